@@ -1,0 +1,91 @@
+#include "control/app_state.h"
+
+#include "shell/program_objects.h"
+#include "shell/window_events.h"
+
+namespace {
+
+int32_t modeButton(int32_t mode) {
+  switch (mode) {
+    case Keyboard: return CMD_MODE_KEYBOARD;
+    case Record: return CMD_MODE_RECORD;
+    case Hearing: return CMD_MODE_HEARING;
+    case Game: return CMD_MODE_GAME;
+    default: return 0;
+  }
+}
+
+int32_t noteLengthButton(int32_t length) {
+  switch (length) {
+    case Whole: return CMD_WHOLE;
+    case Half: return CMD_HALF;
+    case Quarter: return CMD_QUARTER;
+    case Eraser: return CMD_ERASER;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+bool AppState::setMode(int32_t target) {
+  if (phase != Ready && phase != Input) return false;
+  if (target == mode) return false;
+  phase = Ready;
+  toolbar.enableButton(CMD_PLAY, 1);
+  toolbar.enableButton(CMD_STOP, 0);
+  toolbar.enableButton(CMD_CHECK, 0);
+
+  const int32_t previous = mode;
+  toolbar.checkModeButton(modeButton(target));
+  switch (target) {
+    case Keyboard:
+      midiOut.setProgram(instrumentTable[size_t(instrumentIndex)].program);
+      if (previous != Record) noteSequence.clear();
+      break;
+    case Record:
+      midiOut.setProgram(instrumentTable[size_t(instrumentIndex)].program);
+      mainView.placeRecordCursor(0, 0);
+      if (previous != Keyboard) noteSequence.clear();
+      break;
+    case Hearing:
+      setHearingLevel(1);
+      midiOut.setProgram(instrumentTable[0].program);
+      noteSequence.clear();
+      break;
+    case Game:
+      midiOut.setProgram(instrumentTable[0].program);
+      noteSequence.clear();
+      break;
+    default:
+      break;
+  }
+  mode = target;
+  mainView.redrawStaff();
+  mainView.drawStatusLine();
+  return true;
+}
+
+bool AppState::setNoteLength(int32_t value) {
+  if (value == noteLength) return false;
+  noteLength = value;
+  if (const int32_t button = noteLengthButton(value); button != 0) toolbar.checkNoteLengthButton(button);
+  if (mode == Record && value != Eraser) mainView.placeRecordCursor(-1, 0);
+  return true;
+}
+
+bool AppState::setHearingLevel(int32_t value) {
+  hearingLevel = value;
+  if (hearingLevel < 1) hearingLevel = 1;
+  if (hearingLevel > 5) hearingLevel = 5;
+  return true;
+}
+
+bool AppState::setInstrument(int32_t value) {
+  instrumentIndex = value;
+  if (instrumentIndex >= int32_t(instrumentTable.size())) instrumentIndex = 0;
+  if (instrumentIndex < 0) instrumentIndex = int32_t(instrumentTable.size()) - 1;
+  midiOut.setProgram(instrumentTable[size_t(instrumentIndex)].program);
+  return true;
+}
+
+void AppState::setHighScore(int32_t value) { highScore = value; }

@@ -1,0 +1,43 @@
+// What the program is doing: mode, phase, note length, hearing level,
+// instrument and the score figures of the exercises.
+#pragma once
+
+#include <cstdint>
+
+enum Mode : int32_t { Keyboard = 1, Record = 2, Hearing = 3, Game = 4 };
+enum Phase : int32_t { Ready = 1, Playing = 2, Input = 3, Good = 4, Bad = 5 };
+enum NoteLength : int32_t { Whole = 64, Half = 32, Quarter = 16, Eraser = 0 };
+enum KeyJudgement : int32_t { Rest = 0, Hit = 1, Miss = 2 };
+
+class AppState {
+ public:
+  int32_t mode = Keyboard;
+  int32_t phase = Ready;
+  int32_t noteLength = Whole;
+  int32_t hearingLevel = 0;
+  int32_t instrumentIndex = 0;
+  int32_t score = 0;
+  int32_t highScore = 0;
+  int32_t counter = 0;
+  int32_t missed = 0;
+
+  bool setMode(int32_t target);
+  bool setNoteLength(int32_t value);
+  bool setHearingLevel(int32_t value);
+  bool setInstrument(int32_t value);
+  void setHighScore(int32_t value);
+
+  // Transport: Play, Stop, Check and the TIMER_MAIN tick.
+  void play();
+  void stop();
+  void check();
+  void onTimer();
+
+  // The mini-game's judging of one key press.
+  void applyGameJudgement(int32_t judgement);
+};
+
+// Fixed figures of the flows.
+constexpr int32_t QUESTIONS_PER_SET = 10;
+constexpr int32_t POINTS_PER_RIGHT_ANSWER = 10;
+constexpr uint32_t FIRST_GAME_INTERVAL_MS = 2000;

@@ -1,0 +1,72 @@
+// The seam between the program's logic and the services of the desktop.
+// Nothing here names Qt or FluidSynth: the logic calls these operations and
+// two implementations exist, the real one (platform/qt) for the program and
+// the widget tests, and a recording one (platform/recording) for unit tests.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "view/raster.h"
+
+namespace platform {
+
+// TIMER_MAIN. Arming a running timer replaces its interval and restarts the
+// count; a tick that arrives after disarming is harmless for the logic.
+void armTimer(uint32_t intervalMs);
+void disarmTimer();
+
+// Marks a rectangle of the client area for repainting from the back buffer.
+void invalidate(const Rect& rect);
+
+// Copies `rect` of `source` to the same place in the window; only valid while
+// a paint event is being handled (`paintContext` comes with that event).
+void paintFromBuffer(void* paintContext, const Image& source, const Rect& rect);
+
+// The toolbar. The platform keeps the state byte of each button (4 enabled,
+// 5 checked, 16 greyed) and shows it; clicks on enabled buttons come back as
+// command events.
+struct ToolbarButtonSpec {
+  int image;
+  int commandId;
+  uint8_t state;
+};
+void createToolbar(const ToolbarButtonSpec* buttons, int count);
+uint8_t toolbarState(int commandId);
+void setToolbarState(int commandId, uint8_t state);
+
+// Modal dialogs built from the dialog templates of the resources. The platform
+// calls `proc` with DialogEvent::Init once, then with DialogEvent::Command for
+// every button press or cancel request (IDCANCEL for Escape and the close box)
+// until the procedure calls endDialog. Timer ticks and paints go on meanwhile.
+enum class DialogEvent { Init, Command };
+using DialogHandle = void*;
+using DialogProc = std::function<bool(DialogHandle, DialogEvent, int commandId)>;
+int runModalDialog(const char* templateName, const DialogProc& proc);
+void setDialogItemText(DialogHandle dialog, int itemId, const std::string& utf8Text);
+void endDialog(DialogHandle dialog, int result);
+
+// The right-click menu IDR_MENU_RBUTTON, its top-left at the client point; the
+// chosen item arrives later as a command event, no choice sends nothing.
+void showPopupMenu(int clientX, int clientY);
+
+// The program's own help page, at its contents.
+void showHelp();
+
+// A modal message box owned by the main window, OK button only.
+void messageBox(const char* text, const char* caption);
+
+// Ends the event loop with `exitCode` once the current event has been handled.
+void postQuit(int exitCode);
+
+// Decodes a bitmap resource (resources/<name>.png) into the raster type.
+// A missing resource gives an empty image.
+const Image& loadBitmap(const char* resourceName);
+
+// The MIDI port: the default output, one packed short message sent at once.
+void midiOpen();
+void midiSend(uint32_t packedMessage);
+void midiClose();
+
+}  // namespace platform

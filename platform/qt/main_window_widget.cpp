@@ -1,0 +1,98 @@
+#include "platform/qt/main_window_widget.h"
+
+#include <QCloseEvent>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "platform/platform.h"
+#include "shell/main_window.h"
+#include "shell/window_events.h"
+
+namespace platform {
+
+namespace {
+
+MainWindowWidget* theWindow = nullptr;
+
+constexpr int CLIENT_WIDTH = 780;
+constexpr int CLIENT_HEIGHT = 456;
+
+intptr_t pointOf(const QMouseEvent* event) {
+  const QPoint p = event->position().toPoint();
+  return packPoint(p.x(), p.y());
+}
+
+}  // namespace
+
+MainWindowWidget* mainWindow() { return theWindow; }
+
+MainWindowWidget::MainWindowWidget() {
+  theWindow = this;
+  setWindowTitle("Velanti");
+  // A title bar and a fixed frame, without close, minimise or maximise boxes.
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  setFixedSize(CLIENT_WIDTH, CLIENT_HEIGHT);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setMouseTracking(true);
+  timer.setTimerType(Qt::PreciseTimer);
+  connect(&timer, &QTimer::timeout, this, [] { mainWindowProc(WM_TIMER, TIMER_MAIN, 0); });
+}
+
+void MainWindowWidget::armTimer(int intervalMs) { timer.start(intervalMs); }
+
+void MainWindowWidget::disarmTimer() { timer.stop(); }
+
+void MainWindowWidget::paintEvent(QPaintEvent* event) {
+  QPainter painter(this);
+  for (const QRect& r : event->region()) {
+    PaintRequest request{r.left(), r.top(), r.right() + 1, r.bottom() + 1, &painter};
+    mainWindowProc(WM_PAINT, 0, reinterpret_cast<intptr_t>(&request));
+  }
+}
+
+void MainWindowWidget::resizeEvent(QResizeEvent*) { mainWindowProc(WM_SIZE, 0, 0); }
+
+void MainWindowWidget::mouseMoveEvent(QMouseEvent* event) {
+  const uintptr_t flags = (event->buttons() & Qt::LeftButton) ? 0x0001 : 0;
+  mainWindowProc(WM_MOUSEMOVE, flags, pointOf(event));
+}
+
+void MainWindowWidget::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) mainWindowProc(WM_LBUTTONDOWN, 0x0001, pointOf(event));
+  if (event->button() == Qt::RightButton) mainWindowProc(WM_RBUTTONDOWN, 0x0002, pointOf(event));
+}
+
+void MainWindowWidget::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) mainWindowProc(WM_LBUTTONUP, 0, pointOf(event));
+}
+
+void MainWindowWidget::closeEvent(QCloseEvent* event) {
+  // The window manager's close takes the exit path: settings saved, code 0.
+  event->ignore();
+  mainWindowProc(WM_DESTROY, 0, 0);
+}
+
+void armTimer(uint32_t intervalMs) {
+  if (theWindow) theWindow->armTimer(int(intervalMs));
+}
+
+void disarmTimer() {
+  if (theWindow) theWindow->disarmTimer();
+}
+
+void invalidate(const Rect& rect) {
+  if (theWindow) theWindow->update(QRect(rect.left, rect.top, rect.width(), rect.height()));
+}
+
+void paintFromBuffer(void* paintContext, const Image& source, const Rect& rect) {
+  if (source.empty() || !paintContext) return;
+  // Wraps the back buffer's pixels without copying them.
+  const QImage view(reinterpret_cast<const uchar*>(source.pixels.data()), source.width, source.height,
+                    source.width * 4, QImage::Format_RGB32);
+  auto* painter = static_cast<QPainter*>(paintContext);
+  const QRect r(rect.left, rect.top, rect.width(), rect.height());
+  painter->drawImage(r, view, r);
+}
+
+}  // namespace platform

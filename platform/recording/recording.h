@@ -1,0 +1,57 @@
+// The recording platform: every call the logic makes into the platform is
+// kept here for the unit tests to read, and dialogs are answered by a script.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "view/raster.h"
+
+namespace recording {
+
+constexpr int64_t DISARMED = -1;
+
+struct DialogRecord {
+  std::string templateName;
+  std::map<int, std::string> items;  // item id -> text, as the procedure last set it
+  int result = -1;
+  bool ended = false;
+};
+
+struct Log {
+  // MIDI port.
+  int midiOpens = 0;
+  int midiCloses = 0;
+  std::vector<uint32_t> midi;
+  // TIMER_MAIN: every arm (its interval) and disarm (DISARMED), in order.
+  std::vector<int64_t> timer;
+  bool timerArmed = false;
+  uint32_t timerInterval = 0;
+  // Invalidated rectangles and paints.
+  std::vector<Rect> invalidated;
+  std::vector<Rect> painted;
+  // Toolbar.
+  bool toolbarCreated = false;
+  std::map<int, uint8_t> toolbarStates;
+  // Dialogs, in the order they ran.
+  std::vector<DialogRecord> dialogs;
+  // Command ids pressed in the dialogs that run next, one per press; a dialog
+  // whose script runs out is left open (its record says not ended).
+  std::deque<int> dialogScript;
+  // Called after a dialog's initialisation, with its record.
+  std::function<void(const DialogRecord&)> onDialogShown;
+  std::vector<std::pair<std::string, std::string>> messageBoxes;  // text, caption
+  std::vector<std::pair<int, int>> popupMenus;
+  int helpShown = 0;
+  int quitCode = -1;  // -1 until postQuit
+};
+
+Log& log();
+// Forgets everything recorded; toolbar states included.
+void reset();
+
+}  // namespace recording

@@ -1,0 +1,88 @@
+#include <map>
+#include <string>
+
+#include "platform/platform.h"
+#include "platform/recording/recording.h"
+
+namespace recording {
+
+Log& log() {
+  static Log instance;
+  return instance;
+}
+
+void reset() { log() = Log{}; }
+
+}  // namespace recording
+
+namespace platform {
+
+using recording::log;
+
+void armTimer(uint32_t intervalMs) {
+  log().timer.push_back(intervalMs);
+  log().timerArmed = true;
+  log().timerInterval = intervalMs;
+}
+
+void disarmTimer() {
+  log().timer.push_back(recording::DISARMED);
+  log().timerArmed = false;
+}
+
+void invalidate(const Rect& rect) { log().invalidated.push_back(rect); }
+
+void paintFromBuffer(void*, const Image&, const Rect& rect) { log().painted.push_back(rect); }
+
+void createToolbar(const ToolbarButtonSpec* buttons, int count) {
+  log().toolbarCreated = true;
+  for (int i = 0; i < count; ++i)
+    if (buttons[i].commandId != 0) log().toolbarStates[buttons[i].commandId] = buttons[i].state;
+}
+
+uint8_t toolbarState(int commandId) {
+  auto it = log().toolbarStates.find(commandId);
+  return it == log().toolbarStates.end() ? 0 : it->second;
+}
+
+void setToolbarState(int commandId, uint8_t state) { log().toolbarStates[commandId] = state; }
+
+int runModalDialog(const char* templateName, const DialogProc& proc) {
+  log().dialogs.push_back({templateName, {}, -1, false});
+  const size_t index = log().dialogs.size() - 1;
+  void* handle = reinterpret_cast<void*>(index + 1);
+  proc(handle, DialogEvent::Init, 0);
+  if (log().onDialogShown) log().onDialogShown(log().dialogs[index]);
+  while (!log().dialogs[index].ended && !log().dialogScript.empty()) {
+    const int id = log().dialogScript.front();
+    log().dialogScript.pop_front();
+    proc(handle, DialogEvent::Command, id);
+  }
+  return log().dialogs[index].result;
+}
+
+void setDialogItemText(DialogHandle dialog, int itemId, const std::string& utf8Text) {
+  log().dialogs[reinterpret_cast<size_t>(dialog) - 1].items[itemId] = utf8Text;
+}
+
+void endDialog(DialogHandle dialog, int result) {
+  auto& record = log().dialogs[reinterpret_cast<size_t>(dialog) - 1];
+  record.ended = true;
+  record.result = result;
+}
+
+void showPopupMenu(int clientX, int clientY) { log().popupMenus.emplace_back(clientX, clientY); }
+
+void showHelp() { ++log().helpShown; }
+
+void messageBox(const char* text, const char* caption) { log().messageBoxes.emplace_back(text, caption); }
+
+void postQuit(int exitCode) { log().quitCode = exitCode; }
+
+void midiOpen() { ++log().midiOpens; }
+
+void midiSend(uint32_t packedMessage) { log().midi.push_back(packedMessage); }
+
+void midiClose() { ++log().midiCloses; }
+
+}  // namespace platform

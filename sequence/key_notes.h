@@ -1,0 +1,20 @@
+// The keyboard's notes, shared by the generators, the hit tests and the staff.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+// The 36 white keys from C2 (36) to C7 (96). Index 14 is C4 (60).
+constexpr std::array<uint8_t, 36> WHITE_KEY_NOTES = [] {
+  constexpr int steps[7] = {0, 2, 4, 5, 7, 9, 11};
+  std::array<uint8_t, 36> notes{};
+  for (int k = 0; k < 36; ++k) notes[k] = uint8_t(36 + 12 * (k / 7) + steps[k % 7]);
+  return notes;
+}();
+
+// The 61 notes 36 to 96.
+constexpr std::array<uint8_t, 61> CHROMATIC_NOTES = [] {
+  std::array<uint8_t, 61> notes{};
+  for (int i = 0; i < 61; ++i) notes[i] = uint8_t(36 + i);
+  return notes;
+}();

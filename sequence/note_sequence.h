@@ -1,0 +1,72 @@
+// The notes on the staff with their undo history, the hearing question, the
+// mini-game's scroll position and the compiled playback list.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "sound/midi_event.h"
+
+struct NoteEvent {
+  uint16_t time = 0;        // time units, 64 per whole note
+  uint8_t length = 0;       // 64, 32 or 16
+  uint8_t pitch = 0;        // MIDI note, 0 = rest
+  uint8_t accidentals = 0;  // bit 0 up a semitone, bit 1 down
+  bool operator==(const NoteEvent&) const = default;
+};
+
+enum NoteArea : int32_t { User = 0, Question = 1 };
+
+constexpr int NOTE_CAPACITY = 64;
+constexpr int UNDO_CAPACITY = 3;
+constexpr int COMPILED_CAPACITY = 2 * NOTE_CAPACITY;
+constexpr int STAFF_TIME_UNITS = 320;
+
+struct UndoEntry {
+  uint16_t time = 0;
+  uint8_t pitch = 0;
+  uint8_t accidentals = 0;
+};
+
+class NoteSequence {
+ public:
+  NoteSequence();  // clears and seeds the random generator with the time
+
+  int32_t userCount_ = 0;
+  int32_t questionCount = 0;
+  std::array<NoteEvent, NOTE_CAPACITY> userNotes{};
+  std::array<NoteEvent, NOTE_CAPACITY> questionNotes{};
+  // The compiled list lives in fixed storage; `hasCompiled` says whether a
+  // list is held (made by compile, released by freeCompiled).
+  std::array<MidiEvent, COMPILED_CAPACITY> compiledEvents{};
+  int32_t compiledCount = 0;
+  bool hasCompiled = false;
+  std::array<UndoEntry, UNDO_CAPACITY> undoHistory{};
+  int32_t undoDepth = 0;
+  int32_t scrollPosition = 0;
+
+  // Notes and undo.
+  void clear();
+  bool addNote(const NoteEvent& note);
+  bool removeNote(const NoteEvent& note);
+  bool undo();
+  // The i-th note as the staff shows it in the current mode; false for none.
+  bool noteForDisplay(int i, NoteEvent& out) const;
+  int32_t userCount() const { return userCount_; }
+  void advanceScroll();
+  int32_t judgeKey(uint8_t key) const;  // a KeyJudgement
+
+  // Playback compiler.
+  bool compile(int32_t area);
+  bool freeCompiled();
+  int32_t eventCount() const;
+  const MidiEvent* compiledList() const { return hasCompiled ? compiledEvents.data() : nullptr; }
+
+  // Hearing exercise.
+  void generateQuestion(int32_t level);
+  bool checkAnswer() const;
+  int32_t questionLength() const;
+
+  // Mini-game.
+  void generateGameStream();
+};

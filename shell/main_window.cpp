@@ -1,0 +1,94 @@
+#include "shell/main_window.h"
+
+#include "platform/platform.h"
+#include "shell/program_objects.h"
+#include "shell/window_events.h"
+
+namespace {
+
+void runModeCommand(int32_t mode, int32_t noteLength, uint8_t whole, uint8_t half, uint8_t quarter) {
+  if (!appState.setMode(mode)) return;
+  appState.setNoteLength(noteLength);
+  toolbar.setNoteLengthButtonStates(whole, half, quarter);
+  mainView.redrawStaff();
+}
+
+void runNoteLengthCommand(int32_t noteLength) {
+  appState.setNoteLength(noteLength);
+  mainView.redrawStaff();
+}
+
+void runCommand(int32_t id) {
+  switch (id) {
+    case CMD_MENU_EXIT:
+    case CMD_EXIT: mainWindowProc(WM_DESTROY, 0, 0); break;
+    case CMD_MENU_HELP:
+    case CMD_HELP: showHelp(); break;
+    case CMD_MENU_VERSION: showVersionDialog(); break;
+    case CMD_NEW:
+      noteSequence.clear();
+      mainView.placeRecordCursor(0, 0);
+      mainView.redrawStaff();
+      break;
+    case CMD_ERASER: runNoteLengthCommand(Eraser); break;
+    case CMD_UNDO:
+      if (noteSequence.undo()) mainView.redrawStaff();
+      break;
+    case CMD_WHOLE: runNoteLengthCommand(Whole); break;
+    case CMD_HALF: runNoteLengthCommand(Half); break;
+    case CMD_QUARTER: runNoteLengthCommand(Quarter); break;
+    case CMD_PLAY: appState.play(); break;
+    case CMD_STOP: appState.stop(); break;
+    case CMD_CHECK: appState.check(); break;
+    case CMD_MODE_KEYBOARD: runModeCommand(Keyboard, Whole, 5, 4, 4); break;
+    case CMD_MODE_RECORD: runModeCommand(Record, Whole, 5, 4, 4); break;
+    case CMD_MODE_HEARING: runModeCommand(Hearing, Half, 16, 5, 16); break;
+    case CMD_MODE_GAME: runModeCommand(Game, Half, 16, 5, 16); break;
+    default: break;
+  }
+}
+
+bool versionDialogProc(platform::DialogHandle dialog, platform::DialogEvent event, int commandId) {
+  if (event == platform::DialogEvent::Init) return true;
+  if ((commandId & 0xFFFF) == IDOK) {
+    platform::endDialog(dialog, IDOK);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+intptr_t mainWindowProc(uint32_t event, uintptr_t wParam, intptr_t lParam) {
+  switch (event) {
+    case WM_CREATE: settingsFile.load(); return 0;
+    case WM_DESTROY:
+      settingsFile.save();
+      platform::postQuit(0);
+      return 0;
+    case WM_SIZE: mainView.layout(); return 0;
+    case WM_PAINT: {
+      const auto* request = reinterpret_cast<const PaintRequest*>(lParam);
+      mainView.paint(request->context, {request->left, request->top, request->right, request->bottom});
+      return 0;
+    }
+    case WM_NOTIFY: {
+      auto* request = reinterpret_cast<TooltipRequest*>(lParam);
+      if (request->code == TTN_NEEDTEXTA) toolbar.tooltipText(*request);
+      return 0;
+    }
+    case WM_COMMAND: runCommand(int32_t(wParam & 0xFFFF)); return 0;
+    case WM_TIMER: appState.onTimer(); return 0;
+    case WM_MOUSEMOVE: mainView.mouseMove(uint32_t(wParam), pointX(lParam), pointY(lParam)); return 0;
+    case WM_LBUTTONDOWN: mainView.leftButtonDown(pointX(lParam), pointY(lParam)); return 0;
+    case WM_LBUTTONUP: mainView.leftButtonUp(pointX(lParam), pointY(lParam)); return 0;
+    case WM_RBUTTONDOWN: showPopupMenu(pointX(lParam), pointY(lParam)); return 0;
+    default: return 0;
+  }
+}
+
+void showPopupMenu(int x, int y) { platform::showPopupMenu(x, y); }
+
+void showHelp() { platform::showHelp(); }
+
+void showVersionDialog() { platform::runModalDialog("IDD_VERSION", versionDialogProc); }

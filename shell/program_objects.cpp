@@ -1,0 +1,9 @@
+#include "shell/program_objects.h"
+
+// Defined together so that their order of construction is the order here.
+NoteSequence noteSequence;
+SettingsFile settingsFile;
+MidiOut midiOut;
+AppState appState;
+MainView mainView;
+Toolbar toolbar;

@@ -1,0 +1,65 @@
+// The events of the main window, as the routing function sees them, and the
+// program's command identifiers.
+#pragma once
+
+#include <cstdint>
+
+enum WindowEvent : uint32_t {
+  WM_CREATE = 1,
+  WM_DESTROY = 2,
+  WM_SIZE = 5,
+  WM_PAINT = 15,
+  WM_NOTIFY = 78,
+  WM_COMMAND = 273,
+  WM_TIMER = 275,
+  WM_MOUSEMOVE = 512,
+  WM_LBUTTONDOWN = 513,
+  WM_LBUTTONUP = 514,
+  WM_RBUTTONDOWN = 516,
+};
+
+enum Command : int32_t {
+  CMD_NEW = 45000,
+  CMD_ERASER = 45001,
+  CMD_UNDO = 45002,
+  CMD_WHOLE = 45003,
+  CMD_HALF = 45004,
+  CMD_QUARTER = 45005,
+  CMD_PLAY = 45006,
+  CMD_STOP = 45007,
+  CMD_CHECK = 45008,
+  CMD_MODE_KEYBOARD = 45010,
+  CMD_MODE_RECORD = 45011,
+  CMD_MODE_HEARING = 45012,
+  CMD_MODE_GAME = 45013,
+  CMD_HELP = 45019,
+  CMD_EXIT = 45020,
+  CMD_MENU_EXIT = 40001,
+  CMD_MENU_HELP = 40010,
+  CMD_MENU_VERSION = 40011,
+};
+
+constexpr int IDOK = 1;
+constexpr int IDCANCEL = 2;
+constexpr uint32_t TIMER_MAIN = 1;
+constexpr int32_t TTN_NEEDTEXTA = -520;
+
+// WM_PAINT carries a pointer to this in lParam.
+struct PaintRequest {
+  int left, top, right, bottom;  // the invalid rectangle
+  void* context;                 // the platform's painting context
+};
+
+// WM_NOTIFY carries a pointer to this in lParam.
+struct TooltipRequest {
+  int32_t code;      // TTN_NEEDTEXTA for a tooltip request
+  int32_t sourceId;  // the button's command id
+  int32_t stringId;  // filled in: the string-table id, 0 for no text
+};
+
+// Mouse points are packed x in the low 16 bits, y in the high 16, unsigned.
+constexpr intptr_t packPoint(int x, int y) {
+  return intptr_t((uint32_t(uint16_t(x))) | (uint32_t(uint16_t(y)) << 16));
+}
+constexpr int pointX(intptr_t lParam) { return int(uint32_t(lParam) & 0xFFFFu); }
+constexpr int pointY(intptr_t lParam) { return int((uint32_t(lParam) >> 16) & 0xFFFFu); }

@@ -1,0 +1,90 @@
+// The main view: back buffer, staff, status line, roller, volume slider,
+// keyboard, and the pointer's handling over them.
+#pragma once
+
+#include <cstdint>
+
+#include "sequence/note_sequence.h"
+#include "view/raster.h"
+#include "view/view_layout.h"
+
+enum DragState : int32_t { None = 0, RollerUp = 30, RollerDown = 31, VolumeKnob = 32, GhostNote = 33 };
+
+// Result of snapToStaff: the snapped point and the note a click would write.
+struct StaffHit {
+  bool hit = false;
+  int x = 0, y = 0;
+  NoteEvent note;
+};
+
+struct Point {
+  int x = 0, y = 0;
+  bool operator==(const Point&) const = default;
+};
+
+// MIDI note under a keyboard point; 0 for no hit.
+uint8_t hitKeyboard(const ViewLayout& layout, int32_t mode, int x, int y);
+StaffHit snapToStaff(const ViewLayout& layout, int32_t noteLength, int x, int y);
+Point notePosition(const ViewLayout& layout, const NoteEvent& note);
+
+constexpr Pixel BACKGROUND_COLOUR = rgb(127, 0, 0);
+
+class MainView {
+ public:
+  MainView() = default;
+  ~MainView();
+
+  ViewLayout layout_;
+  Image backBuffer;
+  bool made = false;
+  Pixel backgroundColour = BACKGROUND_COLOUR;
+  Image noteSprites;
+  Image restoreStrip;
+  int32_t dragState = None;
+  int32_t knobTop = 0;
+  int32_t knobGrabOffset = 0;
+  int32_t ghostX = 0, ghostY = 0;
+  bool ghostShown = false;
+  int32_t recordCursor = 0;
+  uint8_t lastKey = 0;
+
+  // Layout, back buffer and paint.
+  void layout();
+  void paint(void* paintContext, const Rect& invalid);
+
+  // Staff.
+  void redrawStaff();
+  void drawStaffBackground();
+  void drawNoteGlyph(int x, int y, uint8_t pitch, uint8_t length);
+  void drawLedgerLines(int x, int y);
+  void showGhostNote(int x, int y);
+  void hideGhostNote();
+  void placeRecordCursor(int32_t base, int32_t advance);
+
+  // Status line.
+  void drawStatusLine();
+
+  // Roller, volume slider and keys.
+  void drawRoller(bool upPressed, bool downPressed);
+  void drawVolumeSlider(int32_t knobTopY);
+  void showKey(uint8_t note, bool pressed);
+  void resetKeyboard();
+
+  // The pointer.
+  void mouseMove(uint32_t flags, int x, int y);
+  void leftButtonDown(int x, int y);
+  void leftButtonUp(int x, int y);
+
+ private:
+  void invalidate(int left, int top, int right, int bottom);
+};
+
+// The status line's 32 characters for the current state (NUL ends the text).
+struct StatusText {
+  char chars[32];
+};
+StatusText composeStatusText();
+Pixel statusColour(int32_t mode);
+
+// The left-button flag of a mouse move's key-state flags.
+constexpr uint32_t MK_LBUTTON = 0x0001;

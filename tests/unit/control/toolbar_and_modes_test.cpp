@@ -8,3 +8,4 @@ TEST(ProgramStart, ToolbarStartsWithKeyboardAndWholeChecked) {
   EXPECT_EQ(program::log().toolbarStates[CMD_MODE_KEYBOARD], 5);
   EXPECT_EQ(program::log().toolbarStates[CMD_WHOLE], 5);
 }
+

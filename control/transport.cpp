@@ -65,6 +65,9 @@ void AppState::stop() {
   if (mode == Game) {
     platform::disarmTimer();
     if (score > highScore) highScore = score;
+    // The dialog takes the pointer's release, so a key still held would sound
+    // on behind it until the dialog closes.
+    midiOut.keyUp();
     runGameScoreDialog();
   } else {
     const bool jinglePlaying = mode == Hearing && (phase == Good || phase == Bad);

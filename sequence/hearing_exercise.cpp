@@ -1,8 +1,151 @@
 #include "sequence/hearing_exercise.h"
+
+#include "control/app_state.h"
+#include "platform/platform.h"
+#include "sequence/key_notes.h"
 #include "sequence/note_sequence.h"
-// PLACEHOLDER: to be written.
-void NoteSequence::generateQuestion(int32_t) {}
-bool NoteSequence::checkAnswer() const { return false; }
-int32_t NoteSequence::questionLength() const { return 5; }
-void runHearingScoreDialog(int32_t, int32_t) {}
-const char* hearingMessage(int32_t) { return ""; }
+#include "sequence/random.h"
+#include "shell/program_objects.h"
+#include "shell/window_events.h"
+
+const char* const SCORE_MESSAGES[5] = {
+    "う～～ん。　　もうひといき！",
+    "もうちょっとだ！　　ガンバって！！",
+    "よくできました！　　次回もガンバってネ。",
+    "やった～　　次はパーフェクトをめざそう！",
+    "すご～～い！！　　パーフェクト！！",
+};
+
+namespace {
+
+constexpr int32_t LOWEST_INDEX = 13;   // B3
+constexpr int32_t HIGHEST_INDEX = 21;  // C5
+constexpr int32_t C4_INDEX = 14;
+constexpr int32_t SHORT_QUESTION = 5;
+constexpr int32_t LONG_QUESTION = 7;
+
+constexpr int HEARING_LEVEL_BOX = 1023;
+constexpr int HEARING_SCORE_BOX = 1025;
+constexpr int HEARING_MESSAGE_BOX = 1026;
+
+// Levels 2 and 4 start on one of the three notes of the C major chord.
+int32_t chordStartIndex(int32_t r) {
+  if (r >= 21846) return 18;
+  if (r >= 10924) return 16;
+  return 14;
+}
+
+// Levels 3 and 5 start anywhere from C4 to C5.
+int32_t anyStartIndex(int32_t r) { return C4_INDEX + r / 4096; }
+
+int32_t narrowStep(int32_t r) { return r >= 16385 ? 1 : -1; }
+
+int32_t mediumStep(int32_t r) {
+  if (r >= 24577) return 2;
+  if (r >= 16385) return 1;
+  if (r >= 8193) return -1;
+  return -2;
+}
+
+struct LevelRule {
+  int32_t length;
+  int32_t (*startIndex)(int32_t r);  // null: C4 without a draw
+  int32_t (*step)(int32_t r);
+};
+
+const LevelRule LEVEL_RULES[5] = {
+    {SHORT_QUESTION, nullptr, nullptr},  // level 1 has its own walk
+    {SHORT_QUESTION, chordStartIndex, narrowStep},
+    {SHORT_QUESTION, anyStartIndex, narrowStep},
+    {LONG_QUESTION, chordStartIndex, mediumStep},
+    {LONG_QUESTION, anyStartIndex, wideWhiteKeyStep},
+};
+
+NoteEvent questionNote(int32_t i, int32_t index) {
+  return {uint16_t(i * 32), uint8_t(Half), WHITE_KEY_NOTES[size_t(index)], 0};
+}
+
+bool hearingDialogProc(int32_t level, int32_t score, platform::DialogHandle dialog, platform::DialogEvent event,
+                       int commandId) {
+  if (event == platform::DialogEvent::Init) {
+    platform::setDialogItemText(dialog, HEARING_LEVEL_BOX, std::to_string(uint32_t(level)));
+    platform::setDialogItemText(dialog, HEARING_SCORE_BOX, std::to_string(uint32_t(score)));
+    platform::setDialogItemText(dialog, HEARING_MESSAGE_BOX, hearingMessage(score));
+    return true;
+  }
+  // Only OK closes the result: a cancel request is ignored.
+  if ((commandId & 0xFFFF) == IDOK) {
+    platform::endDialog(dialog, IDOK);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int32_t wideWhiteKeyStep(int32_t r) {
+  if (r >= 27306) return 3;
+  if (r >= 21845) return 2;
+  if (r >= 16384) return 1;
+  if (r >= 10923) return -1;
+  if (r >= 5462) return -2;
+  return -3;
+}
+
+void NoteSequence::generateQuestion(int32_t level) {
+  if (level < 1 || level > 5) return;
+  const LevelRule& rule = LEVEL_RULES[level - 1];
+  if (level == 1) {
+    // The candidate lives across draws: a middle draw keeps it, so a refused
+    // step down from B3 stays refused until a step up comes.
+    int32_t index = C4_INDEX;
+    int32_t candidate = C4_INDEX;
+    for (int32_t i = 0; i < rule.length; ++i) {
+      questionNotes[size_t(i)] = questionNote(i, index);
+      do {
+        const int32_t r = drawRandom();
+        if (r >= 16384) candidate = index + 1;
+        else if (r < 10922) candidate = index - 1;
+      } while (candidate < LOWEST_INDEX);
+      index = candidate;
+    }
+  } else {
+    int32_t index = rule.startIndex(drawRandom());
+    for (int32_t i = 0; i < rule.length; ++i) {
+      questionNotes[size_t(i)] = questionNote(i, index);
+      int32_t candidate = 0;
+      do candidate = index + rule.step(drawRandom());
+      while (candidate < LOWEST_INDEX || candidate > HIGHEST_INDEX);
+      index = candidate;
+    }
+  }
+  questionCount = rule.length;
+}
+
+bool NoteSequence::checkAnswer() const {
+  if (userCount_ != questionCount) return false;
+  for (int32_t i = 0; i < userCount_; ++i) {
+    const NoteEvent& answer = userNotes[size_t(i)];
+    const NoteEvent& question = questionNotes[size_t(i)];
+    if (answer.pitch != question.pitch || answer.time != question.time || answer.accidentals != question.accidentals)
+      return false;
+  }
+  return true;
+}
+
+int32_t NoteSequence::questionLength() const { return appState.hearingLevel <= 3 ? SHORT_QUESTION : LONG_QUESTION; }
+
+const char* hearingMessage(int32_t score) {
+  if (score <= 50) return SCORE_MESSAGES[0];
+  if (score <= 70) return SCORE_MESSAGES[1];
+  if (score <= 80) return SCORE_MESSAGES[2];
+  if (score <= 90) return SCORE_MESSAGES[3];
+  return SCORE_MESSAGES[4];
+}
+
+void runHearingScoreDialog(int32_t level, int32_t score) {
+  platform::runModalDialog("IDD_HEARING_SCORE", [level, score](platform::DialogHandle dialog,
+                                                               platform::DialogEvent event, int commandId) {
+    return hearingDialogProc(level, score, dialog, event, commandId);
+  });
+}

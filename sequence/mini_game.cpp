@@ -1,9 +1,114 @@
 #include "sequence/mini_game.h"
+
+#include <string>
+
 #include "control/app_state.h"
+#include "platform/platform.h"
+#include "sequence/hearing_exercise.h"
+#include "sequence/key_notes.h"
 #include "sequence/note_sequence.h"
-// PLACEHOLDER: to be written.
-void NoteSequence::generateGameStream() {}
-void AppState::applyGameJudgement(int32_t) {}
-PaceAction gamePaceStep(int32_t, int32_t) { return {}; }
-void runGameScoreDialog() {}
-const char* gameMessage(int32_t) { return ""; }
+#include "sequence/random.h"
+#include "shell/program_objects.h"
+#include "shell/window_events.h"
+
+namespace {
+
+constexpr int STREAM_FIRST_NOTE = 4;
+constexpr int STREAM_END = 54;  // slots 54..63 are rests again
+constexpr int32_t LOWEST_INDEX = 13;   // B3
+constexpr int32_t HIGHEST_INDEX = 22;  // D5
+constexpr int32_t C4_INDEX = 14;
+
+constexpr int32_t FIRST_GATE_SCORE = 3500;
+constexpr int32_t SECOND_GATE_SCORE = 8000;
+constexpr int32_t POINTS_FOR_HIT = 100;
+constexpr int32_t POINTS_FOR_HIT_AFTER_MISS = 50;
+
+constexpr int GAME_SCORE_BOX = 1027;
+constexpr int GAME_HIGH_SCORE_BOX = 1028;
+constexpr int GAME_MESSAGE_BOX = 1026;
+constexpr int CLEAR_HIGH_SCORE_BUTTON = 1025;
+
+NoteEvent streamSlot(int slot, uint8_t pitch) { return {uint16_t(slot * 32), uint8_t(Half), pitch, 0}; }
+
+void showGameScores(platform::DialogHandle dialog) {
+  platform::setDialogItemText(dialog, GAME_SCORE_BOX, std::to_string(uint32_t(appState.score)));
+  platform::setDialogItemText(dialog, GAME_HIGH_SCORE_BOX, std::to_string(uint32_t(appState.highScore)));
+  platform::setDialogItemText(dialog, GAME_MESSAGE_BOX, gameMessage(appState.score));
+}
+
+bool gameDialogProc(platform::DialogHandle dialog, platform::DialogEvent event, int commandId) {
+  if (event == platform::DialogEvent::Init) {
+    showGameScores(dialog);
+    return true;
+  }
+  switch (commandId & 0xFFFF) {
+    case CLEAR_HIGH_SCORE_BUTTON:
+      appState.setHighScore(0);
+      platform::setDialogItemText(dialog, GAME_HIGH_SCORE_BOX, "0");
+      return true;
+    case IDOK:
+      platform::endDialog(dialog, IDOK);
+      return true;
+    default:
+      return false;  // a cancel request is ignored: only OK closes the result
+  }
+}
+
+}  // namespace
+
+void NoteSequence::generateGameStream() {
+  for (int slot = 0; slot < STREAM_FIRST_NOTE; ++slot) userNotes[size_t(slot)] = streamSlot(slot, 0);
+  int32_t index = C4_INDEX + drawRandom() / 4096;
+  for (int slot = STREAM_FIRST_NOTE; slot < STREAM_END; ++slot) {
+    userNotes[size_t(slot)] = streamSlot(slot, WHITE_KEY_NOTES[size_t(index)]);
+    int32_t candidate = 0;
+    do candidate = index + wideWhiteKeyStep(drawRandom());
+    while (candidate < LOWEST_INDEX || candidate > HIGHEST_INDEX);
+    index = candidate;
+  }
+  for (int slot = STREAM_END; slot < NOTE_CAPACITY; ++slot) userNotes[size_t(slot)] = streamSlot(slot, 0);
+  userCount_ = NOTE_CAPACITY;
+}
+
+void AppState::applyGameJudgement(int32_t judgement) {
+  switch (judgement) {
+    case Rest:
+      phase = Playing;
+      break;
+    case Hit:
+      phase = Good;
+      score += missed == 1 ? POINTS_FOR_HIT_AFTER_MISS : POINTS_FOR_HIT;
+      break;
+    case Miss:
+      missed = 1;
+      phase = Bad;
+      break;
+    default:
+      break;
+  }
+}
+
+// Three stages of 50 notes; each quickens half-way and the first two end at a
+// gate that the score must pass for the next stage to come.
+PaceAction gamePaceStep(int32_t counter, int32_t score) {
+  switch (counter) {
+    case 32: return {false, 1800, false};
+    case 54: return score >= FIRST_GATE_SCORE ? PaceAction{false, 1600, true} : PaceAction{true, 0, false};
+    case 96: return {false, 1300, false};
+    case 118: return score > SECOND_GATE_SCORE ? PaceAction{false, 1000, true} : PaceAction{true, 0, false};
+    case 160: return {false, 700, false};
+    case 182: return {true, 0, false};
+    default: return {};
+  }
+}
+
+const char* gameMessage(int32_t score) {
+  if (score <= 3500) return SCORE_MESSAGES[0];
+  if (score <= 6000) return SCORE_MESSAGES[1];
+  if (score <= 8000) return SCORE_MESSAGES[2];
+  if (score <= 13000) return SCORE_MESSAGES[3];
+  return SCORE_MESSAGES[4];
+}
+
+void runGameScoreDialog() { platform::runModalDialog("IDD_GAME_SCORE", gameDialogProc); }

@@ -1,6 +1,166 @@
 #include "settings/settings_file.h"
-// PLACEHOLDER: to be written.
-bool SettingsFile::load() { return false; }
-bool SettingsFile::save() { return false; }
-std::string composeSettings(int32_t, int32_t) { return {}; }
-void applySettings(const char*, size_t) {}
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string_view>
+
+#include "platform/platform.h"
+#include "shell/program_objects.h"
+
+namespace {
+
+constexpr std::string_view VOLUME_KEY = "VOLUME=";
+constexpr std::string_view HISCORE_KEY = "HISCORE=";
+constexpr const char* LINE_END = "\r\n";
+constexpr char CR = '\r';
+constexpr int32_t VOLUME_WHEN_MISSING = 50;
+
+constexpr const char* ERROR_CAPTION = "Error";
+constexpr const char* FILE_OPEN_ERROR = "File Open Error !!";
+constexpr const char* MEMORY_ERROR = "Memory Allocation Error !!";
+
+// Decimal without leading zeros; 0 (and anything below) writes no digit,
+// which reads back as 0.
+void appendDigits(std::string& text, int32_t value) {
+  if (value > 0) text += std::to_string(value);
+}
+
+bool keyAt(const char* data, size_t size, size_t offset, std::string_view key) {
+  return size - offset >= key.size() && std::memcmp(data + offset, key.data(), key.size()) == 0;
+}
+
+// Every byte up to the next CR counts as a digit, whatever it is; the sum
+// wraps modulo 2^32. Old files that wrote a high score's quotient by 10000
+// as one byte (0x3C for 12) read back to the same number this way.
+uint32_t readNumber(const char* data, size_t size, size_t& offset) {
+  uint32_t value = 0;
+  for (; offset < size && data[offset] != CR; ++offset)
+    value = value * 10u + uint32_t(int32_t(int8_t(data[offset])) - 0x30);
+  return value;
+}
+
+// Reads the whole file (at most the limit) as a regular read loop would.
+size_t readAll(int fd, char* buffer, size_t limit) {
+  size_t n = 0;
+  while (n < limit) {
+    const ssize_t got = ::read(fd, buffer + n, limit - n);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    n += size_t(got);
+  }
+  return n;
+}
+
+bool writeAll(int fd, const std::string& text) {
+  size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t put = ::write(fd, text.data() + done, text.size() - done);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return false;
+    done += size_t(put);
+  }
+  return true;
+}
+
+int openExistingFile() {
+  const int fd = ::open(SETTINGS_FILE_NAME, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// Writes the temporary file and renames it over vk.ini. On failure the old
+// file is left as it was and `message` is what the user must see, or stays
+// null for a failure that passes in silence (a failed write).
+bool replaceFile(const std::string& text, const char*& message) {
+  const int fd = ::open(SETTINGS_TEMP_NAME, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    message = FILE_OPEN_ERROR;
+    return false;
+  }
+  const bool written = writeAll(fd, text) && ::fsync(fd) == 0;
+  const bool closed = ::close(fd) == 0;
+  if (!written || !closed) {
+    ::unlink(SETTINGS_TEMP_NAME);
+    return false;
+  }
+  if (::rename(SETTINGS_TEMP_NAME, SETTINGS_FILE_NAME) != 0) {
+    ::unlink(SETTINGS_TEMP_NAME);
+    message = FILE_OPEN_ERROR;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string composeSettings(int32_t volume, int32_t highScore) {
+  std::string text;
+  text += VOLUME_KEY;
+  appendDigits(text, volume);
+  text += LINE_END;
+  text += HISCORE_KEY;
+  appendDigits(text, highScore);
+  text += LINE_END;
+  return text;
+}
+
+void applySettings(const char* data, size_t size) {
+  size_t offset = 0;
+  while (offset < size) {
+    if (keyAt(data, size, offset, VOLUME_KEY)) {
+      offset += VOLUME_KEY.size();
+      midiOut.setVolume(int32_t(readNumber(data, size, offset)));
+    } else if (keyAt(data, size, offset, HISCORE_KEY)) {
+      offset += HISCORE_KEY.size();
+      appState.setHighScore(int32_t(readNumber(data, size, offset)));
+    } else {
+      return;
+    }
+    // Past the CR and whatever byte follows it.
+    offset += 2;
+  }
+}
+
+bool SettingsFile::load() {
+  const int fd = openExistingFile();
+  if (fd < 0) {
+    midiOut.setVolume(VOLUME_WHEN_MISSING);
+    return false;
+  }
+  const std::unique_ptr<char[]> buffer(new (std::nothrow) char[SETTINGS_READ_LIMIT]);
+  if (!buffer) {
+    ::close(fd);
+    platform::messageBox(MEMORY_ERROR, ERROR_CAPTION);
+    return false;
+  }
+  const size_t n = readAll(fd, buffer.get(), SETTINGS_READ_LIMIT);
+  ::close(fd);
+  applySettings(buffer.get(), n);
+  return true;
+}
+
+bool SettingsFile::save() {
+  std::string text;
+  try {
+    text = composeSettings(midiOut.volume(), appState.highScore);
+  } catch (const std::bad_alloc&) {
+    platform::messageBox(MEMORY_ERROR, ERROR_CAPTION);
+    return false;
+  }
+  const char* message = nullptr;
+  if (replaceFile(text, message)) return true;
+  if (message) platform::messageBox(message, ERROR_CAPTION);
+  return false;
+}

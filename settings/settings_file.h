@@ -11,7 +11,15 @@ class SettingsFile {
   bool save();
 };
 
+// The file, and the file written first and then renamed over it, so that a
+// save that fails half-way never leaves a truncated file.
+constexpr const char* SETTINGS_FILE_NAME = "vk.ini";
+constexpr const char* SETTINGS_TEMP_NAME = "vk.ini.tmp";
+// At most this many bytes of the file are read.
+constexpr size_t SETTINGS_READ_LIMIT = 65535;
+
 // The file's text for a volume and a high score, and the parse of a file's
-// bytes; load and save are these plus the file access.
+// bytes (applied to MidiOut and AppState as met); load and save are these
+// plus the file access.
 std::string composeSettings(int32_t volume, int32_t highScore);
 void applySettings(const char* data, size_t size);

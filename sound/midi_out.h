@@ -44,6 +44,8 @@ class MidiOut {
 
  private:
   void send(uint32_t message);
+  // The held key's note-off (a note-on of velocity 0), drawn released.
+  void releaseHeldKey();
   void startJingle(const std::array<MidiEvent, 6>& jingle);
 
   int32_t activity_ = Idle;

@@ -1,6 +1,72 @@
+// The controls beside the keyboard: the roller, the volume slider with its
+// knob, and the keys drawn pressed or released.
+#include <algorithm>
+#include <array>
+
+#include "platform/platform.h"
 #include "view/main_view.h"
-// PLACEHOLDER: to be written.
-void MainView::drawRoller(bool, bool) {}
-void MainView::drawVolumeSlider(int32_t) {}
-void MainView::showKey(uint8_t, bool) {}
-void MainView::resetKeyboard() {}
+
+namespace {
+
+constexpr int FIRST_KEY_NOTE = 36;
+constexpr int LAST_KEY_NOTE = 96;
+constexpr int BLACK_KEY_WIDTH = 13;
+
+struct SemitoneKey {
+  int offset;  // x from the octave's start
+  bool black;
+};
+
+constexpr std::array<SemitoneKey, 12> OCTAVE_KEYS = {{
+    {0, false}, {13, true}, {20, false}, {33, true}, {40, false}, {60, false},
+    {73, true}, {80, false}, {93, true}, {100, false}, {113, true}, {120, false},
+}};
+
+}  // namespace
+
+void MainView::drawRoller(bool upPressed, bool downPressed) {
+  const ViewLayout& l = layout_;
+  const Rect roller{l.rollerLeft, l.rollerTop, l.rollerLeft + l.rollerWidth, l.rollerTop + l.rollerHeight};
+  fillRect(backBuffer, roller, backgroundColour);
+  // MERGEPAINT over the dark red ground gives the roller its on-screen colours.
+  mergePaintBlock(backBuffer, l.rollerLeft, l.rollerTop, l.rollerWidth, l.rollerHeight,
+                  platform::loadBitmap("IDB_ROLL1"), 0, 0);
+  const int half = l.rollerHeight / 2;
+  const Image& pressedLook = platform::loadBitmap("IDB_ROLL2");
+  if (upPressed)
+    mergePaintBlock(backBuffer, l.rollerLeft, l.rollerTop, l.rollerWidth, half, pressedLook, 0, 0);
+  else if (downPressed)
+    mergePaintBlock(backBuffer, l.rollerLeft, l.rollerTop + half, l.rollerWidth, half, pressedLook, 0, half);
+  invalidate(roller.left, roller.top, roller.right, roller.bottom);
+}
+
+void MainView::drawVolumeSlider(int32_t knobTopY) {
+  const ViewLayout& l = layout_;
+  knobTop = std::clamp(knobTopY, l.knobTopMin, l.knobTopMax);
+  copyBlock(backBuffer, l.sliderLeft, l.sliderTop, l.sliderWidth, l.sliderHeight,
+            platform::loadBitmap("IDB_VOLUME"), 0, 0);
+  copyBlock(backBuffer, l.knobLeft, knobTop, l.knobWidth, l.knobHeight, platform::loadBitmap("IDB_KNOB"), 0, 0);
+  invalidate(l.sliderLeft, l.sliderTop, l.sliderLeft + l.sliderWidth, l.sliderTop + l.sliderHeight);
+}
+
+void MainView::showKey(uint8_t note, bool pressed) {
+  // No key exists outside C2..C7; the octave table must not be read there.
+  if (note < FIRST_KEY_NOTE || note > LAST_KEY_NOTE) return;
+  const ViewLayout& l = layout_;
+  const int n = int(note) - FIRST_KEY_NOTE;
+  const SemitoneKey& key = OCTAVE_KEYS[size_t(n % 12)];
+  const int x = (n / 12) * 7 * l.whiteKeyWidth + key.offset;
+  const int width = key.black ? BLACK_KEY_WIDTH : l.whiteKeyWidth;
+  const char* source = !pressed ? "IDB_KEYBOARD" : key.black ? "IDB_KEYBOARD_B" : "IDB_KEYBOARD_W";
+  // The whole strip is copied, neighbours' edges included, so the three
+  // keyboard bitmaps must agree outside the pressed keys.
+  const int height = l.keyboardBottom - l.keyboardTop;
+  copyBlock(backBuffer, l.keyboardLeft + x, l.keyboardTop, width, height, platform::loadBitmap(source), x, 0);
+  invalidate(l.keyboardLeft + x, l.keyboardTop, l.keyboardLeft + x + width, l.keyboardBottom);
+}
+
+void MainView::resetKeyboard() {
+  const ViewLayout& l = layout_;
+  drawReleasedKeyboard();
+  invalidate(l.keyboardLeft, l.keyboardTop, l.keyboardRight, l.keyboardBottom);
+}

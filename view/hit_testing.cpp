@@ -1,5 +1,98 @@
+// Pure mappings between view points and notes: the staff's snap grid, the
+// head position of a written note, and the key under a keyboard point.
+#include <array>
+
+#include "control/app_state.h"
+#include "sequence/key_notes.h"
 #include "view/main_view.h"
-// PLACEHOLDER: to be written.
-uint8_t hitKeyboard(const ViewLayout&, int32_t, int, int) { return 0; }
-StaffHit snapToStaff(const ViewLayout&, int32_t, int, int) { return {}; }
-Point notePosition(const ViewLayout&, const NoteEvent&) { return {}; }
+
+namespace {
+
+// The snap rows run from C6 (white-key index 28) down to C3 (index 7).
+constexpr int TOP_ROW_INDEX = 28;
+constexpr int WHITE_KEYS_PER_OCTAVE = 7;
+constexpr int SEMITONES_PER_OCTAVE = 12;
+constexpr int LAST_CHROMATIC_INDEX = 60;
+
+// Right-hand ends of the black-key row's zones, from the octave's start. They
+// lie one pixel right of the black keys as drawn.
+constexpr std::array<int, 12> BLACK_ROW_ZONE_ENDS = {14, 27, 34, 47, 60, 74, 87, 94, 107, 114, 127, 140};
+
+bool isBlackSemitone(int p) { return p == 1 || p == 3 || p == 6 || p == 8 || p == 10; }
+
+// Record mode writes what it sounds, so only keys with a snap row answer.
+bool recordWhiteKeyAnswers(int index) { return index >= 7 && index <= TOP_ROW_INDEX; }
+bool recordBlackRowAnswers(int p, int index) { return !isBlackSemitone(p) && index >= 12 && index <= 48; }
+
+}  // namespace
+
+StaffHit snapToStaff(const ViewLayout& l, int32_t noteLength, int x, int y) {
+  StaffHit result;
+  const int top = l.staffTop + l.lineSpacing;
+  const int step = l.lineSpacing / 2;
+  const int quarter = l.lineSpacing / 4;
+  const int bottom = l.staffTop + int(11.5 * l.lineSpacing);
+
+  int snappedY = top + step * ((y - top + quarter) / step);
+  if (snappedY > bottom)
+    snappedY = bottom;
+  else if (snappedY < top)
+    snappedY = top;
+  result.y = snappedY;
+
+  const int k = (snappedY - top) / step;
+  result.note.pitch = WHITE_KEY_NOTES[size_t(TOP_ROW_INDEX - k)];
+  result.note.accidentals = 0;
+  // The eraser works on the quarter grid.
+  const int length = noteLength == Eraser ? int(Quarter) : int(noteLength);
+  result.note.length = uint8_t(length);
+  if (length <= 0) return result;
+
+  const int width = length * l.pixelsPerUnit;
+  int slotX = l.timeOriginX;
+  for (int i = 0; i < STAFF_TIME_UNITS / length; ++i, slotX += width) {
+    if (x < slotX + width / 2) {
+      result.hit = true;
+      result.x = slotX;
+      result.note.time = uint16_t(i * length);
+      return result;
+    }
+  }
+  return result;
+}
+
+Point notePosition(const ViewLayout& l, const NoteEvent& note) {
+  size_t i = note.pitch >= 60 ? 14 : note.pitch >= 48 ? 7 : 0;
+  // A pitch between white keys takes the row of the white key above it.
+  while (i + 1 < WHITE_KEY_NOTES.size() && WHITE_KEY_NOTES[i] < note.pitch) ++i;
+  return {l.timeOriginX + note.time * l.pixelsPerUnit,
+          l.staffTop + l.lineSpacing + ((TOP_ROW_INDEX - int(i)) * l.lineSpacing) / 2};
+}
+
+uint8_t hitKeyboard(const ViewLayout& l, int32_t mode, int x, int y) {
+  const int octaveWidth = WHITE_KEYS_PER_OCTAVE * l.whiteKeyWidth;
+  const int octave = (x - l.keyboardLeft) / octaveWidth;
+  const int fromOctave = x - l.keyboardLeft - octave * octaveWidth;
+
+  if (y > l.blackKeyBottom) {
+    for (int p = 0; p < WHITE_KEYS_PER_OCTAVE; ++p) {
+      if (fromOctave >= (p + 1) * l.whiteKeyWidth) continue;
+      const int index = octave * WHITE_KEYS_PER_OCTAVE + p;
+      if (index < 0 || index >= int(WHITE_KEY_NOTES.size())) return 0;
+      if (mode == Record && !recordWhiteKeyAnswers(index)) return 0;
+      return WHITE_KEY_NOTES[size_t(index)];
+    }
+    return 0;
+  }
+
+  for (int p = 0; p < SEMITONES_PER_OCTAVE; ++p) {
+    if (fromOctave >= BLACK_ROW_ZONE_ENDS[size_t(p)]) continue;
+    int index = octave * SEMITONES_PER_OCTAVE + p;
+    // The last C has no black key beside it: its C sharp zone is still C7.
+    if (index > LAST_CHROMATIC_INDEX) index = LAST_CHROMATIC_INDEX;
+    if (index < 0) return 0;
+    if (mode == Record && !recordBlackRowAnswers(p, index)) return 0;
+    return CHROMATIC_NOTES[size_t(index)];
+  }
+  return 0;
+}

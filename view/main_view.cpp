@@ -1,8 +1,82 @@
+// The view's fixed geometry, its back buffer and the two images that live as
+// long as it does, and the repaint from the buffer.
 #include "view/main_view.h"
+
 #include "platform/platform.h"
-// PLACEHOLDER: to be written.
-MainView::~MainView() {}
-void ViewLayout::assign() {}
-void MainView::layout() {}
+#include "shell/program_objects.h"
+
+void ViewLayout::assign() {
+  staffLeft = 20;
+  staffRight = staffLeft + 720;
+  timeOriginX = staffLeft + 60;
+  pixelsPerUnit = 2;
+  staffTop = 78;
+  staffBottom = staffTop + 130;
+  lineSpacing = 10;
+  statusLeft = 20;
+  statusRight = statusLeft + 720;
+  statusTextX = statusLeft + 30;
+  glyphWidth = 18;
+  statusTop = staffBottom + 30;
+  statusBottom = statusTop + 48;
+  rollerLeft = statusRight + 10;
+  rollerWidth = 20;
+  rollerTop = statusTop + 5;
+  rollerHeight = 38;
+  keyboardLeft = 20;
+  whiteKeyWidth = 20;
+  keyboardRight = keyboardLeft + 36 * whiteKeyWidth;
+  keyboardTop = statusBottom + 30;
+  blackKeyBottom = keyboardTop + 80;
+  keyboardBottom = blackKeyBottom + 50;
+  sliderLeft = keyboardRight + 10;
+  sliderWidth = 20;
+  knobLeft = sliderLeft + 4;
+  knobWidth = 12;
+  sliderTop = keyboardTop;
+  sliderHeight = 130;
+  knobHeight = 10;
+  knobTopMin = sliderTop + 10;
+  knobTopMax = knobTopMin + 100;
+  bufferWidth = 780;
+  bufferHeight = keyboardBottom + 10;
+}
+
+MainView::~MainView() {
+  if (!made) return;
+  // Released in the order they were made.
+  backBuffer = Image();
+  noteSprites = Image();
+  restoreStrip = Image();
+  made = false;
+}
+
+void MainView::layout() {
+  layout_.assign();
+  ghostShown = false;
+  // The window has a fixed size: later sizing events keep what is drawn.
+  if (made) return;
+
+  const ViewLayout& l = layout_;
+  backBuffer = Image(l.bufferWidth, l.bufferHeight, backgroundColour);
+  drawStaffBackground();
+  drawStatusLine();
+  drawRoller(false, false);
+  drawVolumeSlider(l.knobTopMax - midiOut.volume());
+  drawReleasedKeyboard();
+  noteSprites = platform::loadBitmap("IDB_NOTE");
+  restoreStrip = Image(20, l.staffBottom - l.staffTop);
+  made = true;
+  // The first paint shows the whole buffer, not only the steps' rectangles.
+  invalidate(0, 0, l.bufferWidth, l.bufferHeight);
+}
+
+void MainView::drawReleasedKeyboard() {
+  const ViewLayout& l = layout_;
+  copyBlock(backBuffer, l.keyboardLeft, l.keyboardTop, l.keyboardRight - l.keyboardLeft,
+            l.keyboardBottom - l.keyboardTop, platform::loadBitmap("IDB_KEYBOARD"), 0, 0);
+}
+
 void MainView::paint(void* context, const Rect& invalid) { platform::paintFromBuffer(context, backBuffer, invalid); }
+
 void MainView::invalidate(int left, int top, int right, int bottom) { platform::invalidate({left, top, right, bottom}); }

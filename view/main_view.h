@@ -77,6 +77,8 @@ class MainView {
 
  private:
   void invalidate(int left, int top, int right, int bottom);
+  // IDB_KEYBOARD copied whole into the keyboard rectangle, not invalidated.
+  void drawReleasedKeyboard();
 };
 
 // The status line's 32 characters for the current state (NUL ends the text).

@@ -1,5 +1,199 @@
+// The pointer over the view: playing the keyboard, writing and erasing on the
+// staff, the ghost note, the roller and the volume knob.
+#include <cstdint>
+
+#include "shell/program_objects.h"
 #include "view/main_view.h"
-// PLACEHOLDER: to be written.
-void MainView::mouseMove(uint32_t, int, int) {}
-void MainView::leftButtonDown(int, int) {}
-void MainView::leftButtonUp(int, int) {}
+
+namespace {
+
+bool inKeyboard(const ViewLayout& l, int x, int y) {
+  return l.keyboardTop < y && y < l.keyboardBottom && l.keyboardLeft <= x && x < l.keyboardRight;
+}
+
+bool inStaff(const ViewLayout& l, int x, int y) {
+  return l.staffTop < y && y < l.staffBottom && l.staffLeft <= x && x < l.staffRight;
+}
+
+bool inRollerColumn(const ViewLayout& l, int x) { return l.rollerLeft < x && x < l.rollerLeft + l.rollerWidth; }
+
+int rollerMiddle(const ViewLayout& l) { return l.rollerTop + l.rollerHeight / 2; }
+
+bool inRoller(const ViewLayout& l, int x, int y) {
+  return inRollerColumn(l, x) && l.rollerTop < y && y < l.rollerTop + l.rollerHeight;
+}
+
+// The halves for moves and releases are both open at the middle row, so a
+// press there (which counts as the lower half) is cancelled by any move.
+bool inRollerUpperHalf(const ViewLayout& l, int x, int y) {
+  return inRollerColumn(l, x) && l.rollerTop < y && y < rollerMiddle(l);
+}
+
+bool inRollerLowerHalf(const ViewLayout& l, int x, int y) {
+  return inRollerColumn(l, x) && rollerMiddle(l) < y && y < l.rollerTop + l.rollerHeight;
+}
+
+// A square of the knob's height at its top-left corner, open on all sides.
+bool inKnob(const ViewLayout& l, int knobTop, int x, int y) {
+  return l.knobLeft < x && x < l.knobLeft + l.knobHeight && knobTop < y && y < knobTop + l.knobHeight;
+}
+
+bool inSlider(const ViewLayout& l, int x, int y) {
+  return l.sliderLeft <= x && x <= l.sliderLeft + l.sliderWidth && l.sliderTop <= y &&
+         y <= l.sliderTop + l.sliderHeight;
+}
+
+// The pointer is grabbed while the button is held, so a drag can end above
+// the window, where y arrives as an unsigned 16-bit value; the knob must read
+// it as the negative y it is, or a flick upwards would silence the volume.
+int knobPointerY(int y) { return int(int16_t(uint16_t(y))); }
+
+bool writesNotes(int32_t noteLength) { return noteLength == Whole || noteLength == Half || noteLength == Quarter; }
+
+bool keysMaySound() { return midiOut.activity() != Sequence; }
+
+void silenceHeldKey() {
+  if (midiOut.activity() == KeyHeld) midiOut.keyUp();
+}
+
+// A key pressed in Record mode is written at the cursor, which then moves past it.
+void recordKey(MainView& view, uint8_t note) {
+  const NoteEvent written{uint16_t(view.recordCursor), uint8_t(appState.noteLength), note, 0};
+  if (noteSequence.addNote(written)) view.placeRecordCursor(view.recordCursor, appState.noteLength);
+  view.redrawStaff();
+}
+
+void judgeGameKey(MainView& view, uint8_t note) {
+  const int32_t judgement = noteSequence.judgeKey(note);
+  appState.applyGameJudgement(judgement);
+  if (judgement == Hit || judgement == Miss) view.drawStatusLine();
+}
+
+void pressKey(MainView& view, int x, int y) {
+  const uint8_t note = hitKeyboard(view.layout_, appState.mode, x, y);
+  if (note == 0 || !keysMaySound()) return;
+  view.lastKey = note;
+  midiOut.keyDown(note);
+  if (appState.mode == Record && view.recordCursor < STAFF_TIME_UNITS && appState.noteLength != Eraser)
+    recordKey(view, note);
+  else if (appState.mode == Game && appState.phase != Ready)
+    judgeGameKey(view, note);
+}
+
+void clickStaff(MainView& view, int x, int y) {
+  if (appState.mode == Game) return;
+  const StaffHit hit = snapToStaff(view.layout_, appState.noteLength, x, y);
+  if (!hit.hit) return;
+  if (!writesNotes(appState.noteLength)) {
+    if (noteSequence.removeNote(hit.note)) view.redrawStaff();
+    return;
+  }
+  if (appState.mode == Record) {
+    view.placeRecordCursor(hit.note.time, 0);
+    view.redrawStaff();
+    return;
+  }
+  if (noteSequence.addNote(hit.note)) view.redrawStaff();
+}
+
+// A roller press released: the step happens only inside the pressed half.
+void finishRollerPress(MainView& view, bool inside, int step) {
+  if (inside) {
+    if (appState.mode == Keyboard) {
+      appState.setInstrument(appState.instrumentIndex + step);
+    } else if (appState.mode == Hearing) {
+      appState.setHearingLevel(appState.hearingLevel + step);
+      noteSequence.clear();
+      view.redrawStaff();
+    }
+  }
+  view.drawStatusLine();
+  view.drawRoller(false, false);
+}
+
+}  // namespace
+
+void MainView::mouseMove(uint32_t flags, int x, int y) {
+  const ViewLayout& l = layout_;
+  // Leaving the pressed roller half cancels the press for good.
+  if (dragState == RollerUp) {
+    if (inRollerUpperHalf(l, x, y)) return;
+    dragState = None;
+    drawRoller(false, false);
+  }
+  if (dragState == RollerDown) {
+    if (inRollerLowerHalf(l, x, y)) return;
+    dragState = None;
+    drawRoller(false, false);
+  }
+
+  if (dragState == VolumeKnob) {
+    drawVolumeSlider(knobPointerY(y) - knobGrabOffset);
+    if (!inSlider(l, x, y)) {
+      midiOut.setVolume(l.knobTopMax - knobTop);
+      dragState = None;
+    }
+  }
+
+  // A key sounds only while the button is held; a move without it means its
+  // release went to a menu or dialog that had taken the pointer.
+  if (!(flags & MK_LBUTTON)) silenceHeldKey();
+
+  if (inKeyboard(l, x, y)) {
+    if (flags & MK_LBUTTON) {
+      const uint8_t note = hitKeyboard(l, appState.mode, x, y);
+      if (note != 0 && note != lastKey) {
+        if (keysMaySound()) midiOut.keyDown(note);
+        lastKey = note;
+      }
+    }
+  } else if (midiOut.activity() == KeyHeld) {
+    midiOut.keyUp();
+    lastKey = 0;
+  }
+
+  if (inStaff(l, x, y)) {
+    if (appState.mode == Record || appState.mode == Game) return;
+    if (writesNotes(appState.noteLength)) {
+      dragState = GhostNote;
+      showGhostNote(x, y);
+    } else {
+      hideGhostNote();
+    }
+  } else if (dragState == GhostNote) {
+    dragState = None;
+    hideGhostNote();
+  }
+}
+
+void MainView::leftButtonDown(int x, int y) {
+  const ViewLayout& l = layout_;
+  if (inKeyboard(l, x, y)) {
+    dragState = None;
+    pressKey(*this, x, y);
+  } else if (inStaff(l, x, y)) {
+    dragState = None;
+    clickStaff(*this, x, y);
+  } else if (inRoller(l, x, y)) {
+    const bool upper = y < rollerMiddle(l);
+    dragState = upper ? RollerUp : RollerDown;
+    drawRoller(upper, !upper);
+  } else if (inKnob(l, knobTop, x, y)) {
+    dragState = VolumeKnob;
+    knobGrabOffset = y - knobTop;
+  }
+}
+
+void MainView::leftButtonUp(int x, int y) {
+  const ViewLayout& l = layout_;
+  const int32_t released = dragState;
+  dragState = None;
+  // Any release ends the held key, wherever it happens.
+  silenceHeldKey();
+  if (released == RollerUp) finishRollerPress(*this, inRollerUpperHalf(l, x, y), +1);
+  if (released == RollerDown) finishRollerPress(*this, inRollerLowerHalf(l, x, y), -1);
+  if (released == VolumeKnob) {
+    drawVolumeSlider(knobPointerY(y) - knobGrabOffset);
+    midiOut.setVolume(l.knobTopMax - knobTop);
+  }
+}

@@ -62,8 +62,11 @@ void fillRect(Image& dst, const Rect& rect, Pixel colour) {
 
 void blackHorizontalLine(Image& dst, int x0, int x1, int y) {
   if (y < 0 || y >= dst.height) return;
-  const int from = std::max(std::min(x0, x1), 0);
-  const int to = std::min(std::max(x0, x1), dst.width);  // end point excluded
+  // The start point is drawn and the end point is not, in either direction.
+  const int first = x0 <= x1 ? x0 : x1 + 1;
+  const int last = x0 <= x1 ? x1 : x0 + 1;  // exclusive
+  const int from = std::max(first, 0);
+  const int to = std::min(last, dst.width);
   for (int x = from; x < to; ++x) dst.at(x, y) = 0;
 }
 

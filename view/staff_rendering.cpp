@@ -1,9 +1,141 @@
+// The staff: background with clef and guide lines, the written notes with
+// their ledger lines, the Record cursor and the ghost note under the pointer.
+#include "platform/platform.h"
+#include "shell/program_objects.h"
 #include "view/main_view.h"
-// PLACEHOLDER: to be written.
-void MainView::redrawStaff() {}
-void MainView::drawStaffBackground() {}
-void MainView::drawNoteGlyph(int, int, uint8_t, uint8_t) {}
-void MainView::drawLedgerLines(int, int) {}
-void MainView::showGhostNote(int, int) {}
-void MainView::hideGhostNote() {}
-void MainView::placeRecordCursor(int32_t, int32_t) {}
+
+namespace {
+
+constexpr int GLYPH_WIDTH = 12;
+constexpr int GLYPH_HEIGHT = 36;
+constexpr int GUIDE_LINE_HEIGHT = 40;
+constexpr int CLEF_WIDTH = 30;
+constexpr int CLEF_HEIGHT = 120;
+constexpr int GHOST_HALF_WIDTH = 10;   // the saved column spans x' - 10 .. x' + 9
+constexpr int GHOST_REPAINT_HALF = 25;
+constexpr int LEDGER_HALF_WIDTH = 10;
+constexpr int HIGHEST_STEM_UP_PITCH = 71;  // B4, the middle line
+constexpr int GAME_NOTES_SHOWN = 10;
+
+struct GuideLines {
+  int count = 0;
+  int spacing = 0;
+};
+
+// One line per slot of the grid the user writes on, or per note the current
+// exercise expects.
+GuideLines guideLinesFor(int32_t mode, int32_t noteLength, int pixelsPerUnit) {
+  if (noteLength == Eraser) return {STAFF_TIME_UNITS / Quarter, Quarter * pixelsPerUnit};
+  const int spacing = noteLength * pixelsPerUnit;
+  switch (mode) {
+    case Keyboard:
+    case Record: return {noteLength > 0 ? STAFF_TIME_UNITS / noteLength : 0, spacing};
+    case Hearing: return {noteSequence.questionLength(), spacing};
+    case Game: return {1, spacing};
+    default: return {};
+  }
+}
+
+// Glyph cell of IDB_NOTE by note length: whole, half, anything else quarter.
+int glyphCellX(uint8_t length) {
+  if (length == Whole) return 0;
+  if (length == Half) return GLYPH_WIDTH;
+  return 2 * GLYPH_WIDTH;
+}
+
+}  // namespace
+
+void MainView::drawStaffBackground() {
+  const ViewLayout& l = layout_;
+  copyBlock(backBuffer, l.staffLeft, l.staffTop, l.staffRight - l.staffLeft, l.staffBottom - l.staffTop,
+            platform::loadBitmap("IDB_STUFF"), 0, 0);
+  andBlock(backBuffer, l.staffLeft + 10, l.staffTop, CLEF_WIDTH, CLEF_HEIGHT, platform::loadBitmap("IDB_CLEF_G"), 0, 0);
+
+  const int lineTop = l.staffTop + 3 * l.lineSpacing;
+  const Image& blueLine = platform::loadBitmap("IDB_BLUELINE");
+  const GuideLines guides = guideLinesFor(appState.mode, appState.noteLength, l.pixelsPerUnit);
+  for (int k = 0; k < guides.count; ++k)
+    copyBlock(backBuffer, l.timeOriginX + k * guides.spacing, lineTop, 1, GUIDE_LINE_HEIGHT, blueLine, 0, 0);
+
+  if (appState.mode == Record && appState.noteLength != Eraser && recordCursor != STAFF_TIME_UNITS)
+    copyBlock(backBuffer, l.timeOriginX + recordCursor * l.pixelsPerUnit, lineTop, 1, GUIDE_LINE_HEIGHT,
+              platform::loadBitmap("IDB_REDLINE"), 0, 0);
+}
+
+void MainView::redrawStaff() {
+  ghostShown = false;  // the redraw paints over it
+  drawStaffBackground();
+  const int count = appState.mode == Game ? GAME_NOTES_SHOWN : noteSequence.userCount();
+  for (int i = 0; i < count; ++i) {
+    NoteEvent note;
+    if (!noteSequence.noteForDisplay(i, note) || note.pitch == 0) continue;
+    const Point head = notePosition(layout_, note);
+    drawNoteGlyph(head.x, head.y, note.pitch, note.length);
+    drawLedgerLines(head.x, head.y);
+  }
+  invalidate(layout_.staffLeft, layout_.staffTop, layout_.staffRight, layout_.staffBottom);
+}
+
+void MainView::drawNoteGlyph(int x, int y, uint8_t pitch, uint8_t length) {
+  const int cellX = glyphCellX(length);
+  // The head's centre sits at row 31 of the cell; turned, the stem hangs down.
+  if (pitch <= HIGHEST_STEM_UP_PITCH)
+    andBlock(backBuffer, x - 6, y - 31, GLYPH_WIDTH, GLYPH_HEIGHT, noteSprites, cellX, 0);
+  else
+    andBlockHalfTurn(backBuffer, x - 6, y - 4, GLYPH_WIDTH, GLYPH_HEIGHT, noteSprites, cellX, 0);
+}
+
+void MainView::drawLedgerLines(int x, int y) {
+  const int spacing = layout_.lineSpacing;
+  const int above = layout_.staffTop + 2 * spacing;  // one spacing over the top line
+  const int below = layout_.staffTop + 8 * spacing;  // one spacing under the bottom line
+  auto ledger = [&](int row) { blackHorizontalLine(backBuffer, x - LEDGER_HALF_WIDTH, x + LEDGER_HALF_WIDTH, row); };
+  if (y >= below) {
+    for (int row = below; row <= y; row += spacing) ledger(row);
+  } else if (y <= above) {
+    ledger(above);
+    if (y <= layout_.staffTop + spacing) ledger(layout_.staffTop + spacing);
+  }
+}
+
+void MainView::showGhostNote(int x, int y) {
+  const StaffHit snapped = snapToStaff(layout_, appState.noteLength, x, y);
+  if (!snapped.hit) {
+    hideGhostNote();
+    return;
+  }
+  if (snapped.x == ghostX && snapped.y == ghostY) return;
+  hideGhostNote();
+  const ViewLayout& l = layout_;
+  copyBlock(restoreStrip, 0, 0, 2 * GHOST_HALF_WIDTH, l.staffBottom - l.staffTop, backBuffer,
+            snapped.x - GHOST_HALF_WIDTH, l.staffTop);
+  drawNoteGlyph(snapped.x, snapped.y, snapped.note.pitch, snapped.note.length);
+  drawLedgerLines(snapped.x, snapped.y);
+  ghostX = snapped.x;
+  ghostY = snapped.y;
+  ghostShown = true;
+  invalidate(ghostX - GHOST_REPAINT_HALF, l.staffTop, ghostX + GHOST_REPAINT_HALF, l.staffBottom);
+}
+
+void MainView::hideGhostNote() {
+  if (!ghostShown) return;
+  const ViewLayout& l = layout_;
+  copyBlock(backBuffer, ghostX - GHOST_HALF_WIDTH, l.staffTop, 2 * GHOST_HALF_WIDTH, l.staffBottom - l.staffTop,
+            restoreStrip, 0, 0);
+  ghostShown = false;
+  invalidate(ghostX - GHOST_REPAINT_HALF, l.staffTop, ghostX + GHOST_REPAINT_HALF, l.staffBottom);
+}
+
+void MainView::placeRecordCursor(int32_t base, int32_t advance) {
+  const int32_t length = appState.noteLength;
+  if (length == Eraser) return;
+  const int32_t target = base == -1 ? recordCursor : base + advance;
+  // The first slot boundary of the current grid at or after the target.
+  for (int32_t i = 0; i <= 20; ++i) {
+    const int32_t boundary = i * length;
+    if (boundary >= target) {
+      recordCursor = boundary >= STAFF_TIME_UNITS ? STAFF_TIME_UNITS : boundary;
+      return;
+    }
+  }
+}

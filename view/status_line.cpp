@@ -1,5 +1,123 @@
+// The dot-matrix status line: mode, what the program is doing, and the
+// instrument, hearing level or game score. Rebuilt whole from AppState.
+#include <cstring>
+
+#include "platform/platform.h"
+#include "shell/program_objects.h"
 #include "view/main_view.h"
-// PLACEHOLDER: to be written.
-void MainView::drawStatusLine() {}
-StatusText composeStatusText() { return {}; }
-Pixel statusColour(int32_t) { return 0; }
+
+namespace {
+
+constexpr int STATUS_LENGTH = int(sizeof(StatusText::chars));
+constexpr int GLYPH_HEIGHT = 38;
+constexpr int GLYPH_TOP_OFFSET = 5;
+constexpr unsigned char FIRST_GLYPH = 0x20;
+constexpr unsigned char LAST_GLYPH = 0x7F;
+constexpr int SCORE_DIGITS = 5;
+constexpr int32_t SCORE_MODULUS = 100000;
+
+// Writes a piece and the NUL after it; a later piece may overwrite the NUL.
+void writePiece(StatusText& text, int position, const char* piece) {
+  for (; *piece != '\0' && position < STATUS_LENGTH; ++piece, ++position) text.chars[position] = *piece;
+  if (position < STATUS_LENGTH) text.chars[position] = '\0';
+}
+
+const char* recordPhaseWord(int32_t phase) {
+  switch (phase) {
+    case Ready: return "Recording";
+    case Playing: return "Play";
+    default: return "";
+  }
+}
+
+const char* hearingPhaseWord(int32_t phase) {
+  switch (phase) {
+    case Ready: return "Ready";
+    case Playing: return "Play";
+    case Input: return "Input";
+    case Good: return "Good!!";
+    case Bad: return "Bad...!";
+    default: return "";
+  }
+}
+
+// Each exactly 12 characters, so that "Point:" always stands at 12.
+const char* gamePhaseText(int32_t phase) {
+  switch (phase) {
+    case Ready: return "Game Mode   ";
+    case Playing: return "Playing     ";
+    case Good: return "Good!!      ";
+    case Bad: return "Bad...!     ";
+    default: return "            ";
+  }
+}
+
+void composeKeyboard(StatusText& text) {
+  writePiece(text, 0, "KEYBOARD SOUND : ");
+  const int32_t index = appState.instrumentIndex;
+  if (index >= 0 && index < int32_t(instrumentTable.size())) writePiece(text, 17, instrumentTable[size_t(index)].name);
+}
+
+void composeHearing(StatusText& text) {
+  writePiece(text, 0, "HEARING LV:");
+  const int32_t level = appState.hearingLevel;
+  // The setter keeps the level at 1..5; anything else shows as a blank rather
+  // than a character the font does not have.
+  text.chars[11] = level >= 0 && level <= 9 ? char('0' + level) : ' ';
+  writePiece(text, 12, " -> ");
+  writePiece(text, 16, hearingPhaseWord(appState.phase));
+}
+
+void composeGame(StatusText& text) {
+  writePiece(text, 0, gamePhaseText(appState.phase));
+  writePiece(text, 12, "Point:");
+  // A true modulus, so that even a negative score gives five digits.
+  int32_t shown = ((appState.score % SCORE_MODULUS) + SCORE_MODULUS) % SCORE_MODULUS;
+  for (int k = 0; k < SCORE_DIGITS; ++k) {
+    text.chars[22 - k] = char('0' + shown % 10);
+    shown /= 10;
+  }
+}
+
+}  // namespace
+
+StatusText composeStatusText() {
+  StatusText text;
+  std::memset(text.chars, ' ', sizeof(text.chars));
+  switch (appState.mode) {
+    case Keyboard: composeKeyboard(text); break;
+    case Record:
+      writePiece(text, 0, "RECORD MODE : ");
+      writePiece(text, 14, recordPhaseWord(appState.phase));
+      break;
+    case Hearing: composeHearing(text); break;
+    case Game: composeGame(text); break;
+    default: break;
+  }
+  return text;
+}
+
+Pixel statusColour(int32_t mode) {
+  switch (mode) {
+    case Record: return rgb(127, 127, 255);
+    case Hearing: return rgb(144, 32, 255);
+    case Game: return rgb(48, 255, 0);
+    case Keyboard:
+    default: return rgb(208, 240, 0);
+  }
+}
+
+void MainView::drawStatusLine() {
+  const ViewLayout& l = layout_;
+  const StatusText text = composeStatusText();
+  fillRect(backBuffer, {l.statusLeft, l.statusTop, l.statusRight, l.statusBottom}, statusColour(appState.mode));
+  const Image& font = platform::loadBitmap("IDB_DISP_TABLE");
+  for (int i = 0; i < STATUS_LENGTH; ++i) {
+    const auto c = static_cast<unsigned char>(text.chars[i]);
+    if (c == '\0') break;
+    if (c < FIRST_GLYPH || c > LAST_GLYPH) continue;  // no cell in the font: leave it blank
+    andBlock(backBuffer, l.statusTextX + l.glyphWidth * i, l.statusTop + GLYPH_TOP_OFFSET, l.glyphWidth,
+             GLYPH_HEIGHT, font, (c - FIRST_GLYPH) * l.glyphWidth, 0);
+  }
+  invalidate(l.statusLeft, l.statusTop, l.statusRight, l.statusBottom);
+}

@@ -1,24 +1,46 @@
 #include "platform/qt/application.h"
 
 #include <QApplication>
+#include <memory>
 
 #include "platform/platform.h"
+#include "platform/qt/fonts.h"
 #include "platform/qt/main_window_widget.h"
+#include "platform/qt/ui_resources.h"
 #include "shell/main_window.h"
 #include "shell/program_objects.h"
 #include "shell/window_events.h"
 
 namespace platform {
 
-int runApplication(int argc, char** argv) {
-  QApplication app(argc, argv);
-  MainWindowWidget window;
+namespace {
+
+std::unique_ptr<MainWindowWidget> theMainWindow;
+
+}  // namespace
+
+void startUp() {
+  installJapaneseFonts();
+  QApplication::setWindowIcon(programIcon());
+  // The dialogs and the help window never end the program by closing: only
+  // the exit path does.
+  QApplication::setQuitOnLastWindowClosed(false);
+  theMainWindow = std::make_unique<MainWindowWidget>();
   // The create event, then the first size event, before anything is shown.
   mainWindowProc(WM_CREATE, 0, 0);
   mainWindowProc(WM_SIZE, 0, 0);
   toolbar.create();
-  window.show();
-  return app.exec();
+  theMainWindow->show();
+}
+
+void shutDown() { theMainWindow.reset(); }
+
+int runApplication(int argc, char** argv) {
+  QApplication app(argc, argv);
+  startUp();
+  const int exitCode = app.exec();
+  shutDown();
+  return exitCode;
 }
 
 void postQuit(int exitCode) { QCoreApplication::exit(exitCode); }

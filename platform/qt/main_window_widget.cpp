@@ -14,6 +14,7 @@ namespace platform {
 namespace {
 
 MainWindowWidget* theWindow = nullptr;
+std::function<void(int)> commandObserver;
 
 constexpr int CLIENT_WIDTH = 780;
 constexpr int CLIENT_HEIGHT = 456;
@@ -27,6 +28,13 @@ intptr_t pointOf(const QMouseEvent* event) {
 
 MainWindowWidget* mainWindow() { return theWindow; }
 
+void sendCommand(int commandId) {
+  if (commandObserver) commandObserver(commandId);
+  mainWindowProc(WM_COMMAND, uintptr_t(commandId) & 0xFFFF, 0);
+}
+
+void setCommandObserver(std::function<void(int)> observer) { commandObserver = std::move(observer); }
+
 MainWindowWidget::MainWindowWidget() {
   theWindow = this;
   setWindowTitle("Velanti");
@@ -37,6 +45,10 @@ MainWindowWidget::MainWindowWidget() {
   setMouseTracking(true);
   timer.setTimerType(Qt::PreciseTimer);
   connect(&timer, &QTimer::timeout, this, [] { mainWindowProc(WM_TIMER, TIMER_MAIN, 0); });
+}
+
+MainWindowWidget::~MainWindowWidget() {
+  if (theWindow == this) theWindow = nullptr;
 }
 
 void MainWindowWidget::armTimer(int intervalMs) { timer.start(intervalMs); }

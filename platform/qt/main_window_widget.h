@@ -4,6 +4,7 @@
 
 #include <QTimer>
 #include <QWidget>
+#include <functional>
 
 namespace platform {
 
@@ -12,6 +13,7 @@ class MainWindowWidget : public QWidget {
 
  public:
   MainWindowWidget();
+  ~MainWindowWidget() override;
 
   void armTimer(int intervalMs);
   void disarmTimer();
@@ -30,5 +32,12 @@ class MainWindowWidget : public QWidget {
 
 // The one main window, or null before it exists.
 MainWindowWidget* mainWindow();
+
+// A command from a toolbar button or a menu item, routed as WM_COMMAND.
+void sendCommand(int commandId);
+
+// Lets a widget test see every command the platform's controls send, just
+// before it is routed; an empty function stops it.
+void setCommandObserver(std::function<void(int commandId)> observer);
 
 }  // namespace platform

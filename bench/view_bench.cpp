@@ -1,0 +1,82 @@
+// The drawing and input paths a user feels: a full staff redraw with 64 notes,
+// the status line, a ghost-note move, compiling 64 notes, and a key press from
+// the pointer event to the synthesiser call.
+#include <benchmark/benchmark.h>
+
+#include "shell/main_window.h"
+#include "shell/program_objects.h"
+#include "shell/window_events.h"
+
+namespace {
+
+void startProgram() {
+  static bool started = false;
+  if (started) return;
+  started = true;
+  mainWindowProc(WM_CREATE, 0, 0);
+  mainWindowProc(WM_SIZE, 0, 0);
+}
+
+// 64 quarter notes over the whole staff, on a rising and falling line.
+void fillStaff() {
+  noteSequence.clear();
+  for (int i = 0; noteSequence.userCount() < 64; ++i) {
+    const uint8_t pitch = uint8_t(48 + (i * 5) % 37);
+    noteSequence.addNote({uint16_t((i % 20) * 16), 16, pitch, 0});
+  }
+}
+
+void BM_RedrawStaff64Notes(benchmark::State& state) {
+  startProgram();
+  fillStaff();
+  for (auto _ : state) mainView.redrawStaff();
+  noteSequence.clear();
+}
+BENCHMARK(BM_RedrawStaff64Notes);
+
+void BM_DrawStatusLine(benchmark::State& state) {
+  startProgram();
+  for (auto _ : state) mainView.drawStatusLine();
+}
+BENCHMARK(BM_DrawStatusLine);
+
+void BM_GhostNoteMove(benchmark::State& state) {
+  startProgram();
+  int slot = 0;
+  for (auto _ : state) {
+    // Alternate between two slots so that every move saves, draws and restores.
+    mainWindowProc(WM_MOUSEMOVE, 0, packPoint(80 + 128 * (slot & 1), 148));
+    ++slot;
+  }
+}
+BENCHMARK(BM_GhostNoteMove);
+
+void BM_Compile64Notes(benchmark::State& state) {
+  startProgram();
+  fillStaff();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(noteSequence.compile(User));
+    noteSequence.freeCompiled();
+  }
+  noteSequence.clear();
+}
+BENCHMARK(BM_Compile64Notes);
+
+void BM_KeyPressPointerToSynth(benchmark::State& state) {
+  startProgram();
+  const intptr_t c4 = packPoint(20 + 20 * 14 + 10, 420);
+  for (auto _ : state) {
+    mainWindowProc(WM_LBUTTONDOWN, MK_LBUTTON, c4);
+    mainWindowProc(WM_LBUTTONUP, 0, c4);
+  }
+}
+BENCHMARK(BM_KeyPressPointerToSynth)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,45 @@
+// A modal dialog built from a dialog template of the resources: caption,
+// size and control rectangles in dialog units, the template's font.
+#pragma once
+
+#include <QDialog>
+#include <QJsonObject>
+#include <map>
+
+#include "platform/platform.h"
+
+namespace platform {
+
+class TemplateDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  TemplateDialog(QWidget* owner, const QJsonObject& dialogTemplate, const DialogProc& proc);
+
+  // Init for the procedure, then the nested event loop until it ends the
+  // dialog; answers the result it ended with.
+  int run();
+  void setItemText(int itemId, const QString& text);
+  void end(int result);
+
+  // Dialog units to pixels, from the base units of the dialog's font.
+  QRect toPixels(int x, int y, int width, int height) const;
+
+ protected:
+  // Escape and the close box: a cancel command the procedure may ignore.
+  void reject() override;
+
+ private:
+  void addControl(const QJsonObject& control);
+  QRect rectOf(const QJsonObject& control) const;
+  void sendCommand(int commandId);
+
+  const DialogProc& proc;
+  int baseX = 1;
+  int baseY = 1;
+  bool ended = false;
+  int endResult = 0;
+  std::map<int, QWidget*> items;
+};
+
+}  // namespace platform

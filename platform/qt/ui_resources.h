@@ -1,0 +1,25 @@
+// The program's named resources as Qt sees them: the string table, the menu
+// and dialog templates of resources/ui.json, and the program icon.
+#pragma once
+
+#include <QIcon>
+#include <QJsonObject>
+#include <QPixmap>
+#include <QString>
+
+namespace platform {
+
+// The string-table text of `id`; empty for an id the table does not hold.
+QString uiString(int id);
+
+// The template named `name` under "dialogs" or "menus"; empty when missing.
+QJsonObject dialogTemplate(const char* name);
+QJsonObject menuTemplate(const char* name);
+
+// An embedded picture, :/resources/<name>.png; null when not embedded.
+QPixmap resourcePixmap(const char* name);
+
+// IDI_KEYBOARD, or an empty icon while the picture is not embedded.
+QIcon programIcon();
+
+}  // namespace platform

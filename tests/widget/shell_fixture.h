@@ -1,0 +1,73 @@
+// The real program started as its entry starts it, for the widget tests of
+// the shell: in a temporary working directory (the settings file lands
+// there), with every command from the toolbar and the menu observed.
+#pragma once
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+#include "platform/qt/application.h"
+#include "platform/qt/main_window_widget.h"
+#include "shell/main_window.h"
+#include "shell/window_events.h"
+
+namespace shell_test {
+
+class StartedProgram {
+ public:
+  void start() {
+    QVERIFY(workingDirectory.isValid());
+    previousDirectory = QDir::currentPath();
+    QDir::setCurrent(workingDirectory.path());
+    platform::setCommandObserver([this](int id) { sent.push_back(id); });
+    platform::startUp();
+    QVERIFY(QTest::qWaitForWindowExposed(platform::mainWindow()));
+  }
+
+  void stop() {
+    platform::setCommandObserver({});
+    platform::shutDown();
+    QDir::setCurrent(previousDirectory);
+  }
+
+  QString path(const QString& name) const { return workingDirectory.filePath(name); }
+
+  std::vector<int> sent;  // the commands the platform's controls sent
+
+ private:
+  QTemporaryDir workingDirectory;
+  QString previousDirectory;
+};
+
+// Calls `answer` with the modal dialog (or the pop-up menu) once it is shown,
+// from inside its nested event loop: the way a user answers it.
+inline void whenShown(std::function<QWidget*()> find, std::function<void(QWidget*)> answer) {
+  auto* poll = new QTimer;
+  poll->setInterval(10);
+  QObject::connect(poll, &QTimer::timeout, [poll, find, answer] {
+    QWidget* shown = find();
+    if (!shown || !shown->isVisible()) return;
+    poll->stop();
+    poll->deleteLater();
+    answer(shown);
+  });
+  poll->start();
+}
+
+inline void whenModalShown(std::function<void(QWidget*)> answer) {
+  whenShown([] { return QApplication::activeModalWidget(); }, std::move(answer));
+}
+
+inline void whenPopupShown(std::function<void(QWidget*)> answer) {
+  whenShown([] { return QApplication::activePopupWidget(); }, std::move(answer));
+}
+
+inline void route(int32_t commandId) { mainWindowProc(WM_COMMAND, uintptr_t(commandId), 0); }
+
+}  // namespace shell_test

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Builds and runs every benchmark, printing their figures.
+# Usage: tools/bench.sh   (after tools/setup.sh has installed the packages)
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+build="$here/build-bench"
+cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" -j"$(nproc)"
+export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
+for bench in "$build"/bench/*_bench; do
+  name=$(basename "$bench")
+  echo "== $name"
+  # The drawing and input figures are of the program's own paths, without an
+  # audio device; the sound benchmarks open the real one.
+  silent=""
+  [ "$name" = view_bench ] && silent=1
+  (cd "$(mktemp -d)" && env ${silent:+VELANTI_SILENT=1} "$bench")
+done

@@ -1,0 +1,29 @@
+// Every picture of the program's bitmap catalogue, drawn from its description.
+#pragma once
+
+#include <QImage>
+
+#include "canvas.h"
+
+namespace art {
+
+QImage drawStaff();        // IDB_STUFF
+QImage drawClef();         // IDB_CLEF_G
+QImage drawNoteCells();    // IDB_NOTE
+QImage drawGuideLine();    // IDB_BLUELINE
+QImage drawCursorLine();   // IDB_REDLINE
+QImage drawKeyboard();     // IDB_KEYBOARD
+QImage drawKeyboardBlackPressed();  // IDB_KEYBOARD_B
+QImage drawKeyboardWhitePressed();  // IDB_KEYBOARD_W
+QImage drawRoller(QRgb body);       // IDB_ROLL1 (yellow), IDB_ROLL2 (green)
+QImage drawVolumeTrack();  // IDB_VOLUME
+QImage drawVolumeKnob();   // IDB_KNOB
+QImage drawFont();         // IDB_DISP_TABLE
+QImage drawToolbar();      // IDB_TOOLBAR
+QImage drawIcon();         // IDI_KEYBOARD
+
+// The 12 x 9 note heads, shared by the note glyphs and the toolbar.
+enum class HeadKind { Whole, Open, Filled };
+Mask noteHead(HeadKind kind);
+
+}  // namespace art

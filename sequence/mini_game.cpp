@@ -94,7 +94,7 @@ void AppState::applyGameJudgement(int32_t judgement) {
 PaceAction gamePaceStep(int32_t counter, int32_t score) {
   switch (counter) {
     case 32: return {false, 1800, false};
-    case 54: return score >= FIRST_GATE_SCORE ? PaceAction{false, 1600, true} : PaceAction{true, 0, false};
+    case 54: return score > FIRST_GATE_SCORE ? PaceAction{false, 1600, true} : PaceAction{true, 0, false};
     case 96: return {false, 1300, false};
     case 118: return score > SECOND_GATE_SCORE ? PaceAction{false, 1000, true} : PaceAction{true, 0, false};
     case 160: return {false, 700, false};

@@ -10,6 +10,18 @@ APP_PID=""
 XVFB_PID=""
 WID=""
 
+# The toolbar as the program lays it out: after the leading separator, 18
+# buttons of BUTTON_WIDTH pixels, one every BUTTON_PITCH pixels.
+TOOLBAR_FIRST_X=11
+BUTTON_PITCH=39
+BUTTON_WIDTH=38
+BUTTON_MIDDLE_Y=24
+# Button positions, left to right.
+BUTTON_NEW=0 BUTTON_ERASER=1 BUTTON_UNDO=2 BUTTON_WHOLE=3 BUTTON_HALF=4 BUTTON_QUARTER=5
+BUTTON_PLAY=7 BUTTON_STOP=8 BUTTON_CHECK=9
+BUTTON_KEYBOARD=11 BUTTON_RECORD=12 BUTTON_HEARING=13 BUTTON_GAME=14
+BUTTON_HELP=16 BUTTON_EXIT=17
+
 e2e_cleanup() {
   [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null || true
   [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
@@ -33,10 +45,21 @@ start_x() {
   fail "no free X display"
 }
 
-# Starts the program in $WORKDIR and waits for its window.
+# Starts the program in $WORKDIR and waits for its window. Its exit code is
+# kept in $WORKDIR/exit_code when it ends, so that wait_app works in a
+# command substitution too.
 start_app() {
-  (cd "$WORKDIR" && exec "$VELANTI" >"$WORKDIR/app.out" 2>"$WORKDIR/app.err") &
-  APP_PID=$!
+  rm -f "$WORKDIR/exit_code" "$WORKDIR/app.pid"
+  (
+    cd "$WORKDIR"
+    "$VELANTI" >"$WORKDIR/app.out" 2>"$WORKDIR/app.err" &
+    echo $! >"$WORKDIR/app.pid"
+    code=0
+    wait $! || code=$?
+    echo "$code" >"$WORKDIR/exit_code"
+  ) &
+  for _ in $(seq 50); do [ -s "$WORKDIR/app.pid" ] && break; sleep 0.05; done
+  APP_PID=$(cat "$WORKDIR/app.pid")
   for _ in $(seq 100); do
     WID=$(xdotool search --name '^Velanti$' 2>/dev/null | head -1 || true)
     [ -n "$WID" ] && break
@@ -48,12 +71,15 @@ start_app() {
 
 # Waits for the program to end; prints its exit code.
 wait_app() {
-  local code=0
-  for _ in $(seq 100); do kill -0 "$APP_PID" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$APP_PID" 2>/dev/null && fail "the program did not end"
-  wait "$APP_PID" || code=$?
+  for _ in $(seq 100); do [ -s "$WORKDIR/exit_code" ] && break; sleep 0.1; done
+  [ -s "$WORKDIR/exit_code" ] || fail "the program did not end"
   APP_PID=""
-  echo "$code"
+  cat "$WORKDIR/exit_code"
+}
+
+# The size of the main window's client area, as "WIDTHxHEIGHT".
+client_size() {
+  xwininfo -id "$WID" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}'
 }
 
 # Pointer actions at client coordinates of the main window.
@@ -61,13 +87,26 @@ pointer_to() { xdotool mousemove --window "$WID" "$1" "$2"; sleep 0.05; }
 click_at() { pointer_to "$1" "$2"; xdotool click 1; sleep 0.2; }
 press_at() { pointer_to "$1" "$2"; xdotool mousedown 1; sleep 0.2; }
 release_at() { pointer_to "$1" "$2"; xdotool mouseup 1; sleep 0.2; }
+right_click_at() { pointer_to "$1" "$2"; xdotool click 3; sleep 0.3; }
+
+# The left edge of toolbar button $1 (a position, e.g. $BUTTON_PLAY).
+button_left() { echo $((TOOLBAR_FIRST_X + BUTTON_PITCH * $1)); }
+# Clicks the middle of toolbar button $1.
+click_button() { click_at $(($(button_left "$1") + BUTTON_WIDTH / 2)) "$BUTTON_MIDDLE_Y"; }
 
 # A screenshot of the main window (its client area) to the file $1.
 screenshot() { import -window "$WID" "$1"; }
 
 # The colour of pixel (x, y) of a screenshot as "r,g,b".
 pixel() {
-  convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:
+  convert "$1" -format "%[fx:int(255*p{$2,$3}.r+0.5)],%[fx:int(255*p{$2,$3}.g+0.5)],%[fx:int(255*p{$2,$3}.b+0.5)]" info:
+}
+
+# The brightness (0..255, the mean of r, g, b) of pixel (x, y) of a screenshot.
+brightness() {
+  local r g b
+  IFS=, read -r r g b <<<"$(pixel "$1" "$2" "$3")"
+  echo $(((r + g + b) / 3))
 }
 
 expect_pixel() {

@@ -37,6 +37,7 @@ screenshot "$SHOTS/staff-empty.png"
 # The empty staff: white between the lines, the bottom line black.
 expect_pixel "$SHOTS/staff-empty.png" 330 153 "255,255,255" "staff ground"
 expect_pixel "$SHOTS/staff-empty.png" 330 148 "0,0,0" "bottom staff line"
+expect_pixel "$SHOTS/staff-empty.png" 25 240 "208,240,0" "Keyboard mode's status line"
 
 # Keyboard mode with whole notes: E4 at time 128, C5 at time 0, C4 at time 192.
 click_at 300 149

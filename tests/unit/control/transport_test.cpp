@@ -151,3 +151,28 @@ TEST_F(Transport, RecordModePlaysTheWrittenMelodyAndLightsItsKeys) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GameEnd, AKeyStillHeldIsSilencedBeforeTheResultDialogOpens) {
+  program::start();
+  program::command(CMD_MODE_GAME);
+  program::command(CMD_PLAY);
+  const int c4x = 20 + 20 * 14 + 10;
+  program::press(c4x, 420);
+  ASSERT_EQ(midiOut.activity(), KeyHeld);
+  int32_t activityWhenShown = -1;
+  program::log().onDialogShown = [&](const recording::DialogRecord&) { activityWhenShown = midiOut.activity(); };
+  program::log().dialogScript = {IDOK};
+  program::log().midi.clear();
+  appState.counter = 181;  // the next tick ends the game
+  program::tick();
+  EXPECT_EQ(activityWhenShown, Idle);
+  EXPECT_EQ(program::log().midi, (std::vector<uint32_t>{0x00003C90}));
+  ASSERT_EQ(program::log().dialogs.size(), 1u);
+  EXPECT_EQ(program::log().dialogs[0].templateName, "IDD_GAME_SCORE");
+  program::release(c4x, 420);
+  EXPECT_TRUE(program::log().midi.size() == 1) << "the release finds no key left to silence";
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 // scoring by real key presses, the end with its dialog and the high score.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "tests/unit/exercises/exercise_flow.h"
@@ -43,11 +44,21 @@ struct MiniGame : ::testing::Test {
     program::tick();
   }
 
+  // A box of the one result dialog; empty when no dialog ran.
+  std::string resultBox(int id) {
+    const auto& dialogs = program::log().dialogs;
+    if (dialogs.size() != 1) return {};
+    const auto it = dialogs[0].items.find(id);
+    return it == dialogs[0].items.end() ? std::string() : it->second;
+  }
+
   void expectEnded() {
     EXPECT_EQ(appState.phase, Ready);
     EXPECT_EQ(transportButtons(), (Buttons{ENABLED, DISABLED, DISABLED}));
     ASSERT_EQ(program::log().dialogs.size(), 1u);
     EXPECT_EQ(program::log().dialogs[0].templateName, "IDD_GAME_SCORE");
+    EXPECT_TRUE(program::log().dialogs[0].ended);
+    ASSERT_FALSE(program::log().timer.empty());
     EXPECT_EQ(program::log().timer.back(), recording::DISARMED);
   }
 };
@@ -88,10 +99,9 @@ TEST_F(MiniGame, AWholeGameKeepsItsPaceAndEndsAt182WithTheResult) {
   EXPECT_EQ(appState.score, 15000);
   EXPECT_EQ(appState.highScore, 15000);
   expectEnded();
-  const auto& d = program::log().dialogs[0];
-  EXPECT_EQ(d.items.at(1027), "15000");
-  EXPECT_EQ(d.items.at(1028), "15000");
-  EXPECT_EQ(d.items.at(1026), "すご～～い！！　　パーフェクト！！");
+  EXPECT_EQ(resultBox(1027), "15000");
+  EXPECT_EQ(resultBox(1028), "15000");
+  EXPECT_EQ(resultBox(1026), "すご～～い！！　　パーフェクト！！");
   // The staff keeps the last stream where it stopped.
   EXPECT_EQ(noteSequence.scrollPosition, 181 % 64);
 }
@@ -102,7 +112,7 @@ TEST_F(MiniGame, TheFirstGateNeedsMoreThan3500) {
   expectEnded();
   EXPECT_EQ(appState.counter, 54);
   EXPECT_EQ(noteSequence.scrollPosition, 53);  // the ending tick does not scroll
-  EXPECT_EQ(program::log().dialogs[0].items.at(1026), WEAK);
+  EXPECT_EQ(resultBox(1026), WEAK);
 }
 
 TEST_F(MiniGame, TheFirstGatePassedGoesOnFasterWithANewStream) {
@@ -211,7 +221,7 @@ TEST_F(MiniGame, StopEndsTheGameWithTheHighScoreRules) {
     program::command(CMD_STOP);
     expectEnded();
     EXPECT_EQ(appState.highScore, c.highScoreAfter);
-    EXPECT_EQ(program::log().dialogs[0].items.at(1028), std::to_string(c.highScoreAfter));
+    EXPECT_EQ(resultBox(1028), std::to_string(c.highScoreAfter));
   }
 }
 
@@ -222,11 +232,10 @@ TEST_F(MiniGame, TheClearButtonEmptiesTheHighScoreForTheNextGame) {
   pressKey(noteAtJudge());
   program::log().dialogScript = {CLEAR_HIGH_SCORE_BUTTON, IDCANCEL, IDOK};
   program::command(CMD_STOP);
-  const auto& d = program::log().dialogs[0];
-  EXPECT_TRUE(d.ended);
-  EXPECT_EQ(d.items.at(1027), "100");
-  EXPECT_EQ(d.items.at(1028), "0");
-  EXPECT_EQ(d.items.at(1026), WEAK);
+  expectEnded();
+  EXPECT_EQ(resultBox(1027), "100");
+  EXPECT_EQ(resultBox(1028), "0");
+  EXPECT_EQ(resultBox(1026), WEAK);
   EXPECT_EQ(appState.highScore, 0);
   EXPECT_EQ(appState.phase, Ready);
 
@@ -238,7 +247,7 @@ TEST_F(MiniGame, TheClearButtonEmptiesTheHighScoreForTheNextGame) {
   pressKey(noteAtJudge());
   program::command(CMD_STOP);
   EXPECT_EQ(appState.highScore, 200);
-  EXPECT_EQ(program::log().dialogs[0].items.at(1028), "200");
+  EXPECT_EQ(resultBox(1028), "200");
 }
 
 }  // namespace

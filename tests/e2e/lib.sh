@@ -26,7 +26,7 @@ e2e_cleanup() {
   [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null || true
   [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
   wait 2>/dev/null || true
-  [ -z "${VELANTI_E2E_KEEP:-}" ] && rm -rf "$WORKDIR"
+  if [ -z "${VELANTI_E2E_KEEP:-}" ]; then rm -rf "$WORKDIR"; fi
 }
 trap e2e_cleanup EXIT
 

@@ -1,0 +1,172 @@
+// The real synthesiser with the installed soundfont, rendered offline (no
+// audio device): the messages the program sends must be heard as meant.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <numeric>
+#include <vector>
+
+#include "platform/qt/fluidsynth_synth.h"
+#include "sound/midi_event.h"
+
+namespace {
+
+using Samples = std::vector<float>;
+
+constexpr int RATE = 48000;
+constexpr double C4_HZ = 261.63;
+constexpr uint32_t C4_ON = packMessage(0x90, 60, 127);
+
+double rms(const Samples& x, size_t from = 0) {
+  double sum = 0;
+  for (size_t i = from; i < x.size(); ++i) sum += double(x[i]) * x[i];
+  return std::sqrt(sum / double(x.size() - from));
+}
+
+// The level of the last 50 ms.
+double tailLevel(const Samples& x) { return rms(x, x.size() - RATE / 20); }
+
+// Energy at one frequency, by the Goertzel recurrence.
+double energyAt(const Samples& x, double hz) {
+  const double c = 2 * std::cos(2 * M_PI * hz / RATE);
+  double s1 = 0, s2 = 0;
+  for (float v : x) {
+    const double s0 = v + c * s1 - s2;
+    s2 = s1;
+    s1 = s0;
+  }
+  return s1 * s1 + s2 * s2 - c * s1 * s2;
+}
+
+// How much of the energy of the first eight harmonics lies above the
+// fundamental: a piano is rich in overtones, a vibraphone nearly pure.
+double overtoneShare(const Samples& x, double fundamental) {
+  std::vector<double> e;
+  for (int k = 1; k <= 8; ++k) e.push_back(energyAt(x, k * fundamental));
+  return 1.0 - e[0] / std::accumulate(e.begin(), e.end(), 0.0);
+}
+
+struct Synth : ::testing::Test {
+  void SetUp() override { remake(); }
+
+  void remake() {
+    platform::SynthOptions options;
+    options.soundfont = platform::findSoundfont();
+    ASSERT_FALSE(options.soundfont.empty()) << "no General MIDI soundfont installed";
+    options.audioOutput = false;
+    options.sampleRate = RATE;
+    synth = std::make_unique<platform::Synthesizer>(options);
+    ASSERT_TRUE(synth->canPlay()) << synth->problem();
+  }
+
+  void send(uint32_t message) { synth->send(message); }
+
+  // The next `seconds` of output, left and right mixed.
+  Samples render(double seconds) {
+    const size_t n = size_t(seconds * RATE);
+    Samples left(n), right(n), mix(n);
+    synth->render(left.data(), right.data(), int(n));
+    for (size_t i = 0; i < n; ++i) mix[i] = 0.5f * (left[i] + right[i]);
+    return mix;
+  }
+
+  // The level of a C4 struck after `setup`, over its first half second.
+  double c4Level(std::initializer_list<uint32_t> setup) {
+    remake();
+    for (uint32_t m : setup) send(m);
+    send(C4_ON);
+    return rms(render(0.5));
+  }
+
+  std::unique_ptr<platform::Synthesizer> synth;
+};
+
+TEST_F(Synth, ANoteSoundsUntilReleasedAndIsSilentASecondAfter) {
+  struct Case {
+    const char* what;
+    uint32_t release;
+  };
+  const Case cases[] = {
+      {"note-on with velocity 0", packMessage(0x90, 60, 0)},
+      {"note-off", packMessage(0x80, 60, 127)},
+      {"all notes off", packMessage(0xB0, 123, 0)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    remake();
+    EXPECT_LT(rms(render(0.1)), 1e-6);
+    send(C4_ON);
+    const double sounding = rms(render(0.5));
+    EXPECT_GT(sounding, 1e-3);
+    // Held on, the note is still well heard a second later.
+    Samples held = render(1.0);
+    EXPECT_GT(tailLevel(held), sounding / 100);
+    send(c.release);
+    EXPECT_LT(tailLevel(render(1.0)), sounding / 1000);
+  }
+}
+
+TEST_F(Synth, AllNotesOffSilencesAChord) {
+  for (uint8_t note : {60, 64, 67}) send(packMessage(0x90, note, 127));
+  const double sounding = rms(render(0.5));
+  ASSERT_GT(sounding, 1e-3);
+  send(packMessage(0xB0, 123, 0));
+  EXPECT_LT(tailLevel(render(1.0)), sounding / 1000);
+}
+
+TEST_F(Synth, OnlyChannelOneIsPlayed) {
+  send(packMessage(0x91, 60, 127));
+  send(packMessage(0x99, 38, 127));
+  EXPECT_LT(rms(render(0.5)), 1e-6);
+}
+
+TEST_F(Synth, ChannelVolumeChangesTheLevel) {
+  const double loud = c4Level({packMessage(0xB0, 7, 100)});
+  const double soft = c4Level({packMessage(0xB0, 7, 25)});
+  const double none = c4Level({packMessage(0xB0, 7, 0)});
+  EXPECT_GT(loud, 4 * soft);
+  EXPECT_GT(soft, 1e-5);
+  EXPECT_LT(none, 1e-6);
+}
+
+TEST_F(Synth, AProgramChangeChangesTheTimbre) {
+  auto share = [&](uint8_t program) {
+    remake();
+    send(packMessage(0xC0, program));
+    send(C4_ON);
+    render(0.05);  // past the attack
+    return overtoneShare(render(0.5), C4_HZ);
+  };
+  const double piano = share(0);
+  const double vibraphone = share(11);
+  EXPECT_GT(piano, 0.05);
+  EXPECT_LT(vibraphone, piano / 5);
+  // And back: program 0 is the piano again after another program.
+  remake();
+  send(packMessage(0xC0, 11));
+  send(packMessage(0xC0, 0));
+  send(C4_ON);
+  render(0.05);
+  EXPECT_NEAR(overtoneShare(render(0.5), C4_HZ), piano, piano / 4);
+}
+
+TEST(SynthPlaces, TheSoundfontIsFoundWhereTheSystemInstallsIt) {
+  const std::string found = platform::findSoundfont();
+  EXPECT_FALSE(found.empty());
+  bool listed = false;
+  for (const char* place : platform::SOUNDFONT_PLACES) listed = listed || found == place;
+  EXPECT_TRUE(listed);
+}
+
+TEST(SynthPlaces, AMissingSoundfontLeavesASilentSynthesiserThatSaysWhy) {
+  platform::SynthOptions options;
+  options.soundfont = "/nonexistent/none.sf2";
+  options.audioOutput = false;
+  platform::Synthesizer synth(options);
+  EXPECT_FALSE(synth.canPlay());
+  EXPECT_NE(synth.problem().find("/nonexistent/none.sf2"), std::string::npos);
+  synth.send(C4_ON);  // harmless
+}
+
+}  // namespace

@@ -82,9 +82,8 @@ void TemplateDialog::addControl(const QJsonObject& control) {
     auto* label = new QLabel(text, this);
     label->setAlignment(horizontalAlignment(control) | Qt::AlignTop);
     if (type == "box") {
-      // A read-only edit box: sunken frame, text selectable, not editable.
-      label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-      label->setContentsMargins(2, 1, 2, 0);
+      // A read-only edit box: framed, its text selectable, not editable.
+      label->setStyleSheet("QLabel { border: 1px solid palette(mid); padding: 1px 2px 0px 2px; }");
       label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     }
     widget = label;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
@@ -56,6 +57,14 @@ inline void whenShown(std::function<QWidget*()> find, std::function<void(QWidget
     poll->stop();
     poll->deleteLater();
     answer(shown);
+    // A failed check inside the answer must not leave the test waiting on
+    // a dialog that nobody closes.
+    if (QTest::currentTestFailed()) {
+      if (auto* dialog = qobject_cast<QDialog*>(shown))
+        dialog->done(-1);
+      else
+        shown->close();
+    }
   });
   poll->start();
 }

@@ -1,7 +1,6 @@
 // The toolbar's strip of 18 button pictures, 30 x 34 each, on the silver of
 // the button face, in the standard 16 colours.
 #include <QPainterPath>
-#include <QPolygonF>
 
 #include <cmath>
 #include <numbers>
@@ -29,9 +28,6 @@ void newSheet(QImage& p) {
   for (int i = 0; i <= 5; ++i) p.setPixel(17 + i, 7 + i, BLACK);
   vLine(p, 17, 7, 12, BLACK);
   hLine(p, 17, 22, 12, BLACK);
-  // A shadow along the right and lower edges lifts the sheet off the face.
-  vLine(p, 23, 13, 27, GREY);
-  hLine(p, 8, 23, 27, GREY);
 }
 
 void eraser(QImage& p) {
@@ -63,21 +59,19 @@ void eraser(QImage& p) {
 
 void undo(QImage& p) {
   // A dotted arc turning anticlockwise from the bottom middle, up the right
-  // side and over the top, into an arrowhead at the left.
+  // side and over the top, down the left into an arrowhead pointing down
+  // and to the left.
   int dot = 0, lastX = -1, lastY = -1;
   for (int step = 0; step <= 600; ++step) {
-    const double angle = (90.0 - 270.0 * step / 600.0) * std::numbers::pi / 180.0;
+    const double angle = (90.0 - 285.0 * step / 600.0) * std::numbers::pi / 180.0;
     const int x = int(std::lround(16.0 + 7.0 * std::cos(angle)));
-    const int y = int(std::lround(18.0 + 5.5 * std::sin(angle)));
+    const int y = int(std::lround(18.0 + 6.0 * std::sin(angle)));
     if (x == lastX && y == lastY) continue;
     if (dot++ % 2 == 0) p.setPixel(x, y, BLUE);
     lastX = x;
     lastY = y;
   }
-  const Mask head = renderMask(IMAGE_WIDTH, IMAGE_HEIGHT, 16, [](QPainter& painter) {
-    painter.drawPolygon(QPolygonF({QPointF(6.0, 24.5), QPointF(6.5, 15.5), QPointF(13.5, 21.0)}));
-  });
-  paintMask(p, head, 0, 0, BLUE);
+  for (int row = 0; row < 7; ++row) hLine(p, 6, 6 + row, 18 + row, BLUE);
 }
 
 void wholeNote(QImage& p) { paintMask(p, noteHead(HeadKind::Whole), 9, 17, BLACK); }
@@ -219,8 +213,9 @@ void help(QImage& p) {
     // The hook: a thick arc from the left over the top, round to the middle,
     // then a short neck; the dot below.
     QPainterPath hook;
-    hook.arcMoveTo(QRectF(6.0, 6.0, 17.0, 16.0), 160);
-    hook.arcTo(QRectF(6.0, 6.0, 17.0, 16.0), 160, -235);
+    const QRectF bowl(8.5, 8.5, 12.0, 12.0);
+    hook.arcMoveTo(bowl, 195);
+    hook.arcTo(bowl, 195, -270);
     hook.lineTo(14.5, 23.0);
     QPainterPathStroker pen;
     pen.setWidth(5.0);
@@ -228,7 +223,7 @@ void help(QImage& p) {
     pen.setJoinStyle(Qt::RoundJoin);
     QPainterPath shape = pen.createStroke(hook);
     QPainterPath dot;
-    dot.addEllipse(QPointF(14.5, 27.5), 2.9, 2.9);
+    dot.addEllipse(QPointF(14.5, 28.0), 2.9, 2.9);
     painter.drawPath(shape.united(dot));
   });
   paintOutlined(p, mark, 0, 0, YELLOW, BLACK);

@@ -41,7 +41,9 @@ TEST(Catalogue, EveryBitmapHasItsSizeAndColours) {
     const std::set<Pixel>& allowed = entry.colours.empty() ? SIXTEEN_COLOURS : entry.colours;
     for (Pixel p : used) EXPECT_TRUE(allowed.count(p)) << std::hex << "colour 0x" << p << " is not the catalogue's";
     // Every named colour is used: none of them was lost on the way.
-    if (!entry.colours.empty()) EXPECT_EQ(used.size(), entry.colours.size());
+    if (!entry.colours.empty()) {
+      EXPECT_EQ(used.size(), entry.colours.size());
+    }
   }
 }
 

@@ -22,12 +22,13 @@ TEST(Roller, UpButtonShapedLikeAHouse) {
       for (int x = 0; x < 20; ++x) {
         const bool outline = x == left || x == right || y == 0 || y == 17;
         const Pixel p = roller.at(x, y);
-        if (x < left || x > right)
+        if (x < left || x > right) {
           ASSERT_EQ(p, WHITE) << x << ", " << y;
-        else if (outline)
+        } else if (outline) {
           ASSERT_EQ(p, BLACK) << x << ", " << y;
-        else
+        } else {
           ASSERT_TRUE(p == look.body || p == MAROON) << x << ", " << y;
+        }
       }
     }
     for (int y : {18, 19})

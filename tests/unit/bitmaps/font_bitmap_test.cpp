@@ -87,7 +87,9 @@ TEST(Font, SomeLettersReadAsThemselves) {
   for (int c = 0; c < DOT_COLUMNS; ++c) EXPECT_TRUE(t[1][size_t(c)]) << "the T's bar, column " << c;
   for (int r = 1; r <= 9; ++r) {
     EXPECT_TRUE(t[size_t(r)][2]) << "the T's stem, row " << r;
-    if (r > 1) EXPECT_FALSE(t[size_t(r)][0] || t[size_t(r)][1] || t[size_t(r)][3] || t[size_t(r)][4]);
+    if (r > 1) {
+      EXPECT_FALSE(t[size_t(r)][0] || t[size_t(r)][1] || t[size_t(r)][3] || t[size_t(r)][4]);
+    }
   }
   const Dots l = dotsOf('L');
   for (int r = 1; r <= 9; ++r) EXPECT_TRUE(l[size_t(r)][0]);

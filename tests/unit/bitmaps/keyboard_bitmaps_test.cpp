@@ -50,8 +50,9 @@ TEST(Keyboard, NavyBandBlackFootAndSeparators) {
     EXPECT_EQ(keys.at(x, 1), NAVY);
     EXPECT_EQ(keys.at(x, 128), BLACK);
     EXPECT_EQ(keys.at(x, 129), BLACK);
-    if (isSeparator(x))
+    if (isSeparator(x)) {
       for (int y = 2; y < 130; ++y) ASSERT_EQ(keys.at(x, y), BLACK) << y;
+    }
   }
   EXPECT_EQ(keys.at(719, 60), BLACK);
 }
@@ -76,7 +77,9 @@ TEST(Keyboard, WhiteKeysWhiteWithBottomCornersCut) {
   const Image& keys = load("IDB_KEYBOARD");
   for (int y = 2; y <= 126; ++y)
     for (int x = 0; x < 720; ++x)
-      if (!isSeparator(x) && !inBlackKey(x, y)) ASSERT_EQ(keys.at(x, y), WHITE) << x << ", " << y;
+      if (!isSeparator(x) && !inBlackKey(x, y)) {
+        ASSERT_EQ(keys.at(x, y), WHITE) << x << ", " << y;
+      }
   // C7, the last key, has no black key beside it.
   for (int x = 700; x <= 718; ++x) EXPECT_EQ(keys.at(x, 40), WHITE) << x;
   for (int x = 0; x < 720; ++x)
@@ -118,8 +121,9 @@ TEST(Keyboard, WhiteKeysPressedKeepTheBlackKeysSeparatorsAndBand) {
   const Image& pressed = load("IDB_KEYBOARD_W");
   for (int y = 0; y < 130; ++y)
     for (int x = 0; x < 720; ++x)
-      if (y < 2 || y == 129 || isSeparator(x) || (inBlackKeyStrip(x, y) && released.at(x, y) == BLACK))
+      if (y < 2 || y == 129 || isSeparator(x) || (inBlackKeyStrip(x, y) && released.at(x, y) == BLACK)) {
         ASSERT_EQ(pressed.at(x, y), released.at(x, y)) << x << ", " << y;
+      }
 }
 
 TEST(Keyboard, PressedWhiteKeyReachesRow128WithAGreyInnerOutline) {

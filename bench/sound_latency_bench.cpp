@@ -1,0 +1,102 @@
+// What stands between a key and the ear: the audio output latency the driver
+// is configured for, the soundfont load time, and the time from
+// MidiOut::keyDown to the synthesiser call.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/qt/fluidsynth_synth.h"
+#include "shell/program_objects.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double msBetween(Clock::time_point a, Clock::time_point b) {
+  return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+struct Spread {
+  double median, worst;
+};
+
+Spread spreadOf(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return {v[v.size() / 2], v.back()};
+}
+
+void reportOutput() {
+  std::printf("Audio output\n");
+  const auto start = Clock::now();
+  platform::midiClose();
+  platform::midiOpen();
+  const double openMs = msBetween(start, Clock::now());
+  const platform::Synthesizer* port = platform::midiPortSynthesizer();
+  if (port && port->hasAudioOutput()) {
+    std::printf("  driver %s, %d frames x %d periods at %d Hz: %.2f ms configured latency\n",
+                port->audioDriverName().c_str(), port->periodSize(), port->periods(), port->sampleRate(),
+                port->outputLatencyMs());
+  } else {
+    platform::SynthOptions options;
+    std::printf("  no audio output opened (silent run or no sound server); configured: %d frames x %d periods at %d Hz = "
+                "%.2f ms\n",
+                options.periodSize, options.periods, options.sampleRate,
+                1000.0 * options.periodSize * options.periods / options.sampleRate);
+  }
+  std::printf("  opening the port (soundfont and driver): %.1f ms\n", openMs);
+}
+
+void reportSoundfontLoads() {
+  std::printf("Soundfont load (synth.dynamic-sample-loading on, 5 loads, first from a possibly cold cache)\n");
+  for (const char* path : {"/usr/share/sounds/sf2/FluidR3_GM.sf2", "/usr/share/sounds/sf2/TimGM6mb.sf2"}) {
+    std::vector<double> times;
+    for (int i = 0; i < 5; ++i) {
+      platform::SynthOptions options;
+      options.soundfont = path;
+      options.audioOutput = false;
+      platform::Synthesizer synth(options);
+      if (!synth.canPlay()) {
+        std::printf("  %s: %s\n", path, synth.problem().c_str());
+        break;
+      }
+      times.push_back(synth.soundfontLoadMs());
+    }
+    if (times.empty()) continue;
+    const Spread s = spreadOf(times);
+    std::printf("  %-40s first %7.1f ms, median %7.1f ms\n", path, times.front(), s.median);
+  }
+}
+
+// The port's observer runs just before the synthesiser is called, so its
+// time is the moment of the call.
+void reportKeyDown() {
+  constexpr int RUNS = 2000;
+  std::vector<double> toCall, whole;
+  Clock::time_point called;
+  platform::setMidiSendObserver([&](uint32_t) { called = Clock::now(); });
+  for (int i = 0; i < RUNS; ++i) {
+    const auto start = Clock::now();
+    midiOut.keyDown(uint8_t(60 + i % 12));
+    const auto end = Clock::now();
+    toCall.push_back(msBetween(start, called));
+    whole.push_back(msBetween(start, end));
+    midiOut.keyUp();
+  }
+  platform::setMidiSendObserver({});
+  const Spread a = spreadOf(toCall), b = spreadOf(whole);
+  const bool synth = platform::midiPortSynthesizer() != nullptr;
+  std::printf("MidiOut::keyDown, %d presses (%s)\n", RUNS, synth ? "synthesiser present" : "no synthesiser: port silent");
+  std::printf("  to the synthesiser call: median %.4f ms, worst %.4f ms\n", a.median, a.worst);
+  std::printf("  whole keyDown (note-on handed over, key drawn): median %.4f ms, worst %.4f ms\n", b.median, b.worst);
+}
+
+}  // namespace
+
+int main() {
+  reportOutput();
+  reportSoundfontLoads();
+  reportKeyDown();
+  return 0;
+}

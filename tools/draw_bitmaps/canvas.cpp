@@ -89,6 +89,7 @@ bool save(const QImage& image, const QString& path) {
 bool saveMono(const QImage& image, const QString& path) {
   QImage mono(image.size(), QImage::Format_Mono);
   mono.setColorTable({BLACK, WHITE});
+  mono.fill(1);  // defines the row padding bits too, so that the files come out the same each time
   for (int y = 0; y < image.height(); ++y)
     for (int x = 0; x < image.width(); ++x) {
       const QRgb p = image.pixel(x, y) | 0xFF000000;

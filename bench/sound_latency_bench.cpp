@@ -8,7 +8,9 @@
 
 #include "platform/platform.h"
 #include "platform/qt/fluidsynth_synth.h"
+#include "shell/main_window.h"
 #include "shell/program_objects.h"
+#include "shell/window_events.h"
 
 namespace {
 
@@ -29,8 +31,9 @@ Spread spreadOf(std::vector<double> v) {
 
 void reportOutput() {
   std::printf("Audio output\n");
-  const auto start = Clock::now();
+  // Reopened, to time the opening the program does before main.
   platform::midiClose();
+  const auto start = Clock::now();
   platform::midiOpen();
   const double openMs = msBetween(start, Clock::now());
   const platform::Synthesizer* port = platform::midiPortSynthesizer();
@@ -88,13 +91,16 @@ void reportKeyDown() {
   const Spread a = spreadOf(toCall), b = spreadOf(whole);
   const bool synth = platform::midiPortSynthesizer() != nullptr;
   std::printf("MidiOut::keyDown, %d presses (%s)\n", RUNS, synth ? "synthesiser present" : "no synthesiser: port silent");
-  std::printf("  to the synthesiser call: median %.4f ms, worst %.4f ms\n", a.median, a.worst);
-  std::printf("  whole keyDown (note-on handed over, key drawn): median %.4f ms, worst %.4f ms\n", b.median, b.worst);
+  std::printf("  to the synthesiser call: median %.2f us, worst %.2f us\n", 1000 * a.median, 1000 * a.worst);
+  std::printf("  whole keyDown (note-on handed over, key drawn): median %.2f us, worst %.2f us\n", 1000 * b.median,
+              1000 * b.worst);
 }
 
 }  // namespace
 
 int main() {
+  // The view laid out, so that keyDown draws its key as in the program.
+  mainWindowProc(WM_SIZE, 0, 0);
   reportOutput();
   reportSoundfontLoads();
   reportKeyDown();

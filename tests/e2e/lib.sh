@@ -94,6 +94,13 @@ button_left() { echo $((TOOLBAR_FIRST_X + BUTTON_PITCH * $1)); }
 # Clicks the middle of toolbar button $1.
 click_button() { click_at $(($(button_left "$1") + BUTTON_WIDTH / 2)) "$BUTTON_MIDDLE_Y"; }
 
+# How many pixels of colour $3 (e.g. '#00ff00') toolbar button $2 shows in
+# the screenshot $1: a greyed button shows none of its picture's colours.
+button_colour_count() {
+  convert "$1" -crop "${BUTTON_WIDTH}x36+$(button_left "$2")+6" +repage -fill black +opaque "$3" \
+    -fill white -opaque "$3" -format '%[fx:int(mean*w*h+0.5)]' info:
+}
+
 # A screenshot of the main window (its client area) to the file $1.
 screenshot() { import -window "$WID" "$1"; }
 

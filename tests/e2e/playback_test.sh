@@ -10,12 +10,7 @@ C4=14 E4=16 G4=18
 GREY=128,128,128 WHITE=255,255,255
 
 # How many pixels of Play's bright green triangle the toolbar shows.
-play_green() {
-  local x
-  x=$(button_left "$BUTTON_PLAY")
-  convert "$1" -crop "${BUTTON_WIDTH}x36+${x}+6" +repage -fill black +opaque '#00ff00' \
-    -fill white -opaque '#00ff00' -format '%[fx:int(mean*w*h+0.5)]' info:
-}
+play_green() { button_colour_count "$1" "$BUTTON_PLAY" '#00ff00'; }
 
 # Waits until $1 ms after the start of playback.
 at() {

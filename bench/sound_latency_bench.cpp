@@ -43,8 +43,8 @@ void reportOutput() {
                 port->outputLatencyMs());
   } else {
     platform::SynthOptions options;
-    std::printf("  no audio output opened (silent run or no sound server); configured: %d frames x %d periods at %d Hz = "
-                "%.2f ms\n",
+    std::printf("  no audio output opened (silent run or no sound server); configured: "
+                "%d frames x %d periods at %d Hz = %.2f ms\n",
                 options.periodSize, options.periods, options.sampleRate,
                 1000.0 * options.periodSize * options.periods / options.sampleRate);
   }
@@ -90,7 +90,8 @@ void reportKeyDown() {
   platform::setMidiSendObserver({});
   const Spread a = spreadOf(toCall), b = spreadOf(whole);
   const bool synth = platform::midiPortSynthesizer() != nullptr;
-  std::printf("MidiOut::keyDown, %d presses (%s)\n", RUNS, synth ? "synthesiser present" : "no synthesiser: port silent");
+  std::printf("MidiOut::keyDown, %d presses (%s)\n", RUNS,
+              synth ? "synthesiser present" : "no synthesiser: port silent");
   std::printf("  to the synthesiser call: median %.2f us, worst %.2f us\n", 1000 * a.median, 1000 * a.worst);
   std::printf("  whole keyDown (note-on handed over, key drawn): median %.2f us, worst %.2f us\n", 1000 * b.median,
               1000 * b.worst);

@@ -211,7 +211,8 @@ void Synthesizer::send(uint32_t packedMessage) {
 }
 
 void Synthesizer::render(float* left, float* right, int frames) {
-  if (handles->synth && !handles->driver) fluid_synth_write_float(handles->synth.get(), frames, left, 0, 1, right, 0, 1);
+  if (!handles->synth || handles->driver) return;
+  fluid_synth_write_float(handles->synth.get(), frames, left, 0, 1, right, 0, 1);
 }
 
 }  // namespace platform

@@ -58,7 +58,8 @@ void SoundTimerTest::theGoodJinglesMessagesGoOutOnTime() {
   for (int i = 0; i < 6; ++i) {
     QCOMPARE(sent[i].message, due[i].message);
     const double error = sent[i].atMs - due[i].atMs;
-    if (std::abs(error) > 50) QFAIL(qPrintable(QString("event %1 at %2 ms, due at %3 ms").arg(i + 1).arg(sent[i].atMs).arg(due[i].atMs)));
+    if (std::abs(error) > 50)
+      QFAIL(qPrintable(QString("event %1 at %2 ms, due at %3 ms").arg(i + 1).arg(sent[i].atMs).arg(due[i].atMs)));
   }
   QCOMPARE(midiOut.activity(), int32_t(Idle));
 }

@@ -1,6 +1,7 @@
 // The playback schedule on the real TIMER_MAIN: for each event, the time its
 // message reached the MIDI port minus the time it was due, counted from the
-// start of playing. Played for the Good jingle and for 32 quarter notes.
+// start of playing. Played for the Good jingle, 32 quarter notes and a full
+// staff of 64 notes compiled and played as Play does.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -13,6 +14,7 @@
 #include "platform/qt/application.h"
 #include "platform/qt/fluidsynth_synth.h"
 #include "shell/program_objects.h"
+#include "sequence/key_notes.h"
 #include "sound/jingles.h"
 
 namespace {
@@ -69,6 +71,20 @@ const MidiEvent* quarterNotes() {
   return list.data();
 }
 
+// The whole staff written in Keyboard mode: 64 notes of mixed lengths and
+// chords over its twenty quarter slots, played by Play as a user plays it,
+// with the keys lit as they sound.
+void writeFullStaff() {
+  appState.mode = Keyboard;
+  noteSequence.clear();
+  const uint8_t lengths[3] = {16, 32, 64};
+  for (int i = 0; noteSequence.userCount() < 64; ++i) {
+    const uint16_t time = uint16_t(16 * (i % 20));
+    const uint8_t length = lengths[i % 3];
+    noteSequence.addNote({time, length, WHITE_KEY_NOTES[size_t(10 + (i * 7) % 18)], 0});
+  }
+}
+
 void printRow(const char* name, int events, const Figures& f) {
   std::printf("%-28s %6d %12.2f %12.2f %14.2f\n", name, events, f.median, f.worst, f.last);
 }
@@ -90,10 +106,14 @@ int main(int argc, char** argv) {
   const MidiEvent* notes = quarterNotes();
   const auto melody = scheduleErrors(notes, 64, [](const MidiEvent* l) { midiOut.startSequence(l); });
 
+  writeFullStaff();
+  const auto staff = scheduleErrors(noteSequence.compiledEvents.data(), 128, [](const MidiEvent*) { appState.play(); });
+
   std::printf("Playback schedule error on TIMER_MAIN (actual minus ideal time, ms)\n");
   std::printf("%-28s %6s %12s %12s %14s\n", "list", "events", "median", "worst", "last event");
   printRow("Good jingle", int(good.size()), figuresOf(good));
   printRow("32 quarter notes", int(melody.size()), figuresOf(melody));
+  printRow("compiled 64-note staff", int(staff.size()), figuresOf(staff));
   platform::shutDown();
   return 0;
 }

@@ -1,5 +1,7 @@
 #include "platform/qt/main_window_widget.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QImage>
 #include <QMouseEvent>
@@ -44,16 +46,43 @@ MainWindowWidget::MainWindowWidget() {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(true);
   timer.setTimerType(Qt::PreciseTimer);
-  connect(&timer, &QTimer::timeout, this, [] { mainWindowProc(WM_TIMER, TIMER_MAIN, 0); });
+  timer.setSingleShot(true);
+  clock.start();
+  connect(&timer, &QTimer::timeout, this, &MainWindowWidget::onTimerDue);
 }
 
 MainWindowWidget::~MainWindowWidget() {
   if (theWindow == this) theWindow = nullptr;
 }
 
-void MainWindowWidget::armTimer(int intervalMs) { timer.start(intervalMs); }
+void MainWindowWidget::armTimer(int intervalMs) {
+  // Armed from a tick, the new interval counts from when that tick was due.
+  intervalNs = qint64(intervalMs) * 1000000;
+  nextDueNs = (inTick ? tickDueNs : clock.nsecsElapsed()) + intervalNs;
+  timerArmed = true;
+  scheduleNextTick();
+}
 
-void MainWindowWidget::disarmTimer() { timer.stop(); }
+void MainWindowWidget::disarmTimer() {
+  timerArmed = false;
+  timer.stop();
+}
+
+void MainWindowWidget::scheduleNextTick() {
+  const qint64 remainingNs = std::max<qint64>(0, nextDueNs - clock.nsecsElapsed());
+  // Rounded up: a tick may come a little late but never early.
+  timer.start(int((remainingNs + 999999) / 1000000));
+}
+
+void MainWindowWidget::onTimerDue() {
+  if (!timerArmed) return;
+  tickDueNs = nextDueNs;
+  nextDueNs = tickDueNs + intervalNs;  // periodic unless the tick re-arms it
+  inTick = true;
+  mainWindowProc(WM_TIMER, TIMER_MAIN, 0);
+  inTick = false;
+  if (timerArmed && !timer.isActive()) scheduleNextTick();
+}
 
 void MainWindowWidget::paintEvent(QPaintEvent* event) {
   QPainter painter(this);

@@ -2,6 +2,7 @@
 // whose Qt events become the routing function's events.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -27,7 +28,19 @@ class MainWindowWidget : public QWidget {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  QTimer timer;  // TIMER_MAIN
+  void onTimerDue();
+  void scheduleNextTick();
+
+  // TIMER_MAIN. Each tick is due one interval after the previous tick was
+  // due, not after it ran, so that a melody's lateness does not add up from
+  // tick to tick; `timer` is only the wake-up for the next due time.
+  QTimer timer;
+  QElapsedTimer clock;
+  bool timerArmed = false;
+  bool inTick = false;
+  qint64 intervalNs = 0;
+  qint64 nextDueNs = 0;
+  qint64 tickDueNs = 0;  // when the tick being handled was due
 };
 
 // The one main window, or null before it exists.

@@ -16,3 +16,5 @@ for bench in "$build"/bench/*_bench; do
   [ "$name" = view_bench ] && silent=1
   (cd "$(mktemp -d)" && env ${silent:+VELANTI_SILENT=1} "$bench")
 done
+echo "== startup_bench"
+"$here/bench/startup_bench.sh" "$build/velanti"

@@ -19,7 +19,7 @@ namespace art {
 // except the blue guide line's two shades.
 inline constexpr QRgb BLACK = 0xFF000000;
 inline constexpr QRgb WHITE = 0xFFFFFFFF;
-inline constexpr QRgb MAROON = 0xFF800000;  // the catalogue's "dark red"
+inline constexpr QRgb MAROON = 0xFF800000;  // the bitmaps' dark red
 inline constexpr QRgb GREEN_DARK = 0xFF008000;
 inline constexpr QRgb OLIVE = 0xFF808000;
 inline constexpr QRgb NAVY = 0xFF000080;

@@ -1,4 +1,4 @@
-// Every picture of the program's bitmap catalogue, drawn from its description.
+// Every bitmap the program draws, each drawn to its pixel layout.
 #pragma once
 
 #include <QImage>

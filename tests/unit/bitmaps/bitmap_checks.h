@@ -14,7 +14,7 @@ namespace bitmaps {
 
 constexpr Pixel BLACK = rgb(0, 0, 0);
 constexpr Pixel WHITE = rgb(255, 255, 255);
-constexpr Pixel MAROON = rgb(128, 0, 0);  // the catalogue's "dark red"
+constexpr Pixel MAROON = rgb(128, 0, 0);  // the bitmaps' dark red
 constexpr Pixel NAVY = rgb(0, 0, 128);
 constexpr Pixel SILVER = rgb(192, 192, 192);
 constexpr Pixel GREY = rgb(128, 128, 128);

@@ -1,5 +1,5 @@
-// Every bitmap of the catalogue loads with its size and holds only the
-// colours the catalogue gives it.
+// Every bitmap resource loads with its size and holds only the
+// colours it is drawn with.
 #include <gtest/gtest.h>
 
 #include "bitmap_checks.h"
@@ -39,7 +39,7 @@ TEST(Catalogue, EveryBitmapHasItsSizeAndColours) {
     ASSERT_EQ(image.height, entry.height);
     const std::set<Pixel> used = coloursOf(image);
     const std::set<Pixel>& allowed = entry.colours.empty() ? SIXTEEN_COLOURS : entry.colours;
-    for (Pixel p : used) EXPECT_TRUE(allowed.count(p)) << std::hex << "colour 0x" << p << " is not the catalogue's";
+    for (Pixel p : used) EXPECT_TRUE(allowed.count(p)) << std::hex << "colour 0x" << p << " is not one of its colours";
     // Every named colour is used: none of them was lost on the way.
     if (!entry.colours.empty()) {
       EXPECT_EQ(used.size(), entry.colours.size());

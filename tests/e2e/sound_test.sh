@@ -1,0 +1,207 @@
+# A key held with the real mouse in the real window is heard at its pitch:
+# the program plays into a null sink of a PulseAudio server of this test's
+# own, whose monitor is recorded while A4 and then A3 are held. The sound is
+# there while a key is held, its fundamental is that of the key (A3 an
+# octave below A4), and it dies away within about a second of the release.
+# Run as: bash sound_test.sh path/to/velanti
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "$1"
+
+SINK=velanti_test
+RATE=48000  # the synthesiser's own rate, so the server resamples nothing
+PULSE_DIR="$WORKDIR/pulse"
+PULSE_PID=""
+RECORD_PID=""
+
+# The white keys from client x 20, 20 pixels each; the white-key row.
+KEY_Y=420
+white_key_x() { echo $((20 + 20 * $1 + 10)); }
+
+HOLD_SECONDS=1.5
+# The recording goes on this long after the release, for the tail to end.
+AFTER_RELEASE_SECONDS=1.8
+# Sound a window of the recording holds: its RMS against full scale.
+SOUND_RMS=0.001
+SILENCE_RMS=0.0001
+# The release tail may last this long after the release is sent.
+TAIL_SECONDS=1.0
+
+sound_cleanup() {
+  [ -n "$RECORD_PID" ] && kill "$RECORD_PID" 2>/dev/null || true
+  [ -n "$PULSE_PID" ] && kill "$PULSE_PID" 2>/dev/null || true
+  e2e_cleanup
+}
+trap sound_cleanup EXIT
+
+# A PulseAudio server for this test alone: its socket, cookie and state in
+# $WORKDIR, no configuration of the user's read, a null sink as the default
+# sink. Every client of the test (the program, pactl, parecord) finds it
+# through the environment exported here.
+start_pulse() {
+  mkdir -p -m 700 "$PULSE_DIR" "$PULSE_DIR/state"
+  export XDG_RUNTIME_DIR="$PULSE_DIR"
+  export PULSE_RUNTIME_PATH="$PULSE_DIR"
+  export PULSE_STATE_PATH="$PULSE_DIR/state"
+  export PULSE_COOKIE="$PULSE_DIR/cookie"
+  export PULSE_SERVER="unix:$PULSE_DIR/native"
+  export PULSE_CLIENTCONFIG="$PULSE_DIR/client.conf"
+  printf 'autospawn = no\n' >"$PULSE_CLIENTCONFIG"
+  cat >"$PULSE_DIR/server.pa" <<EOF
+load-module module-native-protocol-unix auth-anonymous=1 socket=$PULSE_DIR/native
+load-module module-null-sink sink_name=$SINK rate=$RATE channels=2
+set-default-sink $SINK
+EOF
+  # No D-Bus session of the user is looked for, nor one started.
+  DBUS_SESSION_BUS_ADDRESS=disabled: DISPLAY= \
+    pulseaudio --daemonize=no --exit-idle-time=-1 --use-pid-file=no -n -F "$PULSE_DIR/server.pa" \
+    --log-target=stderr >"$PULSE_DIR/server.log" 2>&1 &
+  PULSE_PID=$!
+  for _ in $(seq 100); do
+    pactl list short sinks 2>/dev/null | grep -q "$SINK" && return 0
+    kill -0 "$PULSE_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  fail "the PulseAudio server did not start: $(cat "$PULSE_DIR/server.log")"
+}
+
+stop_pulse() {
+  kill "$PULSE_PID" 2>/dev/null || true
+  wait "$PULSE_PID" 2>/dev/null || true
+  PULSE_PID=""
+}
+
+# The program's synthesiser plays into the test's server.
+expect_program_connected() {
+  local inputs=""
+  for _ in $(seq 50); do
+    inputs=$(pactl list sink-inputs 2>/dev/null || true)
+    [ -n "$inputs" ] && break
+    sleep 0.1
+  done
+  [ -n "$inputs" ] || fail "the program plays into no sink of the test's server; its stderr: $(cat "$WORKDIR/app.err")"
+  echo "connected: $(grep -m1 'application.name' <<<"$inputs" | sed 's/^[[:space:]]*//')"
+}
+
+start_recording() {
+  parecord --device="$SINK.monitor" --rate=$RATE --channels=1 --format=s16le --file-format=wav --latency-msec=20 \
+    "$1" 2>"$PULSE_DIR/parecord.err" &
+  RECORD_PID=$!
+  for _ in $(seq 50); do
+    pactl list short source-outputs 2>/dev/null | grep -q . && break
+    sleep 0.1
+  done
+  pactl list short source-outputs | grep -q . || fail "parecord did not connect: $(cat "$PULSE_DIR/parecord.err")"
+  # The monitor's data may start to flow a while after the connection: the
+  # key is pressed once the first 0.3 s are on file.
+  local bytes=$((44 + RATE * 2 * 3 / 10))
+  for _ in $(seq 100); do
+    [ "$(stat -c %s "$1" 2>/dev/null || echo 0)" -ge "$bytes" ] && return 0
+    sleep 0.05
+  done
+  fail "parecord recorded nothing in 5 s: $(cat "$PULSE_DIR/parecord.err")"
+}
+
+stop_recording() {
+  kill -INT "$RECORD_PID" 2>/dev/null || true
+  wait "$RECORD_PID" 2>/dev/null || true
+  RECORD_PID=""
+}
+
+now() { date +%s.%N; }
+
+# Holds the white key $1 with the mouse while recording to $2; writes the
+# seconds between press and release to $2.held.
+record_key() {
+  local x pressed released
+  x=$(white_key_x "$1")
+  start_recording "$2"
+  press_at "$x" "$KEY_Y"
+  pressed=$(now)
+  sleep "$HOLD_SECONDS"
+  release_at "$x" "$KEY_Y"
+  released=$(now)
+  sleep "$AFTER_RELEASE_SECONDS"
+  stop_recording
+  awk -v a="$pressed" -v b="$released" 'BEGIN { printf "%.3f\n", b - a }' >"$2.held"
+}
+
+# Seconds from the start of the recording $1 to its first sound.
+onset_seconds() {
+  local trimmed="$1.trimmed.wav"
+  sox "$1" "$trimmed" silence 1 0.002 0.05%
+  awk -v all="$(soxi -D "$1")" -v rest="$(soxi -D "$trimmed")" 'BEGIN { printf "%.3f\n", all - rest }'
+}
+
+# The RMS amplitude (0..1) of seconds $2..$3 of the recording $1 ($3 empty:
+# to the end).
+rms_between() {
+  sox "$1" -n trim "$2" ${3:+"=$3"} stat 2>&1 | awk '/RMS[[:space:]]+amplitude/ {print $3}'
+}
+
+# The power spectrum of seconds $2..$3 of the recording $1, summed over
+# sox's 4096-point windows, as "frequency power" lines. At 8 kHz a bin is
+# under 2 Hz wide, well inside a semitone of A3.
+spectrum_between() {
+  sox "$1" -r 8000 -n trim "$2" "=$3" stat -freq 2>&1 |
+    awk '/^[0-9.]+[[:space:]]+[0-9.e+-]+$/ { p[$1] += $2 * $2 } END { for (f in p) print f, p[f] }' |
+    sort -g
+}
+
+# The fundamental of a spectrum: the lowest peak between 80 and 2000 Hz that
+# has a tenth of the strongest one's power, so that a strong overtone is not
+# taken for the note.
+fundamental() {
+  awk '$1 >= 80 && $1 <= 2000 { f[n] = $1; p[n] = $2; if ($2 > top) top = $2; n++ }
+       END {
+         for (i = 1; i < n - 1; i++)
+           if (p[i] >= top / 10 && p[i] >= p[i - 1] && p[i] >= p[i + 1]) { printf "%.1f\n", f[i]; exit }
+       }'
+}
+
+# The share (0..1) of a spectrum's power within a semitone of $1 Hz.
+band_share() {
+  awk -v c="$1" '{ all += $2 } $1 >= c / 1.0595 && $1 <= c * 1.0595 { band += $2 }
+                 END { printf "%.4f\n", all > 0 ? band / all : 0 }'
+}
+
+above() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
+within_semitone() { awk -v f="$1" -v c="$2" 'BEGIN { exit !(f >= c / 1.0595 && f <= c * 1.0595) }'; }
+
+# Checks the recording $1 of a key of $2 Hz named $3; prints its fundamental.
+check_key_recording() {
+  local rec=$1 hz=$2 name=$3 held onset release held_rms silent_rms spectrum f0
+  held=$(cat "$rec.held")
+  onset=$(onset_seconds "$rec")
+  release=$(awk -v o="$onset" -v h="$held" 'BEGIN { printf "%.3f\n", o + h }')
+  held_rms=$(rms_between "$rec" "$(awk -v o="$onset" 'BEGIN { print o + 0.1 }')" \
+    "$(awk -v r="$release" 'BEGIN { print r - 0.1 }')")
+  silent_rms=$(rms_between "$rec" "$(awk -v r="$release" -v t="$TAIL_SECONDS" 'BEGIN { print r + t }')")
+  spectrum=$(spectrum_between "$rec" "$(awk -v o="$onset" 'BEGIN { print o + 0.1 }')" \
+    "$(awk -v o="$onset" 'BEGIN { print o + 1.1 }')")
+  f0=$(fundamental <<<"$spectrum")
+  echo "$name: onset ${onset}s, held ${held}s, RMS held $held_rms, RMS from ${TAIL_SECONDS}s after release" \
+    "$silent_rms, fundamental ${f0:-none} Hz, power within a semitone of $hz Hz" \
+    "$(band_share "$hz" <<<"$spectrum"), of $((hz / 2)) Hz $(band_share $((hz / 2)) <<<"$spectrum")" >&2
+  above "$held_rms" "$SOUND_RMS" || fail "$name: no sound while the key is held (RMS $held_rms)"
+  [ -n "$f0" ] || fail "$name: no fundamental found"
+  within_semitone "$f0" "$hz" || fail "$name: the fundamental is $f0 Hz, not within a semitone of $hz Hz"
+  above "$SILENCE_RMS" "$silent_rms" ||
+    fail "$name: still sounding ${TAIL_SECONDS}s after the release (RMS $silent_rms)"
+  echo "$f0"
+}
+
+start_pulse
+start_x
+start_app
+expect_program_connected
+
+record_key 19 "$WORKDIR/a4.wav"
+record_key 12 "$WORKDIR/a3.wav"
+a4=$(check_key_recording "$WORKDIR/a4.wav" 440 A4)
+a3=$(check_key_recording "$WORKDIR/a3.wav" 220 A3)
+
+click_button "$BUTTON_EXIT"
+code=$(wait_app)
+[ "$code" = 0 ] || fail "the program ended with exit code $code"
+stop_pulse
+
+echo "PASS: sound (A4 at $a4 Hz, A3 at $a3 Hz)"

@@ -19,15 +19,17 @@ white_key_x() { echo $((20 + 20 * $1 + 10)); }
 HOLD_SECONDS=1.5
 # The recording goes on this long after the release, for the tail to end.
 AFTER_RELEASE_SECONDS=1.8
-# Sound a window of the recording holds: its RMS against full scale.
-SOUND_RMS=0.001
-SILENCE_RMS=0.0001
+# RMS amplitudes against full scale: a held key sounds above SOUND_RMS, and
+# silence is below SILENCE_RMS (the synthesiser's dither alone, about
+# 0.000005, is below it).
+SOUND_RMS=0.0005
+SILENCE_RMS=0.00005
 # The release tail may last this long after the release is sent.
 TAIL_SECONDS=1.0
 
 sound_cleanup() {
-  [ -n "$RECORD_PID" ] && kill "$RECORD_PID" 2>/dev/null || true
-  [ -n "$PULSE_PID" ] && kill "$PULSE_PID" 2>/dev/null || true
+  if [ -n "$RECORD_PID" ]; then kill "$RECORD_PID" 2>/dev/null || true; fi
+  if [ -n "$PULSE_PID" ]; then kill "$PULSE_PID" 2>/dev/null || true; fi
   e2e_cleanup
 }
 trap sound_cleanup EXIT
@@ -37,21 +39,23 @@ trap sound_cleanup EXIT
 # sink. Every client of the test (the program, pactl, parecord) finds it
 # through the environment exported here.
 start_pulse() {
-  mkdir -p -m 700 "$PULSE_DIR" "$PULSE_DIR/state"
+  mkdir -m 700 "$PULSE_DIR" "$PULSE_DIR/state"
   export XDG_RUNTIME_DIR="$PULSE_DIR"
   export PULSE_RUNTIME_PATH="$PULSE_DIR"
   export PULSE_STATE_PATH="$PULSE_DIR/state"
   export PULSE_COOKIE="$PULSE_DIR/cookie"
   export PULSE_SERVER="unix:$PULSE_DIR/native"
   export PULSE_CLIENTCONFIG="$PULSE_DIR/client.conf"
+  export PULSE_CONFIG="$PULSE_DIR/daemon.conf"
   printf 'autospawn = no\n' >"$PULSE_CLIENTCONFIG"
+  : >"$PULSE_CONFIG"
   cat >"$PULSE_DIR/server.pa" <<EOF
-load-module module-native-protocol-unix auth-anonymous=1 socket=$PULSE_DIR/native
+load-module module-native-protocol-unix auth-anonymous=1 auth-cookie-enabled=0 socket=$PULSE_DIR/native
 load-module module-null-sink sink_name=$SINK rate=$RATE channels=2
 set-default-sink $SINK
 EOF
   # No D-Bus session of the user is looked for, nor one started.
-  DBUS_SESSION_BUS_ADDRESS=disabled: DISPLAY= \
+  DBUS_SESSION_BUS_ADDRESS=disabled: DISPLAY='' \
     pulseaudio --daemonize=no --exit-idle-time=-1 --use-pid-file=no -n -F "$PULSE_DIR/server.pa" \
     --log-target=stderr >"$PULSE_DIR/server.log" 2>&1 &
   PULSE_PID=$!
@@ -124,69 +128,86 @@ record_key() {
   awk -v a="$pressed" -v b="$released" 'BEGIN { printf "%.3f\n", b - a }' >"$2.held"
 }
 
+# The value of the arithmetic expression $1, to the millisecond.
+calc() { awk "BEGIN { printf \"%.3f\n\", $1 }"; }
+holds() { awk "BEGIN { exit !($1) }"; }
+
 # Seconds from the start of the recording $1 to its first sound.
 onset_seconds() {
   local trimmed="$1.trimmed.wav"
   sox "$1" "$trimmed" silence 1 0.002 0.05%
-  awk -v all="$(soxi -D "$1")" -v rest="$(soxi -D "$trimmed")" 'BEGIN { printf "%.3f\n", all - rest }'
+  calc "$(soxi -D "$1") - $(soxi -D "$trimmed")"
 }
 
-# The RMS amplitude (0..1) of seconds $2..$3 of the recording $1 ($3 empty:
-# to the end).
+# The RMS amplitude (0..1) of seconds $2 to $3 of the recording $1.
 rms_between() {
-  sox "$1" -n trim "$2" ${3:+"=$3"} stat 2>&1 | awk '/RMS[[:space:]]+amplitude/ {print $3}'
+  local rms
+  rms=$(sox "$1" -n trim "$2" "=$3" stat 2>&1 | awk '/RMS[[:space:]]+amplitude/ {print $3}')
+  [[ "$rms" =~ ^[0-9]+\.[0-9]+$ ]] || fail "$(basename "$1") has no samples from $2 s to $3 s"
+  echo "$rms"
 }
 
-# The power spectrum of seconds $2..$3 of the recording $1, summed over
+# The power spectrum of seconds $2 to $3 of the recording $1, summed over
 # sox's 4096-point windows, as "frequency power" lines. At 8 kHz a bin is
 # under 2 Hz wide, well inside a semitone of A3.
 spectrum_between() {
-  sox "$1" -r 8000 -n trim "$2" "=$3" stat -freq 2>&1 |
+  sox "$1" -n trim "$2" "=$3" rate 8000 stat -freq 2>&1 |
     awk '/^[0-9.]+[[:space:]]+[0-9.e+-]+$/ { p[$1] += $2 * $2 } END { for (f in p) print f, p[f] }' |
     sort -g
 }
 
-# The fundamental of a spectrum: the lowest peak between 80 and 2000 Hz that
-# has a tenth of the strongest one's power, so that a strong overtone is not
-# taken for the note.
+# The fundamental of a spectrum: the lowest peak between 80 and 2000 Hz with
+# a tenth of the strongest one's power, so that an overtone is not taken for
+# the note. Its frequency is the power-weighted mean within a quarter tone of
+# the peak: a dropout of the audio under load splits a peak into two, one on
+# either side of the note.
 fundamental() {
-  awk '$1 >= 80 && $1 <= 2000 { f[n] = $1; p[n] = $2; if ($2 > top) top = $2; n++ }
+  awk '{ f[n] = $1; p[n] = $2; n++ } $1 >= 80 && $1 <= 2000 && $2 > top { top = $2 }
        END {
-         for (i = 1; i < n - 1; i++)
-           if (p[i] >= top / 10 && p[i] >= p[i - 1] && p[i] >= p[i + 1]) { printf "%.1f\n", f[i]; exit }
+         for (i = 1; i < n - 1; i++) {
+           if (f[i] < 80 || f[i] > 2000 || p[i] < top / 10 || p[i] < p[i - 1] || p[i] < p[i + 1]) continue
+           for (j = 0; j < n; j++)
+             if (f[j] >= f[i] / 1.03 && f[j] <= f[i] * 1.03) { sum += f[j] * p[j]; power += p[j] }
+           printf "%.1f\n", sum / power
+           exit
+         }
        }'
 }
 
 # The share (0..1) of a spectrum's power within a semitone of $1 Hz.
 band_share() {
   awk -v c="$1" '{ all += $2 } $1 >= c / 1.0595 && $1 <= c * 1.0595 { band += $2 }
-                 END { printf "%.4f\n", all > 0 ? band / all : 0 }'
+                 END { printf "%.3f\n", (all > 0 ? band / all : 0) }'
 }
 
-above() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
-within_semitone() { awk -v f="$1" -v c="$2" 'BEGIN { exit !(f >= c / 1.0595 && f <= c * 1.0595) }'; }
+within_semitone() { holds "$1 >= $2 / 1.0595 && $1 <= $2 * 1.0595"; }
 
-# Checks the recording $1 of a key of $2 Hz named $3; prints its fundamental.
+# Checks the recording $1 of the key $2 of $3 Hz: sound while it is held,
+# mostly at its pitch, with its fundamental, and silence from TAIL_SECONDS
+# after the release on. Leaves the fundamental in FUNDAMENTAL.
 check_key_recording() {
-  local rec=$1 hz=$2 name=$3 held onset release held_rms silent_rms spectrum f0
+  local rec=$1 name=$2 hz=$3 held onset release held_rms silent_rms spectrum share
   held=$(cat "$rec.held")
   onset=$(onset_seconds "$rec")
-  release=$(awk -v o="$onset" -v h="$held" 'BEGIN { printf "%.3f\n", o + h }')
-  held_rms=$(rms_between "$rec" "$(awk -v o="$onset" 'BEGIN { print o + 0.1 }')" \
-    "$(awk -v r="$release" 'BEGIN { print r - 0.1 }')")
-  silent_rms=$(rms_between "$rec" "$(awk -v r="$release" -v t="$TAIL_SECONDS" 'BEGIN { print r + t }')")
-  spectrum=$(spectrum_between "$rec" "$(awk -v o="$onset" 'BEGIN { print o + 0.1 }')" \
-    "$(awk -v o="$onset" 'BEGIN { print o + 1.1 }')")
-  f0=$(fundamental <<<"$spectrum")
-  echo "$name: onset ${onset}s, held ${held}s, RMS held $held_rms, RMS from ${TAIL_SECONDS}s after release" \
-    "$silent_rms, fundamental ${f0:-none} Hz, power within a semitone of $hz Hz" \
-    "$(band_share "$hz" <<<"$spectrum"), of $((hz / 2)) Hz $(band_share $((hz / 2)) <<<"$spectrum")" >&2
-  above "$held_rms" "$SOUND_RMS" || fail "$name: no sound while the key is held (RMS $held_rms)"
-  [ -n "$f0" ] || fail "$name: no fundamental found"
-  within_semitone "$f0" "$hz" || fail "$name: the fundamental is $f0 Hz, not within a semitone of $hz Hz"
-  above "$SILENCE_RMS" "$silent_rms" ||
-    fail "$name: still sounding ${TAIL_SECONDS}s after the release (RMS $silent_rms)"
-  echo "$f0"
+  holds "$onset < $(soxi -D "$rec") - $held" || fail "$name: nothing heard while the key is held"
+  # The recording holds 0.3 s before the press.
+  holds "$onset >= 0.25" || fail "$name: sounding before the key was pressed"
+  release=$(calc "$onset + $held")
+  held_rms=$(rms_between "$rec" "$(calc "$onset + 0.1")" "$(calc "$release - 0.1")")
+  silent_rms=$(rms_between "$rec" "$(calc "$release + $TAIL_SECONDS")" "$(soxi -D "$rec")")
+  spectrum=$(spectrum_between "$rec" "$(calc "$onset + 0.1")" "$(calc "$onset + 1.1")")
+  FUNDAMENTAL=$(fundamental <<<"$spectrum")
+  share=$(band_share "$hz" <<<"$spectrum")
+  echo "$name: sound from ${onset} s, held ${held} s; RMS while held $held_rms," \
+    "from ${TAIL_SECONDS} s after the release $silent_rms; fundamental ${FUNDAMENTAL:-none} Hz," \
+    "$share of the power within a semitone of $hz Hz"
+  holds "$held_rms > $SOUND_RMS" || fail "$name: too faint while the key is held (RMS $held_rms)"
+  [ -n "$FUNDAMENTAL" ] || fail "$name: no fundamental found"
+  within_semitone "$FUNDAMENTAL" "$hz" ||
+    fail "$name: the fundamental is $FUNDAMENTAL Hz, not within a semitone of $hz Hz"
+  holds "$share >= 0.5" || fail "$name: only $share of the sound is within a semitone of $hz Hz"
+  holds "$silent_rms < $SILENCE_RMS" ||
+    fail "$name: still sounding ${TAIL_SECONDS} s after the release (RMS $silent_rms)"
 }
 
 start_pulse
@@ -196,12 +217,16 @@ expect_program_connected
 
 record_key 19 "$WORKDIR/a4.wav"
 record_key 12 "$WORKDIR/a3.wav"
-a4=$(check_key_recording "$WORKDIR/a4.wav" 440 A4)
-a3=$(check_key_recording "$WORKDIR/a3.wav" 220 A3)
+check_key_recording "$WORKDIR/a4.wav" A4 440
+a4=$FUNDAMENTAL
+check_key_recording "$WORKDIR/a3.wav" A3 220
+a3=$FUNDAMENTAL
+# The pitch follows the key: an octave lower, half the frequency.
+within_semitone "$(calc "$a4 / $a3")" 2 || fail "A4 at $a4 Hz is not an octave above A3 at $a3 Hz"
 
 click_button "$BUTTON_EXIT"
 code=$(wait_app)
 [ "$code" = 0 ] || fail "the program ended with exit code $code"
 stop_pulse
 
-echo "PASS: sound (A4 at $a4 Hz, A3 at $a3 Hz)"
+echo "PASS: sound"

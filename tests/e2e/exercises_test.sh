@@ -11,17 +11,6 @@ greyed() { [ "$(button_colour_count "$1" "$2" "$3")" -eq 0 ]; }
 PLAY_GREEN='#00ff00' STOP_BLACK='#000000' CHECK_RED='#800000'
 VIOLET=144,32,255 GREEN=48,255,0
 
-# The window whose title is $1, waited for.
-find_window() {
-  local id=""
-  for _ in $(seq 50); do
-    id=$(xdotool search --name "^$1\$" 2>/dev/null | head -1 || true)
-    [ -n "$id" ] && break
-    sleep 0.1
-  done
-  echo "$id"
-}
-
 start_x
 start_app
 

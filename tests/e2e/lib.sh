@@ -77,6 +77,17 @@ wait_app() {
   cat "$WORKDIR/exit_code"
 }
 
+# The window whose title is $1, waited for (up to 5 s); prints its id, or nothing.
+find_window() {
+  local id=""
+  for _ in $(seq 50); do
+    id=$(xdotool search --name "^$1\$" 2>/dev/null | head -1 || true)
+    [ -n "$id" ] && break
+    sleep 0.1
+  done
+  echo "$id"
+}
+
 # The size of the main window's client area, as "WIDTHxHEIGHT".
 client_size() {
   xwininfo -id "$WID" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}'

@@ -16,6 +16,7 @@ start_app
 
 # Hearing: one question plays (five half notes, 5.1 s), then Check is offered.
 click_button "$BUTTON_HEARING"
+wait_pixel 30 260 $VIOLET || fail "the Hearing button did not switch the mode"
 click_button "$BUTTON_PLAY"
 screenshot "$SHOTS/hearing_playing.png"
 expect_pixel "$SHOTS/hearing_playing.png" 30 260 $VIOLET "Hearing's status colour"
@@ -44,6 +45,7 @@ click_button "$BUTTON_STOP"
 
 # Game: Play, then Stop shows the result dialog with the kept high score.
 click_button "$BUTTON_GAME"
+wait_pixel 30 260 $GREEN || fail "the Game button did not switch the mode"
 click_button "$BUTTON_PLAY"
 sleep 0.5
 screenshot "$SHOTS/game_playing.png"

@@ -66,7 +66,22 @@ start_app() {
     sleep 0.1
   done
   [ -n "$WID" ] || fail "the window did not appear"
-  sleep 0.5
+  # Ready for input once the first paint shows the view: the status line of
+  # the mode the program starts in.
+  wait_pixel 30 260 208,240,0 10 || fail "the window was not painted within 10 s"
+  sleep 0.3
+}
+
+# Waits until client pixel ($1, $2) shows the colour $3 ("r,g,b"), for at most
+# $4 seconds (5 when not given); false if it never does.
+wait_pixel() {
+  local deadline=$(($(date +%s) + ${4:-5}))
+  while [ "$(date +%s)" -le "$deadline" ]; do
+    if import -window "$WID" "$WORKDIR/wait.png" 2>/dev/null &&
+      [ "$(pixel "$WORKDIR/wait.png" "$1" "$2")" = "$3" ]; then return 0; fi
+    sleep 0.05
+  done
+  return 1
 }
 
 # Waits for the program to end; prints its exit code.

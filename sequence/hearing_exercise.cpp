@@ -18,9 +18,8 @@ const char* const SCORE_MESSAGES[5] = {
 
 namespace {
 
-constexpr int32_t LOWEST_INDEX = 13;   // B3
+constexpr int32_t LOWEST_INDEX = B3_WHITE_INDEX;
 constexpr int32_t HIGHEST_INDEX = 21;  // C5
-constexpr int32_t C4_INDEX = 14;
 constexpr int32_t SHORT_QUESTION = 5;
 constexpr int32_t LONG_QUESTION = 7;
 
@@ -36,7 +35,7 @@ int32_t chordStartIndex(int32_t r) {
 }
 
 // Levels 3 and 5 start anywhere from C4 to C5.
-int32_t anyStartIndex(int32_t r) { return C4_INDEX + r / 4096; }
+int32_t anyStartIndex(int32_t r) { return C4_WHITE_INDEX + r / 4096; }
 
 int32_t narrowStep(int32_t r) { return r >= 16385 ? 1 : -1; }
 
@@ -98,8 +97,8 @@ void NoteSequence::generateQuestion(int32_t level) {
   if (level == 1) {
     // The candidate lives across draws: a middle draw keeps it, so a refused
     // step down from B3 stays refused until a step up comes.
-    int32_t index = C4_INDEX;
-    int32_t candidate = C4_INDEX;
+    int32_t index = C4_WHITE_INDEX;
+    int32_t candidate = C4_WHITE_INDEX;
     for (int32_t i = 0; i < rule.length; ++i) {
       questionNotes[size_t(i)] = questionNote(i, index);
       do {

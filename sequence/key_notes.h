@@ -12,6 +12,10 @@ constexpr std::array<uint8_t, 36> WHITE_KEY_NOTES = [] {
   return notes;
 }();
 
+// Indexes into WHITE_KEY_NOTES that the melody generators start from and stay above.
+constexpr int32_t C4_WHITE_INDEX = 14;
+constexpr int32_t B3_WHITE_INDEX = 13;
+
 // The 61 notes 36 to 96.
 constexpr std::array<uint8_t, 61> CHROMATIC_NOTES = [] {
   std::array<uint8_t, 61> notes{};

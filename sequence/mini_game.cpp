@@ -15,9 +15,8 @@ namespace {
 
 constexpr int STREAM_FIRST_NOTE = 4;
 constexpr int STREAM_END = 54;  // slots 54..63 are rests again
-constexpr int32_t LOWEST_INDEX = 13;   // B3
+constexpr int32_t LOWEST_INDEX = B3_WHITE_INDEX;
 constexpr int32_t HIGHEST_INDEX = 22;  // D5
-constexpr int32_t C4_INDEX = 14;
 
 constexpr int32_t FIRST_GATE_SCORE = 3500;
 constexpr int32_t SECOND_GATE_SCORE = 8000;
@@ -59,7 +58,7 @@ bool gameDialogProc(platform::DialogHandle dialog, platform::DialogEvent event, 
 
 void NoteSequence::generateGameStream() {
   for (int slot = 0; slot < STREAM_FIRST_NOTE; ++slot) userNotes[size_t(slot)] = streamSlot(slot, 0);
-  int32_t index = C4_INDEX + drawRandom() / 4096;
+  int32_t index = C4_WHITE_INDEX + drawRandom() / 4096;
   for (int slot = STREAM_FIRST_NOTE; slot < STREAM_END; ++slot) {
     userNotes[size_t(slot)] = streamSlot(slot, WHITE_KEY_NOTES[size_t(index)]);
     int32_t candidate = 0;

@@ -57,12 +57,8 @@ import -window "$DIALOG" "$SHOTS/game_dialog.png"
 xdotool key --window "$DIALOG" Escape
 sleep 0.3
 [ -n "$(xdotool search --name '^ゲーム結果発表$' 2>/dev/null || true)" ] || fail "Escape closed the result dialog"
-xdotool windowfocus --sync "$DIALOG" key Return
-sleep 0.5
-[ -z "$(xdotool search --name '^ゲーム結果発表$' 2>/dev/null || true)" ] || fail "OK did not close the result dialog"
+close_with_return "$DIALOG" 'ゲーム結果発表'
 
-click_button "$BUTTON_EXIT"
-code=$(wait_app)
-[ "$code" = 0 ] || fail "exit code $code"
+exit_through_toolbar
 printf 'VOLUME=60\r\nHISCORE=1230\r\n' | cmp -s - "$WORKDIR/vk.ini" || fail "vk.ini does not hold the volume and high score: $(od -c "$WORKDIR/vk.ini")"
 echo "PASS exercises"

@@ -130,13 +130,9 @@ click_button "$BUTTON_STOP"
 DIALOG=$(find_window 'ゲーム結果発表')
 [ -n "$DIALOG" ] || fail "Stop did not open the game's result dialog"
 import -window "$DIALOG" "$SHOTS/game_score_dialog.png"
-xdotool windowfocus --sync "$DIALOG" key Return
-sleep 0.5
-[ -z "$(xdotool search --name '^ゲーム結果発表$' 2>/dev/null || true)" ] || fail "OK did not close the result dialog"
+close_with_return "$DIALOG" 'ゲーム結果発表'
 
-click_button "$BUTTON_EXIT"
-code=$(wait_app)
-[ "$code" = 0 ] || fail "exit code $code"
+exit_through_toolbar
 printf 'VOLUME=60\r\nHISCORE=%d\r\n' $((HITS * 100)) | cmp -s - "$WORKDIR/vk.ini" ||
   fail "vk.ini does not hold the game's $((HITS * 100)) points as the high score: $(od -c "$WORKDIR/vk.ini")"
 echo "PASS game score"

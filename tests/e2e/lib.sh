@@ -84,6 +84,21 @@ wait_pixel() {
   return 1
 }
 
+# Ends the program with the toolbar's Exit button; fails unless it ends with 0.
+exit_through_toolbar() {
+  click_button "$BUTTON_EXIT"
+  local code
+  code=$(wait_app)
+  [ "$code" = 0 ] || fail "the program ended with exit code $code"
+}
+
+# Answers the dialog window $1, titled $2, with Return; fails if it stays open.
+close_with_return() {
+  xdotool windowfocus --sync "$1" key Return
+  sleep 0.5
+  [ -z "$(xdotool search --name "^$2\$" 2>/dev/null || true)" ] || fail "OK did not close the dialog $2"
+}
+
 # Waits for the program to end; prints its exit code.
 wait_app() {
   for _ in $(seq 100); do [ -s "$WORKDIR/exit_code" ] && break; sleep 0.1; done

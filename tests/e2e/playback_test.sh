@@ -51,7 +51,5 @@ done
 expect_pixel "$SHOTS/after.png" "$(key_x $G4)" $KEY_Y $WHITE "G4 released at the end"
 [ "$(play_green "$SHOTS/after.png")" -gt 20 ] || fail "Play is not enabled again after the melody"
 
-click_button "$BUTTON_EXIT"
-code=$(wait_app)
-[ "$code" = 0 ] || fail "exit code $code"
+exit_through_toolbar
 echo "PASS playback"

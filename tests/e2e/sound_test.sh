@@ -224,9 +224,7 @@ a3=$FUNDAMENTAL
 # The pitch follows the key: an octave lower, half the frequency.
 within_semitone "$(calc "$a4 / $a3")" 2 || fail "A4 at $a4 Hz is not an octave above A3 at $a3 Hz"
 
-click_button "$BUTTON_EXIT"
-code=$(wait_app)
-[ "$code" = 0 ] || fail "the program ended with exit code $code"
+exit_through_toolbar
 stop_pulse
 
 echo "PASS: sound"

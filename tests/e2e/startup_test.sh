@@ -40,8 +40,6 @@ done
 
 # The Exit button ends the program the way the exit command does.
 [ ! -e "$WORKDIR/vk.ini" ] || fail "vk.ini exists before the exit"
-click_button "$BUTTON_EXIT"
-code=$(wait_app)
-[ "$code" = 0 ] || fail "the program ended with exit code $code"
+exit_through_toolbar
 [ -s "$WORKDIR/vk.ini" ] || fail "vk.ini was not written"
 head -c 7 "$WORKDIR/vk.ini" | grep -q '^VOLUME=' || fail "vk.ini does not start with VOLUME="

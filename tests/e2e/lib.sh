@@ -32,17 +32,17 @@ trap e2e_cleanup EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# Starts Xvfb on the first free display.
+# Starts Xvfb on a display it picks itself, so that test runs side by side
+# never race for the same one.
 start_x() {
-  for n in $(seq 90 140); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$WORKDIR/xvfb.log" 2>&1 &
-    XVFB_PID=$!
-    export DISPLAY=":$n"
-    for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && return 0; sleep 0.1; done
-    fail "Xvfb did not start on :$n"
-  done
-  fail "no free X display"
+  local numbers="$WORKDIR/xvfb.display"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$numbers" >"$WORKDIR/xvfb.log" 2>&1 &
+  XVFB_PID=$!
+  for _ in $(seq 100); do [ -s "$numbers" ] && break; sleep 0.05; done
+  [ -s "$numbers" ] || fail "Xvfb did not start"
+  export DISPLAY=":$(head -1 "$numbers")"
+  for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && return 0; sleep 0.1; done
+  fail "Xvfb did not answer on $DISPLAY"
 }
 
 # Starts the program in $WORKDIR and waits for its window. Its exit code is

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "platform/platform.h"
+#include "settings/settings_folder.h"
 #include "shell/program_objects.h"
 
 namespace {
@@ -70,7 +71,7 @@ bool writeAll(int fd, const std::string& text) {
 }
 
 int openExistingFile() {
-  const int fd = ::open(SETTINGS_FILE_NAME, O_RDONLY | O_CLOEXEC);
+  const int fd = ::open(settingsPath(SETTINGS_FILE_NAME).c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return -1;
   struct stat info {};
   if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
@@ -84,7 +85,9 @@ int openExistingFile() {
 // file is left as it was and `message` is what the user must see, or stays
 // null for a failure that passes in silence (a failed write).
 bool replaceFile(const std::string& text, const char*& message) {
-  const int fd = ::open(SETTINGS_TEMP_NAME, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  const std::string filePath = settingsPath(SETTINGS_FILE_NAME);
+  const std::string tempPath = settingsPath(SETTINGS_TEMP_NAME);
+  const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) {
     message = FILE_OPEN_ERROR;
     return false;
@@ -92,11 +95,11 @@ bool replaceFile(const std::string& text, const char*& message) {
   const bool written = writeAll(fd, text) && ::fsync(fd) == 0;
   const bool closed = ::close(fd) == 0;
   if (!written || !closed) {
-    ::unlink(SETTINGS_TEMP_NAME);
+    ::unlink(tempPath.c_str());
     return false;
   }
-  if (::rename(SETTINGS_TEMP_NAME, SETTINGS_FILE_NAME) != 0) {
-    ::unlink(SETTINGS_TEMP_NAME);
+  if (::rename(tempPath.c_str(), filePath.c_str()) != 0) {
+    ::unlink(tempPath.c_str());
     message = FILE_OPEN_ERROR;
     return false;
   }

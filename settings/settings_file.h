@@ -1,4 +1,4 @@
-// vk.ini in the working directory: the volume and the game's high score.
+// vk.ini in the settings folder: the volume and the game's high score.
 #pragma once
 
 #include <cstddef>

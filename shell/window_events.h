@@ -37,6 +37,14 @@ enum Command : int32_t {
   CMD_MENU_EXIT = 40001,
   CMD_MENU_HELP = 40010,
   CMD_MENU_VERSION = 40011,
+  // The menu's additions: instrument input, then the learning aids.
+  CMD_MENU_MIDI_RECONNECT = 40012,
+  CMD_MENU_NAMES_NONE = 40013,
+  CMD_MENU_NAMES_LETTERS = 40014,
+  CMD_MENU_NAMES_SOLFEGE = 40015,
+  CMD_MENU_SHOW_ANSWER = 40016,
+  CMD_MENU_HEAR_AGAIN = 40017,
+  CMD_MENU_HISTORY = 40018,
 };
 
 constexpr int IDOK = 1;

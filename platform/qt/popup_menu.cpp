@@ -16,8 +16,12 @@ void showPopupMenu(int clientX, int clientY) {
   QMenu popup(owner);
   popup.setObjectName("IDR_MENU_RBUTTON");
   popup.setTitle(menu.value("popup").toString());
-  for (const QJsonValue item : menu.value("items").toArray())
-    popup.addAction(item["text"].toString())->setData(item["command"].toInt());
+  for (const QJsonValue item : menu.value("items").toArray()) {
+    if (item["separator"].toBool())
+      popup.addSeparator();
+    else
+      popup.addAction(item["text"].toString())->setData(item["command"].toInt());
+  }
 
   const QAction* chosen = popup.exec(owner->mapToGlobal(QPoint(clientX, clientY)));
   if (!chosen) return;

@@ -63,6 +63,8 @@ class ShellWindowTest : public QObject {
   void versionDialogShowsItsTextsAndClosesOnlyOnOk();
   void templateDialogRoutesEveryButtonAndCancelToItsProcedure();
   void dialogWithoutSystemMenuHasNoCloseBox();
+  void dialogsThatCloseOnlyWithOkShowNoCloseButton_data();
+  void dialogsThatCloseOnlyWithOkShowNoCloseButton();
   void rightPressOpensTheMenuAtThePointer();
   void menuChoiceArrivesAsACommandAfterTheMenuCloses();
   void menuClosedWithoutAChoiceSendsNothing();
@@ -186,6 +188,33 @@ void ShellWindowTest::dialogWithoutSystemMenuHasNoCloseBox() {
   QVERIFY(hearingFlags & Qt::WindowTitleHint);
   QVERIFY(!(hearingFlags & Qt::WindowCloseButtonHint));
   QVERIFY(!(hearingFlags & Qt::WindowSystemMenuHint));
+}
+
+void ShellWindowTest::dialogsThatCloseOnlyWithOkShowNoCloseButton_data() {
+  QTest::addColumn<QString>("templateName");
+  QTest::addColumn<bool>("systemMenu");
+  QTest::newRow("version") << "IDD_VERSION" << true;
+  QTest::newRow("hearing result") << "IDD_HEARING_SCORE" << false;
+  QTest::newRow("game result") << "IDD_GAME_SCORE" << true;
+}
+
+void ShellWindowTest::dialogsThatCloseOnlyWithOkShowNoCloseButton() {
+  QFETCH(QString, templateName);
+  QFETCH(bool, systemMenu);
+  Qt::WindowFlags flags;
+  whenModalShown([&](QWidget* dialog) {
+    flags = dialog->windowFlags();
+    QTest::mouseClick(buttonNamed(dialog, "OK"), Qt::LeftButton);
+  });
+  platform::runModalDialog(templateName.toLatin1().constData(),
+                           [](platform::DialogHandle dialog, platform::DialogEvent event, int id) {
+                             if (event == platform::DialogEvent::Command && id == IDOK) platform::endDialog(dialog, IDOK);
+                             return true;
+                           });
+  QVERIFY(flags & Qt::CustomizeWindowHint);  // only the hints asked for
+  QVERIFY(flags & Qt::WindowTitleHint);
+  QVERIFY(!(flags & Qt::WindowCloseButtonHint));
+  QCOMPARE(bool(flags & Qt::WindowSystemMenuHint), systemMenu);
 }
 
 void ShellWindowTest::rightPressOpensTheMenuAtThePointer() {

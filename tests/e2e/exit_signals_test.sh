@@ -42,4 +42,27 @@ for c in "${cases[@]}"; do
   [ ! -e "$WORKDIR/vk.ini.tmp" ] || fail "SIG$signals left the temporary file behind"
   volume=$target
 done
+
+# A save that fails shows its error; an exit request that comes meanwhile
+# (from the toolbar's Exit, then a signal; or two signals) neither saves
+# again nor shows a second error, and OK still ends the program with 0.
+count_windows() { xdotool search --name "^$1\$" 2>/dev/null | wc -l; }
+cp "$WORKDIR/vk.ini" "$WORKDIR/kept.ini"
+for first in toolbar TERM; do
+  mkdir "$WORKDIR/vk.ini.tmp"  # where the save writes first: it cannot
+  start_app
+  if [ "$first" = toolbar ]; then click_button "$BUTTON_EXIT"; else kill -s TERM "$APP_PID"; fi
+  error=$(find_window Error)
+  [ -n "$error" ] || fail "$first: a failed save showed no error"
+  kill -s TERM "$APP_PID"
+  kill -s INT "$APP_PID"
+  # Whatever the signals would do, they do within this wait.
+  for _ in $(seq 10); do [ "$(count_windows Error)" -le 1 ] || break; sleep 0.1; done
+  [ "$(count_windows Error)" = 1 ] || fail "$first, then signals: $(count_windows Error) error messages"
+  close_with_return "$error" Error
+  code=$(wait_app)
+  [ "$code" = 0 ] || fail "$first, then signals: exit status $code"
+  cmp -s "$WORKDIR/kept.ini" "$WORKDIR/vk.ini" || fail "$first: the failed save changed vk.ini"
+  rmdir "$WORKDIR/vk.ini.tmp"
+done
 echo "PASS"

@@ -73,6 +73,7 @@ class ShellWindowTest : public QObject {
   void messageBoxIsOwnedByTheMainWindowWithOkOnly();
   void closeRequestTakesTheExitPath();
   void exitButtonTakesTheExitPath();
+  void sessionEndTakesTheExitPath();
 
  private:
   shell_test::StartedProgram program;
@@ -346,6 +347,18 @@ void ShellWindowTest::exitButtonTakesTheExitPath() {
   QTimer::singleShot(0, [] { QTest::mouseClick(platform::toolbarWidget()->buttonAt(17), Qt::LeftButton); });
   QCOMPARE(QApplication::exec(), 0);
   QCOMPARE(program.sent, std::vector<int>{CMD_EXIT});
+  QVERIFY(QFile::exists(program.path("vk.ini")));
+}
+
+// The end of an X11 session reaches the program as the application's quit
+// event (the session manager's "die"), which Qt answers by closing the windows.
+void ShellWindowTest::sessionEndTakesTheExitPath() {
+  QFile::remove(program.path("vk.ini"));
+  QTimer::singleShot(0, [] {
+    QEvent quit(QEvent::Quit);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
+  });
+  QCOMPARE(QApplication::exec(), 0);
   QVERIFY(QFile::exists(program.path("vk.ini")));
 }
 

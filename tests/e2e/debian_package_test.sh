@@ -15,13 +15,13 @@ fi
 # apt calls go one at a time across the machine.
 apt_locked() { flock /tmp/apt.lock $sudo env DEBIAN_FRONTEND=noninteractive "$@"; }
 
+# Two runs of this test at once would remove the package under each other.
+exec 9>/tmp/velanti-debian-package-test.lock
+flock 9
 if dpkg-query -W -f='${Status}' velanti 2>/dev/null | grep -q 'install ok installed'; then
   echo "SKIP: velanti is installed on this machine already; the test installs and removes it"
   exit $SKIP
 fi
-# Two runs of this test at once would remove the package under each other.
-exec 9>/tmp/velanti-debian-package-test.lock
-flock 9
 
 installed=""
 remove_package() {
@@ -50,6 +50,7 @@ start_x
 start_app --xdg-config
 exit_through_toolbar
 [ -f "$HOME/.config/velanti/vk.ini" ] || fail "vk.ini is not in ~/.config/velanti"
+[ ! -e "$WORKDIR/vk.ini" ] || fail "vk.ini was written in the working directory"
 
 apt_locked apt-get purge -y -qq velanti >"$WORKDIR/apt.log" 2>&1 || fail "apt could not remove the package: $(cat "$WORKDIR/apt.log")"
 installed=""

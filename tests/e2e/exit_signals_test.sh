@@ -43,6 +43,19 @@ for c in "${cases[@]}"; do
   volume=$target
 done
 
+# A logout while a dialog is open: the dialog's own loop takes the signal,
+# and the program still ends through its exit path.
+start_app
+drag_knob "$volume" 55
+right_click_at 300 150
+xdotool key Up Return  # the menu's last item: the version dialog
+[ -n "$(find_window Version)" ] || fail "the version dialog did not open"
+kill -s TERM "$APP_PID"
+code=$(wait_app)
+[ "$code" = 0 ] || fail "SIGTERM with the version dialog open: exit status $code"
+expect_settings 55 "SIGTERM with the version dialog open"
+volume=55
+
 # A save that fails shows its error; an exit request that comes meanwhile
 # (from the toolbar's Exit, then a signal; or two signals) neither saves
 # again nor shows a second error, and OK still ends the program with 0.

@@ -66,7 +66,13 @@ void watchExitSignals(std::function<void()> exitPath) {
   ::sigemptyset(&action.sa_mask);
   // Interrupted system calls resume instead of failing with EINTR.
   action.sa_flags = SA_RESTART;
-  for (int signalNumber : EXIT_SIGNALS) ::sigaction(signalNumber, &action, nullptr);
+  for (int signalNumber : EXIT_SIGNALS) {
+    // A signal that whoever started the program ignores (nohup, a script's
+    // background job) stays ignored: that was asked for.
+    struct sigaction inherited {};
+    if (::sigaction(signalNumber, nullptr, &inherited) == 0 && inherited.sa_handler == SIG_IGN) continue;
+    ::sigaction(signalNumber, &action, nullptr);
+  }
 }
 
 }  // namespace platform

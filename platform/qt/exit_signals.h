@@ -9,6 +9,7 @@ namespace platform {
 // From now on the first of those signals calls `exitPath` on the main thread,
 // from the event loop; every later one is swallowed, so that nothing can
 // interrupt or repeat the exit, least of all the settings being saved.
+// Signals the program was started ignoring stay ignored.
 void watchExitSignals(std::function<void()> exitPath);
 
 }  // namespace platform

@@ -138,14 +138,15 @@ void make(const fs::path& root, const Entry& e) {
     case Kind::Folder:
       made = ::mkdir(path.c_str(), 0700) == 0;
       break;
-    case Kind::Link:
-      made = ::symlink(e.data.c_str(), path.c_str()) == 0;
-      return;
     case Kind::Fifo:
       made = ::mkfifo(path.c_str(), 0600) == 0;
       break;
+    // A link's own owner and mode do not matter; a hard link has its file's.
+    case Kind::Link:
+      if (::symlink(e.data.c_str(), path.c_str()) != 0) FAIL() << "cannot make the link " << e.path;
+      return;
     case Kind::HardLink:
-      made = ::link((root / e.data).c_str(), path.c_str()) == 0;
+      if (::link((root / e.data).c_str(), path.c_str()) != 0) FAIL() << "cannot make the hard link " << e.path;
       return;
   }
   if (!made || ::chown(path.c_str(), e.owner.uid, e.owner.gid) != 0 || ::chmod(path.c_str(), e.mode) != 0)
@@ -309,9 +310,11 @@ TEST_F(SettingsFileSystem, SaveWritesWhatCreatingTheFileAnewWouldAndNothingElse)
       {"an unreadable vk.ini keeps its high score", true, {folder("folder"), file("folder/vk.ini", OLD, 0600, ROOT)},
        true, {folder("folder"), file("folder/vk.ini", OLD, 0600, ROOT)}},
       {"a link to a read-only file is refused", true,
-       {folder("folder"), folder("linked"), file("linked/real.ini", OLD, 0444), link("folder/vk.ini", "../linked/real.ini")},
+       {folder("folder"), folder("linked"), file("linked/real.ini", OLD, 0444),
+        link("folder/vk.ini", "../linked/real.ini")},
        true,
-       {folder("folder"), folder("linked"), file("linked/real.ini", OLD, 0444), link("folder/vk.ini", "../linked/real.ini")}},
+       {folder("folder"), folder("linked"), file("linked/real.ini", OLD, 0444),
+        link("folder/vk.ini", "../linked/real.ini")}},
       {"a folder that takes no new file: vk.ini written in place", true,
        {folder("folder", 0555), file("folder/vk.ini", OLD, 0640)}, false,
        {folder("folder", 0555), file("folder/vk.ini", NEW, 0640)}},

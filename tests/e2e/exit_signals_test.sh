@@ -60,9 +60,10 @@ volume=55
 # (from the toolbar's Exit, then a signal; or two signals) neither saves
 # again nor shows a second error, and OK still ends the program with 0.
 count_windows() { xdotool search --name "^$1\$" 2>/dev/null | wc -l; }
-cp "$WORKDIR/vk.ini" "$WORKDIR/kept.ini"
 for first in toolbar TERM; do
-  mkdir "$WORKDIR/vk.ini.tmp"  # where the save writes first: it cannot
+  # A folder under the settings file's name: no save can replace it.
+  mv "$WORKDIR/vk.ini" "$WORKDIR/kept.ini"
+  mkdir "$WORKDIR/vk.ini"
   start_app
   if [ "$first" = toolbar ]; then click_button "$BUTTON_EXIT"; else kill -s TERM "$APP_PID"; fi
   error=$(find_window Error)
@@ -75,9 +76,11 @@ for first in toolbar TERM; do
   close_with_return "$error" Error
   code=$(wait_app)
   [ "$code" = 0 ] || fail "$first, then signals: exit status $code"
-  cmp -s "$WORKDIR/kept.ini" "$WORKDIR/vk.ini" || fail "$first: the failed save changed vk.ini"
-  rmdir "$WORKDIR/vk.ini.tmp"
+  rmdir "$WORKDIR/vk.ini" || fail "$first: the failed save put something in place of the folder"
+  [ -z "$(ls "$WORKDIR" | grep '^vk\.ini.')" ] || fail "$first: the failed save left $(ls "$WORKDIR" | grep '^vk\.ini.')"
+  mv "$WORKDIR/kept.ini" "$WORKDIR/vk.ini"
 done
+
 # Started with SIGHUP ignored (nohup), the program leaves it ignored while it
 # takes the others: closing the terminal was meant not to end it.
 (cd "$WORKDIR" && exec nohup env --default-signal=INT "$VELANTI" -platform offscreen >/dev/null 2>&1) &

@@ -1,7 +1,6 @@
 #include "platform/qt/command_line.h"
 
 #include <QCommandLineParser>
-#include <QCoreApplication>
 #include <QStringList>
 
 #include <cstdio>

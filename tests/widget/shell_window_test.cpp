@@ -9,8 +9,10 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QtTest>
+#include <csignal>
 
 #include "platform/platform.h"
+#include "platform/qt/exit_signals.h"
 #include "platform/qt/help_window.h"
 #include "platform/qt/template_dialog.h"
 #include "platform/qt/toolbar_widget.h"
@@ -74,6 +76,7 @@ class ShellWindowTest : public QObject {
   void closeRequestTakesTheExitPath();
   void exitButtonTakesTheExitPath();
   void sessionEndTakesTheExitPath();
+  void exitSignalsTakeTheExitPathOnce();
 
  private:
   shell_test::StartedProgram program;
@@ -359,6 +362,28 @@ void ShellWindowTest::sessionEndTakesTheExitPath() {
     QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
   });
   QCOMPARE(QApplication::exec(), 0);
+  QVERIFY(QFile::exists(program.path("vk.ini")));
+}
+
+// Signals come from the event loop, not from inside whatever the program was
+// doing; however many come, and when, the exit path runs once.
+void ShellWindowTest::exitSignalsTakeTheExitPathOnce() {
+  QFile::remove(program.path("vk.ini"));
+  int exits = 0;
+  platform::watchExitSignals([&exits] {
+    ++exits;
+    // Another signal while the exit runs a loop of its own (an error
+    // message after a failed save would): it is already in the pipe when
+    // the loop looks.
+    std::raise(SIGHUP);
+    QCoreApplication::processEvents();
+    mainWindowProc(WM_DESTROY, 0, 0);
+  });
+  QTimer::singleShot(0, [] {
+    for (int signalNumber : {SIGTERM, SIGINT}) std::raise(signalNumber);
+  });
+  QCOMPARE(QApplication::exec(), 0);
+  QCOMPARE(exits, 1);
   QVERIFY(QFile::exists(program.path("vk.ini")));
 }
 

@@ -63,6 +63,12 @@ desktop_key() { sed -n "s/^$1=//p" "$DESKTOP"; }
 grep -q "<id>$ID</id>" "$METAINFO" || fail "the metainfo's id is not $ID"
 grep -q "<launchable type=\"desktop-id\">$ID.desktop</launchable>" "$METAINFO" || fail "the metainfo does not launch $ID.desktop"
 grep -q '<screenshot type="default">' "$METAINFO" || fail "the metainfo has no screenshot"
+# The screenshot it names is kept in the sources, at the size it states.
+image=$(grep -o '<image type="source"[^<]*' "$METAINFO")
+shot="$(dirname "$0")/../../resources/desktop/screenshots/${image##*/}"
+[ -f "$shot" ] || fail "the metainfo's screenshot ${image##*/} is not in resources/desktop/screenshots"
+size=$(sed 's/.*width="\([0-9]*\)" height="\([0-9]*\)".*/\1x\2/' <<<"$image")
+[ "$(identify -format '%wx%h' "$shot")" = "$size" ] || fail "the screenshot is not $size as the metainfo says"
 grep -q '<description>' "$METAINFO" || fail "the metainfo has no description"
 
 # The version is the program's everywhere.

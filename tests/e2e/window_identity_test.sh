@@ -23,6 +23,9 @@ class=$(xprop -id "$WID" WM_CLASS)
 grep -q -x "StartupWMClass=$ID" "$(dirname "$0")/../../resources/desktop/$ID.desktop" ||
   fail "the desktop entry does not name the window's class"
 expect_no_close "$WID" "the main window"
+# Its icon comes at every size the desktop's icons are drawn at.
+sizes=$(xprop -len 1000000 -id "$WID" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | tr -d 'Icon() ' | sort -n | tr '\n' ' ')
+[ "$sizes" = "16x16 24x24 32x32 48x48 64x64 128x128 256x256 " ] || fail "the window's icon comes at $sizes"
 
 # The version dialog: the last item of the right-click menu.
 right_click_at 300 150

@@ -23,9 +23,10 @@ constexpr std::array<ComputerKey, 18> COMPUTER_KEYS = {{
 }};
 constexpr int OCTAVE_DOWN_KEY = 'Z';
 constexpr int OCTAVE_UP_KEY = 'X';
-// The A key's note stays within the keyboard, from C2 to C7.
+// The A key's note goes from C2 to C6, where K plays C7: every key of the
+// keyboard can be reached, and no octave move leaves it.
 constexpr int LOWEST_BASE = FIRST_KEY_NOTE;
-constexpr int HIGHEST_BASE = LAST_KEY_NOTE;
+constexpr int HIGHEST_BASE = LAST_KEY_NOTE - OCTAVE;
 
 int semitonesOf(int virtualKey) {
   for (const ComputerKey& key : COMPUTER_KEYS)

@@ -40,9 +40,10 @@ void MidiOut::setVolume(int32_t volume) {
   send(packMessage(CONTROL_CHANGE, CONTROLLER_VOLUME, uint8_t(volume)));
 }
 
-uint8_t MidiOut::mouseNote() const { return activity_ == KeyHeld ? noteOf(heldMessage) : 0; }
-
-bool MidiOut::keySounds(uint8_t note) const { return note < heldBy.size() && (heldBy[note] != 0 || mouseNote() == note); }
+bool MidiOut::keySounds(uint8_t note) const {
+  const bool mouseHolds = activity_ == KeyHeld && noteOf(heldMessage) == note;
+  return mouseHolds || (note < heldBy.size() && heldBy[note] != 0);
+}
 
 void MidiOut::showKey(uint8_t note, bool pressed) {
   mainView.showKey(note, pressed);

@@ -68,7 +68,6 @@ class MidiOut {
   // The held key's note-off (a note-on of velocity 0), drawn released.
   void releaseHeldKey();
   void startJingle(const std::array<MidiEvent, 6>& jingle);
-  uint8_t mouseNote() const;
   void showKey(uint8_t note, bool pressed);
 
   int32_t activity_ = Idle;

@@ -1,0 +1,74 @@
+# A JACK server of the test's own on the dummy backend (no sound card), the
+# program's ports on it, and its sound recorded from them. Source it after
+# lib.sh. The server is named after the test's work directory, so that runs
+# side by side never share one, and it is killed at the end.
+JACK_PID=""
+JACK_RATE=48000
+
+jack_cleanup() {
+  [ -n "$JACK_PID" ] && kill "$JACK_PID" 2>/dev/null || true
+  e2e_cleanup
+}
+trap jack_cleanup EXIT
+
+start_jack() {
+  export JACK_DEFAULT_SERVER="velanti-$(basename "$WORKDIR")"
+  export JACK_NO_START_SERVER=1
+  jackd --no-realtime -n "$JACK_DEFAULT_SERVER" -d dummy -r "$JACK_RATE" -p 256 >"$WORKDIR/jackd.log" 2>&1 &
+  JACK_PID=$!
+  for _ in $(seq 100); do
+    jack_lsp >/dev/null 2>&1 && return 0
+    kill -0 "$JACK_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  fail "the JACK server did not start: $(cat "$WORKDIR/jackd.log")"
+}
+
+# Waits until the JACK port $1 exists (up to 10 s).
+wait_jack_port() {
+  for _ in $(seq 100); do
+    jack_lsp 2>/dev/null | grep -qx "$1" && return 0
+    sleep 0.1
+  done
+  fail "no JACK port $1; ports: $(jack_lsp 2>&1 | tr '\n' ' '); the program's stderr: $(cat "$WORKDIR/app.err")"
+}
+
+# Records the program's left output to $1 for $2 seconds, in the background;
+# RECORD_PID is the recorder's.
+RECORD_PID=""
+start_jack_recording() {
+  jack_rec -f "$1" -d "$2" Velanti:left >"$WORKDIR/jack_rec.log" 2>&1 &
+  RECORD_PID=$!
+  for _ in $(seq 50); do
+    jack_lsp -c 2>/dev/null | grep -q "Velanti:left" && jack_lsp -c Velanti:left 2>/dev/null | grep -q "^   " && return 0
+    sleep 0.1
+  done
+  fail "jack_rec did not connect to Velanti:left: $(cat "$WORKDIR/jack_rec.log")"
+}
+
+wait_jack_recording() {
+  wait "$RECORD_PID" 2>/dev/null || true
+  RECORD_PID=""
+}
+
+# The RMS amplitude (0..1) of seconds $2 to $3 of the recording $1.
+rms_between() {
+  sox "$1" -n trim "$2" "=$3" stat 2>&1 | awk '/RMS[[:space:]]+amplitude/ {print $3}'
+}
+
+holds() { awk "BEGIN { exit !($1) }"; }
+
+# How many times the sound of recording $1 strikes: the 20 ms windows whose
+# RMS is at least three times that of the window before and above the
+# dither. A held piano note is one strike, however long it is held.
+strike_count() {
+  sox "$1" -t dat - 2>/dev/null | awk -v rate="$JACK_RATE" '
+    /^;/ { next }
+    { sum += $2 * $2; n++
+      if (n == rate / 50) {
+        rms = sqrt(sum / n)
+        if (rms > 0.001 && rms > 3 * last) strikes++
+        last = rms; sum = 0; n = 0
+      } }
+    END { print strikes + 0 }'
+}

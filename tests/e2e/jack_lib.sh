@@ -58,17 +58,20 @@ rms_between() {
 
 holds() { awk "BEGIN { exit !($1) }"; }
 
-# How many times the sound of recording $1 strikes: the 20 ms windows whose
-# RMS is at least three times that of the window before and above the
-# dither. A held piano note is one strike, however long it is held.
+# How many times the sound of recording $1 is struck, to one decimal: all
+# the rises of its loudness (RMS over 20 ms windows) added up, over the rise
+# of its first attack. A held piano note rises once and then only decays,
+# however long it is held; every new strike rises again.
 strike_count() {
   sox "$1" -t dat - 2>/dev/null | awk -v rate="$JACK_RATE" '
     /^;/ { next }
     { sum += $2 * $2; n++
       if (n == rate / 50) {
-        rms = sqrt(sum / n)
-        if (rms > 0.001 && rms > 3 * last) strikes++
-        last = rms; sum = 0; n = 0
+        rms = sqrt(sum / n); sum = 0; n = 0; w++
+        if (!onset && rms > 0.0005) onset = w
+        if (onset && w <= onset + 7 && rms > attack) attack = rms
+        if (rms > last) rise += rms - last
+        last = rms
       } }
-    END { print strikes + 0 }'
+    END { printf "%.1f\n", (attack > 0 ? rise / attack : 0) }'
 }

@@ -62,25 +62,18 @@ bool jackServerRuns() {
 
 bool alsaSequencerPresent() { return ::access("/dev/snd/seq", R_OK | W_OK) == 0; }
 
-// The driver's thread: notes and controllers are packed and queued; the rest
-// (clock, sysex, pitch bend...) has no meaning here.
-int handleMidiEvent(void* data, fluid_midi_event_t* event) {
-  const int type = fluid_midi_event_get_type(event);
-  const uint32_t status = uint32_t(type | fluid_midi_event_get_channel(event));
-  uint32_t data1 = 0, data2 = 0;
-  if (type == 0x80 || type == 0x90) {
-    data1 = uint32_t(fluid_midi_event_get_key(event));
-    data2 = uint32_t(fluid_midi_event_get_velocity(event));
-  } else if (type == 0xB0) {
-    data1 = uint32_t(fluid_midi_event_get_control(event));
-    data2 = uint32_t(fluid_midi_event_get_value(event));
-  } else {
-    return FLUID_OK;
-  }
-  queueInstrumentMessage(status | (data1 & 0x7F) << 8 | (data2 & 0x7F) << 16,
-                         uint32_t(reinterpret_cast<uintptr_t>(data)));
-  return FLUID_OK;
+void queueInstrumentMessage(uint32_t packedMessage, uint32_t inputGeneration) {
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!app) return;
+  QMetaObject::invokeMethod(
+      app,
+      [packedMessage, inputGeneration] {
+        if (inputGeneration != input().openGeneration.load()) return;
+        mainWindowProc(MM_MIM_DATA, 0, intptr_t(packedMessage));
+      },
+      Qt::QueuedConnection);
 }
+
 
 void reportAbsence(Input& in, const char* why) {
   if (in.absenceReported) return;
@@ -97,7 +90,7 @@ bool openDriver(Input& in, const char* system, uint32_t generation) {
   fluid_settings_setstr(s, "midi.jack.id", CLIENT_NAME);
   fluid_settings_setstr(s, "midi.alsa_seq.id", CLIENT_NAME);
   fluid_settings_setstr(s, "midi.portname", CLIENT_NAME);
-  in.driver.reset(new_fluid_midi_driver(s, handleMidiEvent, reinterpret_cast<void*>(uintptr_t(generation))));
+  in.driver.reset(new_fluid_midi_driver(s, handleInstrumentEvent, reinterpret_cast<void*>(uintptr_t(generation))));
   if (!in.driver) {
     in.settings.reset();
     return false;
@@ -108,16 +101,23 @@ bool openDriver(Input& in, const char* system, uint32_t generation) {
 
 }  // namespace
 
-void queueInstrumentMessage(uint32_t packedMessage, uint32_t inputGeneration) {
-  QCoreApplication* app = QCoreApplication::instance();
-  if (!app) return;
-  QMetaObject::invokeMethod(
-      app,
-      [packedMessage, inputGeneration] {
-        if (inputGeneration != input().openGeneration.load()) return;
-        mainWindowProc(MM_MIM_DATA, 0, intptr_t(packedMessage));
-      },
-      Qt::QueuedConnection);
+// Clock, sysex, pitch bend and the like have no meaning here and are dropped.
+int handleInstrumentEvent(void* data, fluid_midi_event_t* event) {
+  const int type = fluid_midi_event_get_type(event);
+  const uint32_t status = uint32_t(type | fluid_midi_event_get_channel(event));
+  uint32_t data1 = 0, data2 = 0;
+  if (type == 0x80 || type == 0x90) {
+    data1 = uint32_t(fluid_midi_event_get_key(event));
+    data2 = uint32_t(fluid_midi_event_get_velocity(event));
+  } else if (type == 0xB0) {
+    data1 = uint32_t(fluid_midi_event_get_control(event));
+    data2 = uint32_t(fluid_midi_event_get_value(event));
+  } else {
+    return FLUID_OK;
+  }
+  queueInstrumentMessage(status | (data1 & 0x7F) << 8 | (data2 & 0x7F) << 16,
+                         uint32_t(reinterpret_cast<uintptr_t>(data)));
+  return FLUID_OK;
 }
 
 void midiInputOpen() {
@@ -149,5 +149,7 @@ void midiInputClose() {
 }
 
 std::string midiInputSystem() { return input().system; }
+
+uint32_t openInputNumber() { return input().openGeneration.load(); }
 
 }  // namespace platform

@@ -2,6 +2,8 @@
 // what the driver's thread hands over, and which MIDI system is in use.
 #pragma once
 
+#include <fluidsynth.h>
+
 #include <cstdint>
 #include <string>
 
@@ -10,9 +12,12 @@ namespace platform {
 // The MIDI system the input is open on ("jack", "alsa_seq"), empty if none.
 std::string midiInputSystem();
 
-// What the driver's thread does with one message from an instrument, packed
-// as the program's messages are: queues it for the main thread, where it is
-// routed as MM_MIM_DATA unless the input it came from has been closed since.
-void queueInstrumentMessage(uint32_t packedMessage, uint32_t inputGeneration);
+// The MIDI driver's handler, run on the driver's thread: notes and
+// controllers are packed as the program's messages are and queued for the
+// main thread, where each is routed as MM_MIM_DATA unless the input it came
+// from has been closed since. `data` is that input's number: inputs are
+// numbered from 1, and 0 stands for none being open.
+int handleInstrumentEvent(void* data, fluid_midi_event_t* event);
+uint32_t openInputNumber();
 
 }  // namespace platform

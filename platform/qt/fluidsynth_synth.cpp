@@ -137,9 +137,6 @@ bool Synthesizer::makeSynth() {
     problem_ = "the synthesiser's settings were refused";
     return false;
   }
-  // On JACK the library shares one client between sound and instrument
-  // input; it carries the program's name whichever of them opens first.
-  fluid_settings_setstr(s, "audio.jack.id", "Velanti");
   handles->synth.reset(new_fluid_synth(s));
   if (!handles->synth) {
     problem_ = "the synthesiser could not be made";

@@ -49,13 +49,17 @@ Input& input() {
   return state;
 }
 
+// The server the JACK client would join: JACK_DEFAULT_SERVER, else "default".
+std::string jackServerName() {
+  const char* name = std::getenv("JACK_DEFAULT_SERVER");
+  return name && *name ? name : "default";
+}
+
 // libjack complains at length on standard error when no server answers, so
 // the server's socket is looked for first: jackd makes it in /dev/shm, named
-// after the server (JACK_DEFAULT_SERVER, else "default") and the user.
+// after the server and the user.
 bool jackServerRuns() {
-  const char* name = std::getenv("JACK_DEFAULT_SERVER");
-  const std::string socket = std::string("/dev/shm/jack_") + (name && *name ? name : "default") + "_" +
-                             std::to_string(::getuid()) + "_0";
+  const std::string socket = "/dev/shm/jack_" + jackServerName() + "_" + std::to_string(::getuid()) + "_0";
   struct stat info {};
   return ::stat(socket.c_str(), &info) == 0 && S_ISSOCK(info.st_mode);
 }
@@ -88,6 +92,10 @@ bool openDriver(Input& in, const char* system, uint32_t generation) {
   fluid_settings_setstr(s, "midi.driver", system);
   fluid_settings_setint(s, "midi.autoconnect", 1);
   fluid_settings_setstr(s, "midi.jack.id", CLIENT_NAME);
+  // Named, the server differs from the sound's unnamed one, so the library
+  // gives the input a JACK client of its own instead of sharing the sound's:
+  // closed, it goes whole, and opened again it has the same name and port.
+  fluid_settings_setstr(s, "midi.jack.server", jackServerName().c_str());
   fluid_settings_setstr(s, "midi.alsa_seq.id", CLIENT_NAME);
   fluid_settings_setstr(s, "midi.portname", CLIENT_NAME);
   in.driver.reset(new_fluid_midi_driver(s, handleInstrumentEvent, reinterpret_cast<void*>(uintptr_t(generation))));

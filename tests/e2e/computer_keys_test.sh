@@ -40,7 +40,7 @@ start_jack
 start_x
 start_app
 xdotool windowfocus --sync "$WID"
-wait_jack_port Velanti:left
+wait_program_output
 
 expect_key_lights a "$C4_X" "$KEY_BOTTOM_Y" "$WHITE_PRESSED" C4
 expect_key_lights w "$C_SHARP_4_X" "$BLACK_EDGE_Y" "$BLACK_PRESSED" C_sharp_4

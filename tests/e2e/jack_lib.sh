@@ -33,17 +33,31 @@ wait_jack_port() {
   fail "no JACK port $1; ports: $(jack_lsp 2>&1 | tr '\n' ' '); the program's stderr: $(cat "$WORKDIR/app.err")"
 }
 
+# The program's left sound output: on the test's own server, the only
+# client's port named "left" (the synthesiser's client).
+program_output() { jack_lsp 2>/dev/null | grep -m1 ':left$' || true; }
+
+wait_program_output() {
+  for _ in $(seq 100); do
+    [ -n "$(program_output)" ] && return 0
+    sleep 0.1
+  done
+  fail "the program plays into no JACK port; ports: $(jack_lsp 2>&1 | tr '\n' ' '); its stderr: $(cat "$WORKDIR/app.err")"
+}
+
 # Records the program's left output to $1 for $2 seconds, in the background;
 # RECORD_PID is the recorder's.
 RECORD_PID=""
 start_jack_recording() {
-  jack_rec -f "$1" -d "$2" Velanti:left >"$WORKDIR/jack_rec.log" 2>&1 &
+  local port
+  port=$(program_output)
+  jack_rec -f "$1" -d "$2" "$port" >"$WORKDIR/jack_rec.log" 2>&1 &
   RECORD_PID=$!
   for _ in $(seq 50); do
-    jack_lsp -c 2>/dev/null | grep -q "Velanti:left" && jack_lsp -c Velanti:left 2>/dev/null | grep -q "^   " && return 0
+    jack_lsp -c "$port" 2>/dev/null | grep -q "^   " && return 0
     sleep 0.1
   done
-  fail "jack_rec did not connect to Velanti:left: $(cat "$WORKDIR/jack_rec.log")"
+  fail "jack_rec did not connect to $port: $(cat "$WORKDIR/jack_rec.log")"
 }
 
 wait_jack_recording() {

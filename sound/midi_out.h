@@ -10,12 +10,12 @@
 
 enum MidiActivity : int32_t { Idle = 0, Sequence = 1, KeyHeld = 2 };
 
-// Where a held key comes from, one bit each, so that a note two sources hold
-// sounds until the last of them lets go. The mouse's key is the KeyHeld one.
 // The velocity of the keys that have none of their own: the mouse's and the
 // computer keyboard's.
 constexpr uint8_t KEY_VELOCITY = 127;
 
+// Where a held key comes from, one bit each, so that a note two sources hold
+// sounds until the last of them lets go. The mouse's key is the KeyHeld one.
 enum KeySource : uint8_t { InstrumentKeys = 1, ComputerKeys = 2 };
 
 struct Instrument {

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "platform/platform.h"
 #include "shell/main_window.h"
@@ -36,7 +37,6 @@ struct MidiDriverDeleter {
 struct Input {
   std::unique_ptr<fluid_settings_t, SettingsDeleter> settings;
   std::unique_ptr<fluid_midi_driver_t, MidiDriverDeleter> driver;
-  std::string system;
   // Each open input has a number of its own; messages still queued from a
   // closed one are dropped, so that none sounds after its keys were let go.
   std::atomic<uint32_t> openGeneration{0};
@@ -103,7 +103,6 @@ bool openDriver(Input& in, const char* system, uint32_t generation) {
     in.settings.reset();
     return false;
   }
-  in.system = system;
   return true;
 }
 
@@ -153,10 +152,7 @@ void midiInputClose() {
   // Deleting the driver joins its thread: nothing of it runs after this.
   in.driver.reset();
   in.settings.reset();
-  in.system.clear();
 }
-
-std::string midiInputSystem() { return input().system; }
 
 uint32_t openInputNumber() { return input().openGeneration.load(); }
 

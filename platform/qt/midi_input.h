@@ -1,16 +1,12 @@
 // Instrument input through FluidSynth's MIDI driver, seen from the platform:
-// what the driver's thread hands over, and which MIDI system is in use.
+// what the driver's thread hands over, for the benchmark to drive it.
 #pragma once
 
 #include <fluidsynth.h>
 
 #include <cstdint>
-#include <string>
 
 namespace platform {
-
-// The MIDI system the input is open on ("jack", "alsa_seq"), empty if none.
-std::string midiInputSystem();
 
 // The MIDI driver's handler, run on the driver's thread: notes and
 // controllers are packed as the program's messages are and queued for the

@@ -343,10 +343,11 @@ TEST_F(Instrument, EveryReleasePathLeavesNothingSounding) {
       {"leaving the mode", Keyboard, [] { program::command(CMD_MODE_RECORD); }},
       {"reconnecting the instruments", Keyboard, [] { program::command(CMD_MENU_MIDI_RECONNECT); }},
       {"exit", Keyboard, [] { program::send(WM_DESTROY); }},
-      {"the game's result dialog", Game,
+      {"the game's result dialog, at the first gate", Game,
        [] {
          program::log().dialogScript = {IDOK};
-         program::command(CMD_STOP);
+         while (appState.phase != Ready && appState.counter < 60) program::tick();
+         EXPECT_EQ(appState.counter, 54);
          EXPECT_EQ(program::log().dialogs.size(), 1u);
        }},
   };

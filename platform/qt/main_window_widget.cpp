@@ -21,6 +21,8 @@ MainWindowWidget* theWindow = nullptr;
 std::function<void(int)> commandObserver;
 
 constexpr int CLIENT_WIDTH = 780;
+// How long a key's release waits for an auto-repeat's press to show it was one.
+constexpr int RELEASE_WAIT_MS = 30;
 constexpr int CLIENT_HEIGHT = 456;
 
 intptr_t pointOf(const QMouseEvent* event) {
@@ -160,20 +162,37 @@ void MainWindowWidget::closeEvent(QCloseEvent* event) {
 void MainWindowWidget::keyPressEvent(QKeyEvent* event) {
   const int key = isShortcut(event) ? 0 : virtualKeyOf(event);
   if (key == 0) return QWidget::keyPressEvent(event);
+  const auto pending = pendingReleases.find(key);
+  if (pending != pendingReleases.end()) {
+    // A release and a press of one key at one instant are an auto-repeat
+    // that was not recognised as one: the key never went up.
+    const bool repeat = pending->second == event->timestamp();
+    pendingReleases.erase(pending);
+    if (repeat) return;
+    mainWindowProc(WM_KEYUP, uintptr_t(key), 0);
+  }
   mainWindowProc(WM_KEYDOWN, uintptr_t(key), event->isAutoRepeat() ? KEY_WAS_DOWN : 0);
 }
 
 void MainWindowWidget::keyReleaseEvent(QKeyEvent* event) {
   const int key = virtualKeyOf(event);
   if (key == 0) return QWidget::keyReleaseEvent(event);
-  // Auto-repeat comes as presses only (X's detectable auto-repeat); a
-  // release that is part of one is not the key's.
   if (event->isAutoRepeat()) return;
-  mainWindowProc(WM_KEYUP, uintptr_t(key), 0);
+  // Qt tells an auto-repeat's release from the key's own by the press that
+  // follows it at once, which a loaded machine may not have read yet; the
+  // release waits a moment for it (see keyPressEvent).
+  pendingReleases[key] = event->timestamp();
+  QTimer::singleShot(RELEASE_WAIT_MS, this, [this, key, stamp = event->timestamp()] {
+    const auto pending = pendingReleases.find(key);
+    if (pending == pendingReleases.end() || pending->second != stamp) return;
+    pendingReleases.erase(pending);
+    mainWindowProc(WM_KEYUP, uintptr_t(key), 0);
+  });
 }
 
 void MainWindowWidget::focusOutEvent(QFocusEvent* event) {
   // The keys' releases now go to the menu, a dialog or another window.
+  pendingReleases.clear();
   mainWindowProc(WM_KILLFOCUS, 0, 0);
   QWidget::focusOutEvent(event);
 }

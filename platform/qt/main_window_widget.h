@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <map>
 
 namespace platform {
 
@@ -44,6 +45,9 @@ class MainWindowWidget : public QWidget {
   qint64 intervalNs = 0;
   qint64 nextDueNs = 0;
   qint64 tickDueNs = 0;  // when the tick being handled was due
+
+  // Computer keys released but not yet routed, with their release's time.
+  std::map<int, quint64> pendingReleases;
 };
 
 // The one main window, or null before it exists.

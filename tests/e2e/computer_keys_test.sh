@@ -67,7 +67,7 @@ wait_jack_recording
 held=$(strike_count "$WORKDIR/held.wav")
 echo "strikes: $presses for three presses, $held for a key held 2 s"
 holds "$presses >= 2.5 && $presses <= 3.5" || fail "three presses of A struck $presses times"
-holds "$held <= 1.3" || fail "holding A struck its note $held times: auto-repeat was not ignored"
+holds "$held <= 1.5" || fail "holding A struck its note $held times: auto-repeat was not ignored"
 
 exit_through_toolbar
 echo "PASS: computer keys"

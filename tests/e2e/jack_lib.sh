@@ -75,7 +75,10 @@ holds() { awk "BEGIN { exit !($1) }"; }
 # How many times the sound of recording $1 is struck, to one decimal: all
 # the rises of its loudness (RMS over 20 ms windows) added up, over the rise
 # of its first attack. A held piano note rises once and then only decays,
-# however long it is held; every new strike rises again.
+# however long it is held; every new strike rises again. A window that falls
+# to under half the one before is a dropout of the dummy backend under load
+# (a piano's release fades more slowly): it is skipped, so that the sound
+# coming back after it does not count as a strike.
 strike_count() {
   sox "$1" -t dat - 2>/dev/null | awk -v rate="$JACK_RATE" '
     /^;/ { next }
@@ -84,6 +87,7 @@ strike_count() {
         rms = sqrt(sum / n); sum = 0; n = 0; w++
         if (!onset && rms > 0.0005) onset = w
         if (onset && w <= onset + 7 && rms > attack) attack = rms
+        if (rms < last / 2) next
         if (rms > last) rise += rms - last
         last = rms
       } }

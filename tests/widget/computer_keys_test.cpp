@@ -48,7 +48,7 @@ class ComputerKeysTest : public QObject {
     keyEvent(QEvent::KeyPress, Qt::Key_Semicolon);
     keyEvent(QEvent::KeyRelease, Qt::Key_A);
     keyEvent(QEvent::KeyRelease, Qt::Key_Semicolon);
-    QCOMPARE(sent, (std::vector<uint32_t>{on(60), on(76), off(60), off(76)}));
+    QTRY_COMPARE(sent, (std::vector<uint32_t>{on(60), on(76), off(60), off(76)}));
   }
 
   void shortcutsDoNotPlayButTheirReleasesStillCount() {
@@ -57,7 +57,27 @@ class ComputerKeysTest : public QObject {
     QVERIFY(sent.empty());
     keyEvent(QEvent::KeyPress, Qt::Key_D);
     keyEvent(QEvent::KeyRelease, Qt::Key_D, Qt::AltModifier);  // Alt pressed while D was held
-    QCOMPARE(sent, (std::vector<uint32_t>{on(64), off(64)}));
+    QTRY_COMPARE(sent, (std::vector<uint32_t>{on(64), off(64)}));
+  }
+
+  // A release with a press of the same key at the same instant right after
+  // it is an auto-repeat even when not flagged as one; a later press is not.
+  void aReleaseAndPressAtOneInstantAreAnAutoRepeat() {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_H, {});
+    press.setTimestamp(1000);
+    QKeyEvent repeatRelease(QEvent::KeyRelease, Qt::Key_H, {});
+    repeatRelease.setTimestamp(1040);
+    QKeyEvent repeatPress(QEvent::KeyPress, Qt::Key_H, {});
+    repeatPress.setTimestamp(1040);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_H, {});
+    release.setTimestamp(1500);
+    QKeyEvent pressAgain(QEvent::KeyPress, Qt::Key_H, {});
+    pressAgain.setTimestamp(1510);
+    QKeyEvent releaseAgain(QEvent::KeyRelease, Qt::Key_H, {});
+    releaseAgain.setTimestamp(1600);
+    for (QKeyEvent* e : {&press, &repeatRelease, &repeatPress, &release, &pressAgain, &releaseAgain})
+      QApplication::sendEvent(platform::mainWindow(), e);
+    QTRY_COMPARE(sent, (std::vector<uint32_t>{on(69), off(69), on(69), off(69)}));
   }
 
   void losingTheFocusLetsTheHeldKeysGo() {

@@ -5,8 +5,14 @@
 JACK_PID=""
 JACK_RATE=48000
 
+# jackd leaves its clients' semaphores and, when killed hard, its socket in
+# /dev/shm; they are named after the server and removed with it.
 jack_cleanup() {
-  [ -n "$JACK_PID" ] && kill "$JACK_PID" 2>/dev/null || true
+  if [ -n "$JACK_PID" ]; then
+    kill "$JACK_PID" 2>/dev/null || true
+    wait "$JACK_PID" 2>/dev/null || true
+    rm -f /dev/shm/jack_sem.*_"$JACK_DEFAULT_SERVER"_* /dev/shm/jack_"$JACK_DEFAULT_SERVER"_*
+  fi
   e2e_cleanup
 }
 trap jack_cleanup EXIT

@@ -331,33 +331,62 @@ TEST_F(Instrument, ComputerKeysIgnoreAutoRepeatAndKeepTheirNoteAcrossAnOctaveCha
 
 // Every way out lets every key of every source go: each note-on sent gets
 // its note-off, and the keyboard is drawn released.
+// Ticks until `done`, at most `limit` times.
+void tickUntil(const std::function<bool()>& done, int limit = 200) {
+  for (int i = 0; i < limit && !done(); ++i) program::tick();
+}
+
+// Brings a hearing set to the tenth question's answer phase.
+void reachLastHearingQuestion() {
+  program::command(CMD_MODE_HEARING);
+  program::command(CMD_PLAY);
+  for (int q = 0; q < 9; ++q) {
+    tickUntil([] { return appState.phase == Input; });
+    program::command(CMD_CHECK);
+    tickUntil([] { return appState.phase == Playing && midiOut.activity() == Sequence; });
+  }
+  tickUntil([] { return appState.phase == Input; });
+  ASSERT_EQ(appState.counter, 9);
+}
+
 TEST_F(Instrument, EveryReleasePathLeavesNothingSounding) {
   struct Case {
     const char* name;
-    int32_t mode;
+    std::function<void()> prepare;
     std::function<void()> letGo;
   };
+  const auto nothing = [] {};
   const std::vector<Case> cases = {
-      {"Stop", Keyboard, [] { program::command(CMD_STOP); }},
-      {"New", Keyboard, [] { program::command(CMD_NEW); }},
-      {"leaving the mode", Keyboard, [] { program::command(CMD_MODE_RECORD); }},
-      {"reconnecting the instruments", Keyboard, [] { program::command(CMD_MENU_MIDI_RECONNECT); }},
-      {"exit", Keyboard, [] { program::send(WM_DESTROY); }},
-      {"the game's result dialog, at the first gate", Game,
+      {"Stop", nothing, [] { program::command(CMD_STOP); }},
+      {"New", nothing, [] { program::command(CMD_NEW); }},
+      {"leaving the mode", nothing, [] { program::command(CMD_MODE_RECORD); }},
+      {"reconnecting the instruments", nothing, [] { program::command(CMD_MENU_MIDI_RECONNECT); }},
+      {"exit", nothing, [] { program::send(WM_DESTROY); }},
+      {"the game's result dialog, at the first gate",
+       [] {
+         program::command(CMD_MODE_GAME);
+         program::command(CMD_PLAY);
+       },
        [] {
          program::log().dialogScript = {IDOK};
-         while (appState.phase != Ready && appState.counter < 60) program::tick();
+         tickUntil([] { return appState.phase == Ready; });
          EXPECT_EQ(appState.counter, 54);
+         EXPECT_EQ(program::log().dialogs.size(), 1u);
+       }},
+      {"the hearing set's result dialog", reachLastHearingQuestion,
+       [] {
+         // The mouse lets go of its key to click Check; the other keys stay held.
+         program::release(flow::whiteKeyX(72), flow::WHITE_KEY_Y);
+         program::log().dialogScript = {IDOK};
+         program::command(CMD_CHECK);
+         tickUntil([] { return !program::log().dialogs.empty(); });
          EXPECT_EQ(program::log().dialogs.size(), 1u);
        }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     program::start();
-    if (c.mode == Game) {
-      program::command(CMD_MODE_GAME);
-      program::command(CMD_PLAY);
-    }
+    c.prepare();
     program::log().midi.clear();
     instrument(sustain(100));
     instrument(on(60, 90));

@@ -63,20 +63,16 @@ class ComputerKeysTest : public QObject {
   // A release with a press of the same key at the same instant right after
   // it is an auto-repeat even when not flagged as one; a later press is not.
   void aReleaseAndPressAtOneInstantAreAnAutoRepeat() {
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_H, {});
-    press.setTimestamp(1000);
-    QKeyEvent repeatRelease(QEvent::KeyRelease, Qt::Key_H, {});
-    repeatRelease.setTimestamp(1040);
-    QKeyEvent repeatPress(QEvent::KeyPress, Qt::Key_H, {});
-    repeatPress.setTimestamp(1040);
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_H, {});
-    release.setTimestamp(1500);
-    QKeyEvent pressAgain(QEvent::KeyPress, Qt::Key_H, {});
-    pressAgain.setTimestamp(1510);
-    QKeyEvent releaseAgain(QEvent::KeyRelease, Qt::Key_H, {});
-    releaseAgain.setTimestamp(1600);
-    for (QKeyEvent* e : {&press, &repeatRelease, &repeatPress, &release, &pressAgain, &releaseAgain})
-      QApplication::sendEvent(platform::mainWindow(), e);
+    const std::pair<QEvent::Type, quint64> events[] = {
+        {QEvent::KeyPress, 1000},   {QEvent::KeyRelease, 1040},  // an auto-repeat, not flagged
+        {QEvent::KeyPress, 1040},   {QEvent::KeyRelease, 1500},  // the key's own release
+        {QEvent::KeyPress, 1510},   {QEvent::KeyRelease, 1600},  // and a new press
+    };
+    for (const auto& [type, timestamp] : events) {
+      QKeyEvent event(type, Qt::Key_H, {});
+      event.setTimestamp(timestamp);
+      QApplication::sendEvent(platform::mainWindow(), &event);
+    }
     QTRY_COMPARE(sent, (std::vector<uint32_t>{on(69), off(69), on(69), off(69)}));
   }
 

@@ -69,4 +69,12 @@ void midiOpen();
 void midiSend(uint32_t packedMessage);
 void midiClose();
 
+// Instrument input: a MIDI input port of the program's own, connected to the
+// instruments present when it opens. Each message arrives later, in order, as
+// an MM_MIM_DATA event on the main thread; none from before a close does.
+// Opening again finds instruments plugged in since. With no MIDI system at
+// all it says so once on standard error and the program runs on without.
+void midiInputOpen();
+void midiInputClose();
+
 }  // namespace platform

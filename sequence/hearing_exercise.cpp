@@ -143,6 +143,8 @@ const char* hearingMessage(int32_t score) {
 }
 
 void runHearingScoreDialog(int32_t level, int32_t score) {
+  // The dialog takes the keyboard, and its releases would never reach the keys.
+  midiOut.releaseAllKeys();
   platform::runModalDialog("IDD_HEARING_SCORE", [level, score](platform::DialogHandle dialog,
                                                                platform::DialogEvent event, int commandId) {
     return hearingDialogProc(level, score, dialog, event, commandId);

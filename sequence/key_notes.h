@@ -22,3 +22,14 @@ constexpr std::array<uint8_t, 61> CHROMATIC_NOTES = [] {
   for (int i = 0; i < 61; ++i) notes[i] = uint8_t(36 + i);
   return notes;
 }();
+
+// The keyboard's range, C2 to C7.
+constexpr uint8_t FIRST_KEY_NOTE = 36;
+constexpr uint8_t LAST_KEY_NOTE = 96;
+constexpr bool onKeyboard(int note) { return note >= FIRST_KEY_NOTE && note <= LAST_KEY_NOTE; }
+
+// Whether a note (or a semitone of the octave, 0 for C) is a black key.
+constexpr bool isBlackKey(int note) {
+  const int semitone = note % 12;
+  return semitone == 1 || semitone == 3 || semitone == 6 || semitone == 8 || semitone == 10;
+}

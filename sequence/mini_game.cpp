@@ -110,4 +110,8 @@ const char* gameMessage(int32_t score) {
   return SCORE_MESSAGES[4];
 }
 
-void runGameScoreDialog() { platform::runModalDialog("IDD_GAME_SCORE", gameDialogProc); }
+void runGameScoreDialog() {
+  // The dialog takes the keyboard, and its releases would never reach the keys.
+  midiOut.releaseAllKeys();
+  platform::runModalDialog("IDD_GAME_SCORE", gameDialogProc);
+}

@@ -13,6 +13,8 @@ bool savingForExit = false;
 
 void runModeCommand(int32_t mode, int32_t noteLength, uint8_t whole, uint8_t half, uint8_t quarter) {
   if (!appState.setMode(mode)) return;
+  // A key held into the new mode would sound on with no meaning there.
+  midiOut.releaseAllKeys();
   appState.setNoteLength(noteLength);
   toolbar.setNoteLengthButtonStates(whole, half, quarter);
   mainView.redrawStaff();
@@ -23,6 +25,14 @@ void runNoteLengthCommand(int32_t noteLength) {
   mainView.redrawStaff();
 }
 
+// Closed first, so that no message of the old input arrives after its keys
+// have been let go; opened again, it finds instruments plugged in since.
+void reconnectInstruments() {
+  platform::midiInputClose();
+  midiOut.releaseAllKeys();
+  platform::midiInputOpen();
+}
+
 void runCommand(int32_t id) {
   switch (id) {
     case CMD_MENU_EXIT:
@@ -30,7 +40,9 @@ void runCommand(int32_t id) {
     case CMD_MENU_HELP:
     case CMD_HELP: showHelp(); break;
     case CMD_MENU_VERSION: showVersionDialog(); break;
+    case CMD_MENU_MIDI_RECONNECT: reconnectInstruments(); break;
     case CMD_NEW:
+      midiOut.releaseAllKeys();
       noteSequence.clear();
       mainView.placeRecordCursor(0, 0);
       mainView.redrawStaff();
@@ -43,7 +55,10 @@ void runCommand(int32_t id) {
     case CMD_HALF: runNoteLengthCommand(Half); break;
     case CMD_QUARTER: runNoteLengthCommand(Quarter); break;
     case CMD_PLAY: appState.play(); break;
-    case CMD_STOP: appState.stop(); break;
+    case CMD_STOP:
+      midiOut.releaseAllKeys();
+      appState.stop();
+      break;
     case CMD_CHECK: appState.check(); break;
     case CMD_MODE_KEYBOARD: runModeCommand(Keyboard, Whole, 5, 4, 4); break;
     case CMD_MODE_RECORD: runModeCommand(Record, Whole, 5, 4, 4); break;
@@ -66,10 +81,15 @@ bool versionDialogProc(platform::DialogHandle dialog, platform::DialogEvent even
 
 intptr_t mainWindowProc(uint32_t event, uintptr_t wParam, intptr_t lParam) {
   switch (event) {
-    case WM_CREATE: settingsFile.load(); return 0;
+    case WM_CREATE:
+      settingsFile.load();
+      platform::midiInputOpen();
+      return 0;
     case WM_DESTROY:
       if (savingForExit) return 0;
       savingForExit = true;
+      platform::midiInputClose();
+      midiOut.releaseAllKeys();
       settingsFile.save();
       savingForExit = false;
       platform::postQuit(0);
@@ -91,6 +111,10 @@ intptr_t mainWindowProc(uint32_t event, uintptr_t wParam, intptr_t lParam) {
     case WM_LBUTTONDOWN: mainView.leftButtonDown(pointX(lParam), pointY(lParam)); return 0;
     case WM_LBUTTONUP: mainView.leftButtonUp(pointX(lParam), pointY(lParam)); return 0;
     case WM_RBUTTONDOWN: showPopupMenu(pointX(lParam), pointY(lParam)); return 0;
+    case WM_KEYDOWN: keyInput.computerKeyDown(int(wParam), (lParam & KEY_WAS_DOWN) != 0); return 0;
+    case WM_KEYUP: keyInput.computerKeyUp(int(wParam)); return 0;
+    case WM_KILLFOCUS: keyInput.computerKeysLost(); return 0;
+    case MM_MIM_DATA: keyInput.instrumentMessage(uint32_t(lParam)); return 0;
     default: return 0;
   }
 }

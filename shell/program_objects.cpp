@@ -7,3 +7,4 @@ MidiOut midiOut;
 AppState appState;
 MainView mainView;
 Toolbar toolbar;
+KeyInput keyInput;  // after the view, which it registers with

@@ -8,15 +8,27 @@ enum WindowEvent : uint32_t {
   WM_CREATE = 1,
   WM_DESTROY = 2,
   WM_SIZE = 5,
+  WM_KILLFOCUS = 8,  // the window lost the keyboard
   WM_PAINT = 15,
   WM_NOTIFY = 78,
+  WM_KEYDOWN = 256,  // wParam: the virtual key code; lParam: KEY_WAS_DOWN for an auto-repeat
+  WM_KEYUP = 257,    // wParam: the virtual key code
   WM_COMMAND = 273,
   WM_TIMER = 275,
   WM_MOUSEMOVE = 512,
   WM_LBUTTONDOWN = 513,
   WM_LBUTTONUP = 514,
   WM_RBUTTONDOWN = 516,
+  MM_MIM_DATA = 0x3C3,  // an instrument's message on the main thread; lParam: packed as MidiOut's
 };
+
+// The virtual key codes of the computer keys that play: letters are their
+// capitals, and the two keys right of L have codes of their own. The platform
+// gives each physical key the code it has on a US keyboard, whatever the
+// layout, so that the piano rows keep their places.
+constexpr int VK_OEM_1 = 0xBA;  // ; on a US keyboard
+constexpr int VK_OEM_7 = 0xDE;  // ' on a US keyboard
+constexpr intptr_t KEY_WAS_DOWN = intptr_t(1) << 30;
 
 enum Command : int32_t {
   CMD_NEW = 45000,

@@ -51,6 +51,8 @@ bool MidiOut::stop() {
   // The program is left as it is: a jingle cut short keeps its instrument.
   send(packMessage(CONTROL_CHANGE, CONTROLLER_ALL_NOTES_OFF, 0));
   mainView.resetKeyboard();
+  // All notes off has silenced the keys held from before the list began too.
+  heldBy.fill(0);
   activity_ = Idle;
   platform::disarmTimer();
   return true;

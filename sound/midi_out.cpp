@@ -1,6 +1,7 @@
 #include "sound/midi_out.h"
 
 #include "platform/platform.h"
+#include "sequence/key_notes.h"
 #include "shell/program_objects.h"
 
 namespace {
@@ -10,8 +11,9 @@ constexpr uint8_t CONTROL_CHANGE = 0xB0;
 constexpr uint8_t PROGRAM_CHANGE = 0xC0;
 constexpr uint8_t CONTROLLER_VOLUME = 7;
 constexpr uint8_t CONTROLLER_PAN = 10;
+constexpr uint8_t CONTROLLER_SUSTAIN = 64;
+constexpr uint8_t PEDAL_DOWN = 64;  // values from here up hold the notes
 constexpr uint8_t PAN_CENTRE = 64;
-constexpr uint8_t KEY_VELOCITY = 127;
 constexpr int32_t MAX_VOLUME = 100;
 
 uint8_t noteOf(uint32_t message) { return uint8_t(message >> 8); }
@@ -38,19 +40,41 @@ void MidiOut::setVolume(int32_t volume) {
   send(packMessage(CONTROL_CHANGE, CONTROLLER_VOLUME, uint8_t(volume)));
 }
 
+bool MidiOut::keySounds(uint8_t note) const {
+  const bool mouseHolds = activity_ == KeyHeld && noteOf(heldMessage) == note;
+  return mouseHolds || (note < heldBy.size() && heldBy[note] != 0);
+}
+
+void MidiOut::showKey(uint8_t note, bool pressed) {
+  mainView.showKey(note, pressed);
+  // A key's strip holds the edges of its neighbours, so neighbours that are
+  // held are drawn again, the white ones first so that black ones stay on top.
+  bool redrawn = false;
+  for (const bool black : {false, true})
+    for (int n = note - 1; n <= note + 1; ++n) {
+      if (n < 0 || isBlackKey(n) != black) continue;
+      const bool held = n == note ? pressed && redrawn : keySounds(uint8_t(n));
+      if (!held) continue;
+      mainView.showKey(uint8_t(n), true);
+      redrawn = true;
+    }
+}
+
 void MidiOut::releaseHeldKey() {
   const uint8_t note = noteOf(heldMessage);
+  // A note the instrument or the computer keyboard also holds sounds on.
+  if (heldBy[note] != 0) return;
   send(packMessage(NOTE_ON, note, 0));
-  mainView.showKey(note, false);
+  showKey(note, false);
 }
 
 bool MidiOut::keyDown(uint8_t note) {
   if (activity_ == Sequence) return false;
   if (activity_ == KeyHeld) releaseHeldKey();
   heldMessage = packMessage(NOTE_ON, note, KEY_VELOCITY);
-  send(heldMessage);
-  mainView.showKey(note, true);
   activity_ = KeyHeld;
+  send(heldMessage);
+  showKey(note, true);
   return true;
 }
 
@@ -59,4 +83,34 @@ bool MidiOut::keyUp() {
   releaseHeldKey();
   activity_ = Idle;
   return true;
+}
+
+bool MidiOut::holdKey(uint8_t source, uint8_t note, uint8_t velocity) {
+  if (activity_ == Sequence || note >= heldBy.size()) return false;
+  // Pressed again while it sounds, the key is struck again, as a piano's is.
+  heldBy[note] |= source;
+  send(packMessage(NOTE_ON, note, velocity));
+  showKey(note, true);
+  return true;
+}
+
+bool MidiOut::releaseKey(uint8_t source, uint8_t note) {
+  if (note >= heldBy.size() || (heldBy[note] & source) == 0) return false;
+  heldBy[note] &= uint8_t(~source);
+  if (keySounds(note)) return true;
+  send(packMessage(NOTE_ON, note, 0));
+  showKey(note, false);
+  return true;
+}
+
+void MidiOut::releaseAllKeys() {
+  keyUp();
+  for (size_t note = 0; note < heldBy.size(); ++note)
+    if (heldBy[note] != 0) releaseKey(heldBy[note], uint8_t(note));
+  if (sustainDown) setSustain(0);
+}
+
+void MidiOut::setSustain(uint8_t value) {
+  sustainDown = value >= PEDAL_DOWN;
+  send(packMessage(CONTROL_CHANGE, CONTROLLER_SUSTAIN, value));
 }

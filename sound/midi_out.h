@@ -1,5 +1,6 @@
 // The program's one connection to the synthesiser: every MIDI message, the
-// volume, the key held with the mouse, and the timed player with its jingles.
+// volume, the keys that sound (the mouse's one, and any number held on an
+// instrument or the computer keyboard), and the timed player with its jingles.
 #pragma once
 
 #include <array>
@@ -8,6 +9,14 @@
 #include "sound/midi_event.h"
 
 enum MidiActivity : int32_t { Idle = 0, Sequence = 1, KeyHeld = 2 };
+
+// The velocity of the keys that have none of their own: the mouse's and the
+// computer keyboard's.
+constexpr uint8_t KEY_VELOCITY = 127;
+
+// Where a held key comes from, one bit each, so that a note two sources hold
+// sounds until the last of them lets go. The mouse's key is the KeyHeld one.
+enum KeySource : uint8_t { InstrumentKeys = 1, ComputerKeys = 2 };
 
 struct Instrument {
   char name[9];
@@ -35,6 +44,18 @@ class MidiOut {
   bool keyDown(uint8_t note);
   bool keyUp();
 
+  // Keys held on an instrument or the computer keyboard, several at once and
+  // beside the mouse's: a press is refused while a list or jingle plays, a
+  // release never is. Activity stays as the mouse and the player make it.
+  bool holdKey(uint8_t source, uint8_t note, uint8_t velocity);
+  bool releaseKey(uint8_t source, uint8_t note);
+  bool keySounds(uint8_t note) const;
+  // Every key of every source silenced and drawn released, and a pedal that
+  // is down let up, so that nothing is left sounding.
+  void releaseAllKeys();
+  // The sustain pedal (controller 64) as the instrument sends it.
+  void setSustain(uint8_t value);
+
   // The timed player on TIMER_MAIN.
   bool startSequence(const MidiEvent* events);
   int32_t tick();
@@ -47,6 +68,7 @@ class MidiOut {
   // The held key's note-off (a note-on of velocity 0), drawn released.
   void releaseHeldKey();
   void startJingle(const std::array<MidiEvent, 6>& jingle);
+  void showKey(uint8_t note, bool pressed);
 
   int32_t activity_ = Idle;
   uint32_t heldMessage = 0;
@@ -55,4 +77,6 @@ class MidiOut {
   int32_t count = 0;
   int32_t position = 0;
   std::array<MidiEvent, 6> jingleEvents{};
+  std::array<uint8_t, 128> heldBy{};  // KeySource bits of each note
+  bool sustainDown = false;
 };

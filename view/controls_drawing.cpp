@@ -4,12 +4,11 @@
 #include <array>
 
 #include "platform/platform.h"
+#include "sequence/key_notes.h"
 #include "view/main_view.h"
 
 namespace {
 
-constexpr int FIRST_KEY_NOTE = 36;
-constexpr int LAST_KEY_NOTE = 96;
 constexpr int BLACK_KEY_WIDTH = 13;
 
 struct SemitoneKey {
@@ -51,7 +50,7 @@ void MainView::drawVolumeSlider(int32_t knobTopY) {
 
 void MainView::showKey(uint8_t note, bool pressed) {
   // No key exists outside C2..C7; the octave table must not be read there.
-  if (note < FIRST_KEY_NOTE || note > LAST_KEY_NOTE) return;
+  if (!onKeyboard(note)) return;
   const ViewLayout& l = layout_;
   const int n = int(note) - FIRST_KEY_NOTE;
   const SemitoneKey& key = OCTAVE_KEYS[size_t(n % 12)];

@@ -18,11 +18,9 @@ constexpr int LAST_CHROMATIC_INDEX = 60;
 // lie one pixel right of the black keys as drawn.
 constexpr std::array<int, 12> BLACK_ROW_ZONE_ENDS = {14, 27, 34, 47, 60, 74, 87, 94, 107, 114, 127, 140};
 
-bool isBlackSemitone(int p) { return p == 1 || p == 3 || p == 6 || p == 8 || p == 10; }
-
 // Record mode writes what it sounds, so only keys with a snap row answer.
 bool recordWhiteKeyAnswers(int index) { return index >= 7 && index <= TOP_ROW_INDEX; }
-bool recordBlackRowAnswers(int p, int index) { return !isBlackSemitone(p) && index >= 12 && index <= 48; }
+bool recordBlackRowAnswers(int p, int index) { return !isBlackKey(p) && index >= 12 && index <= 48; }
 
 }  // namespace
 
@@ -67,6 +65,12 @@ Point notePosition(const ViewLayout& l, const NoteEvent& note) {
   while (i + 1 < WHITE_KEY_NOTES.size() && WHITE_KEY_NOTES[i] < note.pitch) ++i;
   return {l.timeOriginX + note.time * l.pixelsPerUnit,
           l.staffTop + l.lineSpacing + ((TOP_ROW_INDEX - int(i)) * l.lineSpacing) / 2};
+}
+
+bool recordModeAnswers(uint8_t note) {
+  for (size_t index = 0; index < WHITE_KEY_NOTES.size(); ++index)
+    if (WHITE_KEY_NOTES[index] == note) return recordWhiteKeyAnswers(int(index));
+  return false;
 }
 
 uint8_t hitKeyboard(const ViewLayout& l, int32_t mode, int x, int y) {

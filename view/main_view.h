@@ -24,10 +24,20 @@ struct Point {
 
 // MIDI note under a keyboard point; 0 for no hit.
 uint8_t hitKeyboard(const ViewLayout& layout, int32_t mode, int x, int y);
+// Whether Record mode takes this key: a white key with a row on the staff.
+bool recordModeAnswers(uint8_t note);
 StaffHit snapToStaff(const ViewLayout& layout, int32_t noteLength, int x, int y);
 Point notePosition(const ViewLayout& layout, const NoteEvent& note);
 
 constexpr Pixel BACKGROUND_COLOUR = rgb(127, 0, 0);
+
+// Where the keys the pointer plays go. The program's one path for key presses
+// registers itself here, so that the view keeps only the pointer's gestures.
+struct PointerKeys {
+  bool (*press)(uint8_t note);  // a press on a key, with its meaning in the mode
+  void (*slide)(uint8_t note);  // the pointer slid onto a key: it only sounds
+  bool (*release)();            // the mouse's key let go; false if none sounded
+};
 
 class MainView {
  public:
@@ -47,6 +57,7 @@ class MainView {
   bool ghostShown = false;
   int32_t recordCursor = 0;
   uint8_t lastKey = 0;
+  PointerKeys pointerKeys{};
 
   // Layout, back buffer and paint.
   void layout();

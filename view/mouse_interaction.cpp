@@ -50,35 +50,12 @@ int knobPointerY(int y) { return int(int16_t(uint16_t(y))); }
 
 bool writesNotes(int32_t noteLength) { return noteLength == Whole || noteLength == Half || noteLength == Quarter; }
 
-bool keysMaySound() { return midiOut.activity() != Sequence; }
-
-void silenceHeldKey() {
-  if (midiOut.activity() == KeyHeld) midiOut.keyUp();
-}
-
-// A key pressed in Record mode is written at the cursor, which then moves past it.
-void recordKey(MainView& view, uint8_t note) {
-  const NoteEvent written{uint16_t(view.recordCursor), uint8_t(appState.noteLength), note, 0};
-  if (noteSequence.addNote(written)) view.placeRecordCursor(view.recordCursor, appState.noteLength);
-  view.redrawStaff();
-}
-
-void judgeGameKey(MainView& view, uint8_t note) {
-  const int32_t judgement = noteSequence.judgeKey(note);
-  appState.applyGameJudgement(judgement);
-  if (judgement == Hit || judgement == Miss) view.drawStatusLine();
-}
-
 void pressKey(MainView& view, int x, int y) {
   const uint8_t note = hitKeyboard(view.layout_, appState.mode, x, y);
-  if (note == 0 || !keysMaySound()) return;
-  view.lastKey = note;
-  midiOut.keyDown(note);
-  if (appState.mode == Record && view.recordCursor < STAFF_TIME_UNITS && appState.noteLength != Eraser)
-    recordKey(view, note);
-  else if (appState.mode == Game && appState.phase != Ready)
-    judgeGameKey(view, note);
+  if (note != 0 && view.pointerKeys.press && view.pointerKeys.press(note)) view.lastKey = note;
 }
+
+bool releaseKey(MainView& view) { return view.pointerKeys.release && view.pointerKeys.release(); }
 
 void clickStaff(MainView& view, int x, int y) {
   if (appState.mode == Game) return;
@@ -137,18 +114,17 @@ void MainView::mouseMove(uint32_t flags, int x, int y) {
 
   // A key sounds only while the button is held; a move without it means its
   // release went to a menu or dialog that had taken the pointer.
-  if (!(flags & MK_LBUTTON)) silenceHeldKey();
+  if (!(flags & MK_LBUTTON)) releaseKey(*this);
 
   if (inKeyboard(l, x, y)) {
     if (flags & MK_LBUTTON) {
       const uint8_t note = hitKeyboard(l, appState.mode, x, y);
       if (note != 0 && note != lastKey) {
-        if (keysMaySound()) midiOut.keyDown(note);
+        if (pointerKeys.slide) pointerKeys.slide(note);
         lastKey = note;
       }
     }
-  } else if (midiOut.activity() == KeyHeld) {
-    midiOut.keyUp();
+  } else if (releaseKey(*this)) {
     lastKey = 0;
   }
 
@@ -189,7 +165,7 @@ void MainView::leftButtonUp(int x, int y) {
   const int32_t released = dragState;
   dragState = None;
   // Any release ends the held key, wherever it happens.
-  silenceHeldKey();
+  releaseKey(*this);
   if (released == RollerUp) finishRollerPress(*this, inRollerUpperHalf(l, x, y), +1);
   if (released == RollerDown) finishRollerPress(*this, inRollerLowerHalf(l, x, y), -1);
   if (released == VolumeKnob) {

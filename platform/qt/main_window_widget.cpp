@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -19,11 +21,52 @@ MainWindowWidget* theWindow = nullptr;
 std::function<void(int)> commandObserver;
 
 constexpr int CLIENT_WIDTH = 780;
+// How long a key's release waits for an auto-repeat's press to show it was one.
+constexpr int RELEASE_WAIT_MS = 30;
 constexpr int CLIENT_HEIGHT = 456;
 
 intptr_t pointOf(const QMouseEvent* event) {
   const QPoint p = event->position().toPoint();
   return packPoint(p.x(), p.y());
+}
+
+// The keys that play, by their place: the X keycodes (evdev's, on X11 and
+// Wayland alike) of a US keyboard's keys, so that the piano rows stay where
+// they are on any layout, AZERTY and JIS included.
+struct PlacedKey {
+  quint32 scanCode;
+  int virtualKey;
+};
+constexpr PlacedKey PLACED_KEYS[] = {
+    {38, 'A'}, {39, 'S'}, {40, 'D'}, {41, 'F'}, {42, 'G'}, {43, 'H'}, {44, 'J'}, {45, 'K'}, {46, 'L'},
+    {47, VK_OEM_1}, {48, VK_OEM_7}, {25, 'W'}, {26, 'E'}, {28, 'T'}, {29, 'Y'}, {30, 'U'}, {32, 'O'},
+    {33, 'P'}, {52, 'Z'}, {53, 'X'},
+};
+
+bool keycodesAreEvdev() {
+  const QString name = QGuiApplication::platformName();
+  return name == "xcb" || name.startsWith("wayland");
+}
+
+// The virtual key code of a key that may play, 0 for any other key.
+int virtualKeyOf(const QKeyEvent* event) {
+  if (keycodesAreEvdev() && event->nativeScanCode() != 0) {
+    for (const PlacedKey& key : PLACED_KEYS)
+      if (key.scanCode == event->nativeScanCode()) return key.virtualKey;
+    return 0;
+  }
+  // Without keycodes (the offscreen platform), the key's own meaning.
+  const int key = event->key();
+  if (key >= Qt::Key_A && key <= Qt::Key_Z) return 'A' + (key - Qt::Key_A);
+  if (key == Qt::Key_Semicolon) return VK_OEM_1;
+  if (key == Qt::Key_Apostrophe) return VK_OEM_7;
+  return 0;
+}
+
+// Keys with Ctrl, Alt or Meta are shortcuts and never play; their releases
+// still count, so that a key pressed before the modifier is let go.
+bool isShortcut(const QKeyEvent* event) {
+  return (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0;
 }
 
 }  // namespace
@@ -45,6 +88,8 @@ MainWindowWidget::MainWindowWidget() {
   setFixedSize(CLIENT_WIDTH, CLIENT_HEIGHT);
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(true);
+  // The computer keyboard plays; the toolbar's buttons never take the focus.
+  setFocusPolicy(Qt::StrongFocus);
   timer.setTimerType(Qt::PreciseTimer);
   timer.setSingleShot(true);
   clock.start();
@@ -112,6 +157,44 @@ void MainWindowWidget::closeEvent(QCloseEvent* event) {
   // The window manager's close takes the exit path: settings saved, code 0.
   event->ignore();
   mainWindowProc(WM_DESTROY, 0, 0);
+}
+
+void MainWindowWidget::keyPressEvent(QKeyEvent* event) {
+  const int key = isShortcut(event) ? 0 : virtualKeyOf(event);
+  if (key == 0) return QWidget::keyPressEvent(event);
+  const auto pending = pendingReleases.find(key);
+  if (pending != pendingReleases.end()) {
+    // A release and a press of one key at one instant are an auto-repeat
+    // that was not recognised as one: the key never went up.
+    const bool repeat = pending->second == event->timestamp();
+    pendingReleases.erase(pending);
+    if (repeat) return;
+    mainWindowProc(WM_KEYUP, uintptr_t(key), 0);
+  }
+  mainWindowProc(WM_KEYDOWN, uintptr_t(key), event->isAutoRepeat() ? KEY_WAS_DOWN : 0);
+}
+
+void MainWindowWidget::keyReleaseEvent(QKeyEvent* event) {
+  const int key = virtualKeyOf(event);
+  if (key == 0) return QWidget::keyReleaseEvent(event);
+  if (event->isAutoRepeat()) return;
+  // Qt tells an auto-repeat's release from the key's own by the press that
+  // follows it at once, which a loaded machine may not have read yet; the
+  // release waits a moment for it (see keyPressEvent).
+  pendingReleases[key] = event->timestamp();
+  QTimer::singleShot(RELEASE_WAIT_MS, this, [this, key, stamp = event->timestamp()] {
+    const auto pending = pendingReleases.find(key);
+    if (pending == pendingReleases.end() || pending->second != stamp) return;
+    pendingReleases.erase(pending);
+    mainWindowProc(WM_KEYUP, uintptr_t(key), 0);
+  });
+}
+
+void MainWindowWidget::focusOutEvent(QFocusEvent* event) {
+  // The keys' releases now go to the menu, a dialog or another window.
+  pendingReleases.clear();
+  mainWindowProc(WM_KILLFOCUS, 0, 0);
+  QWidget::focusOutEvent(event);
 }
 
 void armTimer(uint32_t intervalMs) {

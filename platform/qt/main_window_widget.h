@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <map>
 
 namespace platform {
 
@@ -26,6 +27,9 @@ class MainWindowWidget : public QWidget {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 
  private:
   void onTimerDue();
@@ -41,6 +45,9 @@ class MainWindowWidget : public QWidget {
   qint64 intervalNs = 0;
   qint64 nextDueNs = 0;
   qint64 tickDueNs = 0;  // when the tick being handled was due
+
+  // Computer keys released but not yet routed, with their release's time.
+  std::map<int, quint64> pendingReleases;
 };
 
 // The one main window, or null before it exists.

@@ -27,6 +27,10 @@ struct Log {
   int midiOpens = 0;
   int midiCloses = 0;
   std::vector<uint32_t> midi;
+  // MIDI input.
+  int midiInputOpens = 0;
+  int midiInputCloses = 0;
+  bool midiInputOpen = false;
   // TIMER_MAIN: every arm (its interval) and disarm (DISARMED), in order.
   std::vector<int64_t> timer;
   bool timerArmed = false;

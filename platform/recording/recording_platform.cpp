@@ -85,4 +85,14 @@ void midiSend(uint32_t packedMessage) { log().midi.push_back(packedMessage); }
 
 void midiClose() { ++log().midiCloses; }
 
+void midiInputOpen() {
+  ++log().midiInputOpens;
+  log().midiInputOpen = true;
+}
+
+void midiInputClose() {
+  ++log().midiInputCloses;
+  log().midiInputOpen = false;
+}
+
 }  // namespace platform

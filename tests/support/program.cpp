@@ -5,6 +5,7 @@
 namespace program {
 
 void restart() {
+  std::destroy_at(&keyInput);
   std::destroy_at(&toolbar);
   std::destroy_at(&mainView);
   std::destroy_at(&appState);
@@ -18,6 +19,7 @@ void restart() {
   std::construct_at(&appState);
   std::construct_at(&mainView);
   std::construct_at(&toolbar);
+  std::construct_at(&keyInput);
 }
 
 void start() {

@@ -12,7 +12,7 @@
 
 namespace program {
 
-// Destroys the six objects in reverse order, forgets everything recorded and
+// Destroys the program's objects in reverse order, forgets everything recorded and
 // constructs them again in order, as a new run of the program does.
 void restart();
 // restart, then the start-up of the entry: create, first size, toolbar.

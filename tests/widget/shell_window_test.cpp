@@ -233,7 +233,9 @@ void ShellWindowTest::rightPressOpensTheMenuAtThePointer() {
   QTest::mousePress(mainWindow()->windowHandle(), Qt::RightButton, {}, press);
   QTest::mouseRelease(mainWindow()->windowHandle(), Qt::RightButton, {}, press);
 
-  QCOMPARE(items, (QStringList{"ヘルプ", "バージョン情報"}));
+  // The specified items first, in their order; the additions below them.
+  QCOMPARE(items.mid(0, 2), (QStringList{"ヘルプ", "バージョン情報"}));
+  QCOMPARE(items.mid(items.size() - 2), (QStringList{"", "MIDI機器を接続し直す"}));
   QCOMPARE(shownAt, mainWindow()->mapToGlobal(press));
 }
 

@@ -1,0 +1,119 @@
+#include "input/key_input.h"
+
+#include "sequence/key_notes.h"
+#include "shell/program_objects.h"
+#include "shell/window_events.h"
+
+namespace {
+
+constexpr uint8_t MOUSE = 0;  // the mouse's key is MidiOut's KeyHeld one
+constexpr int C4 = 60;
+constexpr int OCTAVE = 12;
+
+// The computer keys that play, by their place on a US keyboard: the home row
+// plays the white keys upward from the base note, the row above the black
+// keys between them.
+struct ComputerKey {
+  int virtualKey;
+  int fromBase;  // semitones above the note of the A key
+};
+constexpr std::array<ComputerKey, 18> COMPUTER_KEYS = {{
+    {'A', 0}, {'W', 1}, {'S', 2}, {'E', 3}, {'D', 4}, {'F', 5}, {'T', 6}, {'G', 7}, {'Y', 8},
+    {'H', 9}, {'U', 10}, {'J', 11}, {'K', 12}, {'O', 13}, {'L', 14}, {'P', 15}, {VK_OEM_1, 16}, {VK_OEM_7, 17},
+}};
+constexpr int OCTAVE_DOWN_KEY = 'Z';
+constexpr int OCTAVE_UP_KEY = 'X';
+// The A key's note goes from C2 to C6, where K plays C7: every key of the
+// keyboard can be reached, and no octave move leaves it.
+constexpr int LOWEST_BASE = FIRST_KEY_NOTE;
+constexpr int HIGHEST_BASE = LAST_KEY_NOTE - OCTAVE;
+
+int semitonesOf(int virtualKey) {
+  for (const ComputerKey& key : COMPUTER_KEYS)
+    if (key.virtualKey == virtualKey) return key.fromBase;
+  return -1;
+}
+
+// A key pressed in Record mode is written at the cursor, which then moves past it.
+void recordKey(uint8_t note) {
+  const NoteEvent written{uint16_t(mainView.recordCursor), uint8_t(appState.noteLength), note, 0};
+  if (noteSequence.addNote(written)) mainView.placeRecordCursor(mainView.recordCursor, appState.noteLength);
+  mainView.redrawStaff();
+}
+
+void judgeGameKey(uint8_t note) {
+  const int32_t judgement = noteSequence.judgeKey(note);
+  appState.applyGameJudgement(judgement);
+  if (judgement == Hit || judgement == Miss) mainView.drawStatusLine();
+}
+
+// Record mode writes what sounds, so a key it cannot write does not sound,
+// from any source: the mouse's hit test refuses the same keys.
+bool refusedByMode(uint8_t note) { return appState.mode == Record && !recordModeAnswers(note); }
+
+}  // namespace
+
+KeyInput::KeyInput() : keysBase(C4) {
+  mainView.pointerKeys = {[](uint8_t note) { return keyInput.pointerPress(note); },
+                          [](uint8_t note) { keyInput.pointerSlide(note); },
+                          [] { return keyInput.pointerRelease(); }};
+}
+
+KeyInput::~KeyInput() { mainView.pointerKeys = {}; }
+
+bool KeyInput::press(uint8_t source, uint8_t note, uint8_t velocity) {
+  if (refusedByMode(note)) return false;
+  // MidiOut refuses every press while a melody, a question or a jingle plays.
+  const bool sounds = source == MOUSE ? midiOut.keyDown(note) : midiOut.holdKey(source, note, velocity);
+  // Beyond the drawn keys a note only sounds.
+  if (!sounds || !onKeyboard(note)) return sounds;
+  if (appState.mode == Record && mainView.recordCursor < STAFF_TIME_UNITS && appState.noteLength != Eraser)
+    recordKey(note);
+  else if (appState.mode == Game && appState.phase != Ready)
+    judgeGameKey(note);
+  return true;
+}
+
+bool KeyInput::pointerPress(uint8_t note) { return press(MOUSE, note, KEY_VELOCITY); }
+
+void KeyInput::pointerSlide(uint8_t note) { midiOut.keyDown(note); }
+
+bool KeyInput::pointerRelease() { return midiOut.keyUp(); }
+
+void KeyInput::instrumentMessage(uint32_t packedMessage) {
+  constexpr uint8_t NOTE_OFF = 0x80, NOTE_ON = 0x90, CONTROL_CHANGE = 0xB0, CONTROLLER_SUSTAIN = 64;
+  const uint8_t kind = packedMessage & 0xF0;  // the channel is not looked at
+  const uint8_t data1 = (packedMessage >> 8) & 0x7F;
+  const uint8_t data2 = (packedMessage >> 16) & 0x7F;
+  if (kind == NOTE_ON && data2 > 0)
+    press(InstrumentKeys, data1, data2);
+  else if (kind == NOTE_ON || kind == NOTE_OFF)
+    midiOut.releaseKey(InstrumentKeys, data1);
+  else if (kind == CONTROL_CHANGE && data1 == CONTROLLER_SUSTAIN)
+    midiOut.setSustain(data2);
+}
+
+void KeyInput::computerKeyDown(int virtualKey, bool repeat) {
+  if (repeat || virtualKey < 0 || virtualKey >= int(computerNotes.size())) return;
+  if (virtualKey == OCTAVE_DOWN_KEY && keysBase - OCTAVE >= LOWEST_BASE) keysBase -= OCTAVE;
+  if (virtualKey == OCTAVE_UP_KEY && keysBase + OCTAVE <= HIGHEST_BASE) keysBase += OCTAVE;
+  const int semitones = semitonesOf(virtualKey);
+  if (semitones < 0) return;
+  // A press whose release went astray is let go before the key plays again.
+  computerKeyUp(virtualKey);
+  const int note = keysBase + semitones;
+  if (!onKeyboard(note) || !press(ComputerKeys, uint8_t(note), KEY_VELOCITY)) return;
+  computerNotes[size_t(virtualKey)] = uint8_t(note);
+}
+
+void KeyInput::computerKeyUp(int virtualKey) {
+  if (virtualKey < 0 || virtualKey >= int(computerNotes.size())) return;
+  uint8_t& note = computerNotes[size_t(virtualKey)];
+  // After the program let every key go, the note is no longer held: nothing is sent.
+  if (note != 0) midiOut.releaseKey(ComputerKeys, note);
+  note = 0;
+}
+
+void KeyInput::computerKeysLost() {
+  for (size_t key = 0; key < computerNotes.size(); ++key) computerKeyUp(int(key));
+}

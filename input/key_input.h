@@ -1,0 +1,43 @@
+// Key presses from every source meet here: the mouse on the drawn keys, an
+// instrument on the MIDI input and the computer keyboard. Whatever the
+// source, a press means the same in each mode: it sounds and lights the key,
+// Record mode writes it at the cursor, Game mode judges it, and while a
+// melody, a question or a jingle plays it is refused.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+class KeyInput {
+ public:
+  KeyInput();   // registers the pointer's keys with the view
+  ~KeyInput();  // and withdraws them
+  KeyInput(const KeyInput&) = delete;
+  KeyInput& operator=(const KeyInput&) = delete;
+
+  // The mouse, after its hit test: a press has its meaning, a slide onto a
+  // key only sounds it (the mouse holds one key at a time).
+  bool pointerPress(uint8_t note);
+  void pointerSlide(uint8_t note);
+  bool pointerRelease();
+
+  // One message from an instrument, packed as the program's own messages
+  // are; notes of every channel count, and the sustain pedal goes through.
+  void instrumentMessage(uint32_t packedMessage);
+
+  // The computer keyboard, by virtual key code. Auto-repeats are dropped.
+  void computerKeyDown(int virtualKey, bool repeat);
+  void computerKeyUp(int virtualKey);
+  // The window lost the keyboard: key releases would go elsewhere.
+  void computerKeysLost();
+  // The note of the A key: C4 at start, moved an octave by Z and X.
+  int computerKeysBase() const { return keysBase; }
+
+ private:
+  bool press(uint8_t source, uint8_t note, uint8_t velocity);
+
+  int keysBase;
+  std::array<uint8_t, 256> computerNotes{};  // the note each key code sounds, 0 for none
+};
+
+extern KeyInput keyInput;

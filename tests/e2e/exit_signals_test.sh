@@ -47,8 +47,7 @@ done
 # and the program still ends through its exit path.
 start_app
 drag_knob "$volume" 55
-right_click_at 300 150
-xdotool key Up Return  # the menu's last item: the version dialog
+open_version_dialog
 [ -n "$(find_window Version)" ] || fail "the version dialog did not open"
 kill -s TERM "$APP_PID"
 code=$(wait_app)

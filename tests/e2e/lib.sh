@@ -93,6 +93,12 @@ exit_through_toolbar() {
   [ "$code" = 0 ] || fail "the program ended with exit code $code"
 }
 
+# Opens the version dialog from the right-click menu, its second item.
+open_version_dialog() {
+  right_click_at 300 150
+  xdotool key Down Down Return
+}
+
 # Answers the dialog window $1, titled $2, with Return; fails if it stays open.
 close_with_return() {
   xdotool windowfocus --sync "$1" key Return

@@ -27,9 +27,7 @@ expect_no_close "$WID" "the main window"
 sizes=$(xprop -len 1000000 -id "$WID" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | tr -d 'Icon() ' | sort -n | tr '\n' ' ')
 [ "$sizes" = "16x16 24x24 32x32 48x48 64x64 128x128 256x256 " ] || fail "the window's icon comes at $sizes"
 
-# The version dialog: the last item of the right-click menu.
-right_click_at 300 150
-xdotool key Up Return
+open_version_dialog
 version=$(find_window Version)
 [ -n "$version" ] || fail "the version dialog did not open"
 expect_no_close "$version" "the version dialog"

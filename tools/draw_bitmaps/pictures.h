@@ -21,6 +21,7 @@ QImage drawVolumeKnob();   // IDB_KNOB
 QImage drawFont();         // IDB_DISP_TABLE
 QImage drawToolbar();      // IDB_TOOLBAR
 QImage drawIcon();         // IDI_KEYBOARD
+QImage drawKeyNames();     // IDB_KEY_NAMES
 
 // The 12 x 9 note heads, shared by the note glyphs and the toolbar.
 enum class HeadKind { Whole, Open, Filled };

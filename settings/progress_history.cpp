@@ -136,7 +136,7 @@ bool parseProgressLine(std::string_view line, ProgressEntry& entry) {
 
 bool appendProgress(const ProgressEntry& entry) {
   const std::string path = settingsPath(HISTORY_FILE_NAME);
-  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  const int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
   if (fd < 0) return false;
   std::string text = endsInsideALine(fd) ? "\n" : "";
   text += formatProgressLine(entry) + "\n";

@@ -5,7 +5,10 @@
 
 #include <vector>
 
+#include <cstdio>
+
 #include "sequence/random.h"
+#include "view/progress_chart.h"
 #include "shell/menu_commands.h"
 #include "tests/unit/exercises/exercise_flow.h"
 
@@ -279,6 +282,103 @@ TEST_F(LearningAids, TheQuestionAgainIsRefusedOutsideTheAnswersWait) {
     EXPECT_TRUE(program::log().midi.empty());
     EXPECT_TRUE(program::log().timer.empty());
   }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace flow;
+
+struct ProgressRecord : ::testing::Test {
+  void SetUp() override {
+    std::remove(HISTORY_FILE_NAME);
+    program::start();
+  }
+  void TearDown() override { std::remove(HISTORY_FILE_NAME); }
+
+  void tickUntilReady(int limit = 400) {
+    for (int i = 0; i < limit && appState.phase != Ready; ++i) program::tick();
+  }
+
+  // A whole set answered with Check at once (an empty staff is always wrong)
+  // except for the questions listed as right.
+  void finishHearingSet(int32_t level, int rightAnswers) {
+    program::command(CMD_MODE_HEARING);
+    appState.setHearingLevel(level);
+    program::log().dialogScript.push_back(IDOK);
+    program::command(CMD_PLAY);
+    for (int q = 0; q < 10; ++q) {
+      while (appState.phase == Playing) program::tick();
+      if (q < rightAnswers)
+        for (int i = 0; i < noteSequence.questionCount; ++i) noteSequence.addNote(noteSequence.questionNotes[size_t(i)]);
+      program::command(CMD_CHECK);
+      while (appState.phase == Good || appState.phase == Bad) program::tick();
+    }
+  }
+};
+
+TEST_F(ProgressRecord, FinishedSetsAndGamesAreRecordedAndStoppedSetsAreNot) {
+  finishHearingSet(2, 7);
+  ASSERT_EQ(appState.phase, Ready);
+
+  // A set given up with Stop leaves no line.
+  program::command(CMD_PLAY);
+  program::tick();
+  program::command(CMD_STOP);
+
+  program::command(CMD_MODE_GAME);
+  program::log().dialogScript.push_back(IDOK);
+  program::command(CMD_PLAY);
+  for (int i = 0; i < 10; ++i) program::tick();
+  appState.score = 800;
+  program::command(CMD_STOP);
+
+  const std::vector<ProgressEntry> record = readProgress();
+  ASSERT_EQ(record.size(), 2u);
+  EXPECT_EQ(record[0].kind, ProgressKind::Hearing);
+  EXPECT_EQ(record[0].level, 2);
+  EXPECT_EQ(record[0].score, 70);
+  EXPECT_EQ(record[1].kind, ProgressKind::Game);
+  EXPECT_EQ(record[1].score, 800);
+  EXPECT_EQ(record[1].stage, 1);
+  for (const ProgressEntry& entry : record) EXPECT_EQ(entry.when.size(), 25u) << entry.when;
+}
+
+TEST_F(ProgressRecord, TheDialogShowsOnePanelASeriesOrSaysNothingIsRecorded) {
+  program::command(CMD_MENU_HISTORY);
+  ASSERT_EQ(program::log().progressDialogs.size(), 1u);
+  EXPECT_TRUE(program::log().progressDialogs[0].panels.empty());
+  EXPECT_EQ(program::log().progressDialogs[0].emptyText, NO_PROGRESS_TEXT);
+
+  finishHearingSet(3, 2);
+  finishHearingSet(3, 5);
+  finishHearingSet(1, 1);
+  program::command(CMD_MENU_HISTORY);
+  ASSERT_EQ(program::log().progressDialogs.size(), 2u);
+  const auto& panels = program::log().progressDialogs[1].panels;
+  ASSERT_EQ(panels.size(), 2u);
+  EXPECT_EQ(panels[0].title, "ヒアリング　レベル1");
+  EXPECT_EQ(panels[0].summary, "最高 10点　最新 10点　1回");
+  EXPECT_EQ(panels[1].title, "ヒアリング　レベル3");
+  EXPECT_EQ(panels[1].summary, "最高 50点　最新 50点　2回");
+  EXPECT_EQ(panels[1].chart.width, PROGRESS_CHART_WIDTH);
+}
+
+TEST_F(ProgressRecord, PanelsGiveBestLatestAndCountPerSeries) {
+  const std::vector<ProgressEntry> entries = {
+      {"2026-12-01T10:00:00+09:00", ProgressKind::Game, 0, 4200, 2},
+      {"2026-12-02T10:00:00+09:00", ProgressKind::Hearing, 5, 90, 0},
+      {"2026-12-03T10:00:00+09:00", ProgressKind::Game, 0, 9100, 3},
+      {"2026-12-04T10:00:00+09:00", ProgressKind::Game, 0, 1500, 1},
+      {"2026-12-05T10:00:00+09:00", ProgressKind::Hearing, 5, 60, 0},
+  };
+  const auto panels = progressPanels(entries);
+  ASSERT_EQ(panels.size(), 2u);
+  EXPECT_EQ(panels[0].title, "ヒアリング　レベル5");
+  EXPECT_EQ(panels[0].summary, "最高 90点　最新 60点　2回");
+  EXPECT_EQ(panels[1].title, "ミニゲーム");
+  EXPECT_EQ(panels[1].summary, "最高 9100点　最新 1500点（ステージ1）　3回");
 }
 
 }  // namespace

@@ -135,6 +135,22 @@ TEST_F(KeyNames, WithoutNamesTheKeyboardIsTheBitmapPixelForPixel) {
   EXPECT_TRUE(sameBlock(buffer(), KEYBOARD_LEFT + 280, KEYBOARD_TOP, bitmap("IDB_KEYBOARD_W"), 280, 0, 20, 130));
 }
 
+TEST_F(KeyNames, TheStripIsTwoColourInkWithADigitForEveryCellAfterTheNames) {
+  const Image& strip = bitmap("IDB_KEY_NAMES");
+  ASSERT_EQ(strip.width, 20 * CELL_W + 10 * 6);
+  ASSERT_EQ(strip.height, CELL_H);
+  for (Pixel p : strip.pixels) ASSERT_TRUE(p == BLACK || p == WHITE) << std::hex << p;
+  // Every name and digit has ink, and none spills into the next cell's edge.
+  for (int d = 0; d < 10; ++d) {
+    int ink = 0;
+    for (int y = 0; y < CELL_H; ++y) {
+      for (int x = 0; x < 5; ++x) ink += strip.at(20 * CELL_W + 6 * d + x, y) == BLACK ? 1 : 0;
+      EXPECT_EQ(strip.at(20 * CELL_W + 6 * d + 5, y), WHITE) << "digit " << d;
+    }
+    EXPECT_GT(ink, 8) << "digit " << d;
+  }
+}
+
 TEST_F(KeyNames, AnUnknownStyleIsRefused) {
   mainView.setNoteNames(LetterNames);
   for (int32_t bad : {-1, 3, 1000}) {

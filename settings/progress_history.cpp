@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
-#include <fstream>
+#include <algorithm>
 
 #include "settings/settings_folder.h"
 
@@ -78,6 +78,30 @@ bool writeAll(int fd, std::string_view text) {
   return true;
 }
 
+// A descriptor on the history file only when it is a regular file: a FIFO or
+// a device under its name must never hold the program up.
+int openHistory(int flags) {
+  const int fd = ::open(settingsPath(HISTORY_FILE_NAME).c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0644);
+  if (fd < 0) return -1;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+std::string readWhole(int fd) {
+  std::string text;
+  char buffer[8192];
+  while (true) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return text;
+    text.append(buffer, size_t(got));
+  }
+}
+
 // Whether the file holds bytes and its last one does not end a line, as after
 // a write cut short: the next line must not be glued onto it.
 bool endsInsideALine(int fd) {
@@ -135,8 +159,7 @@ bool parseProgressLine(std::string_view line, ProgressEntry& entry) {
 }
 
 bool appendProgress(const ProgressEntry& entry) {
-  const std::string path = settingsPath(HISTORY_FILE_NAME);
-  const int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  const int fd = openHistory(O_RDWR | O_APPEND | O_CREAT);
   if (fd < 0) return false;
   std::string text = endsInsideALine(fd) ? "\n" : "";
   text += formatProgressLine(entry) + "\n";
@@ -146,11 +169,16 @@ bool appendProgress(const ProgressEntry& entry) {
 
 std::vector<ProgressEntry> readProgress() {
   std::vector<ProgressEntry> entries;
-  std::ifstream file(settingsPath(HISTORY_FILE_NAME), std::ios::binary);
-  std::string line;
+  const int fd = openHistory(O_RDONLY);
+  if (fd < 0) return entries;
+  const std::string text = readWhole(fd);
+  ::close(fd);
   ProgressEntry entry;
-  while (std::getline(file, line))
-    if (parseProgressLine(line, entry)) entries.push_back(entry);
+  for (size_t at = 0; at < text.size();) {
+    const size_t end = std::min(text.find('\n', at), text.size());
+    if (parseProgressLine(std::string_view(text).substr(at, end - at), entry)) entries.push_back(entry);
+    at = end + 1;
+  }
   return entries;
 }
 

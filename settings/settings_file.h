@@ -20,8 +20,9 @@ constexpr size_t SETTINGS_READ_LIMIT = 65535;
 
 // The learning aids chosen from the menu, kept after HISCORE as NAMES= and
 // ANSWER=, each written only when it differs from its default: with the aids
-// untouched the file is the two specified lines byte for byte, and a program
-// that knows only VOLUME and HISCORE stops at the first extra key, after both.
+// untouched the file is the two lines VOLUME and HISCORE byte for byte, and
+// a program that knows only those two stops at the first extra key, after
+// both.
 struct LearningAidChoices {
   int32_t noteNames = 0;  // a NoteNames value
   bool showAnswer = false;

@@ -200,7 +200,7 @@ void ShellWindowTest::rightPressOpensTheMenuAtThePointer() {
   QTest::mousePress(mainWindow()->windowHandle(), Qt::RightButton, {}, press);
   QTest::mouseRelease(mainWindow()->windowHandle(), Qt::RightButton, {}, press);
 
-  // The specified items come first; the learning aids follow them.
+  // Help and the version come first; the learning aids follow them.
   QCOMPARE(items.mid(0, 2), (QStringList{"ヘルプ", "バージョン情報"}));
   QCOMPARE(shownAt, mainWindow()->mapToGlobal(press));
 }

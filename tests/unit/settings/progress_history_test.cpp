@@ -1,6 +1,7 @@
 // The record of progress on disk: lines appended and read back, and every
 // kind of line a reader may meet that it must skip.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -110,6 +111,19 @@ TEST_F(History, TheFileLivesInTheSettingsFolder) {
   setSettingsFolder((folder / "missing").string());
   EXPECT_FALSE(appendProgress(HEARING));
   EXPECT_TRUE(readProgress().empty());
+}
+
+TEST_F(History, AFifoOrAFolderUnderTheNameHoldsNothingUp) {
+  for (const char* what : {"fifo", "folder"}) {
+    SCOPED_TRACE(what);
+    SetUp();
+    if (std::string(what) == "fifo")
+      ASSERT_EQ(mkfifo(HISTORY_FILE_NAME, 0644), 0);
+    else
+      ASSERT_TRUE(std::filesystem::create_directory(HISTORY_FILE_NAME));
+    EXPECT_TRUE(readProgress().empty());
+    EXPECT_FALSE(appendProgress(HEARING));
+  }
 }
 
 TEST_F(History, TimestampsAreLocalTimeWithTheirOffset) {

@@ -102,6 +102,14 @@ std::string readWhole(int fd) {
   }
 }
 
+void syncFolder() {
+  const std::string& folder = settingsFolder();
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
 // Whether the file holds bytes and its last one does not end a line, as after
 // a write cut short: the next line must not be glued onto it.
 bool endsInsideALine(int fd) {
@@ -161,10 +169,15 @@ bool parseProgressLine(std::string_view line, ProgressEntry& entry) {
 bool appendProgress(const ProgressEntry& entry) {
   const int fd = openHistory(O_RDWR | O_APPEND | O_CREAT);
   if (fd < 0) return false;
+  struct stat before {};
+  const bool isNew = ::fstat(fd, &before) == 0 && before.st_size == 0;
   std::string text = endsInsideALine(fd) ? "\n" : "";
   text += formatProgressLine(entry) + "\n";
   const bool written = writeAll(fd, text) && ::fsync(fd) == 0;
-  return ::close(fd) == 0 && written;
+  const bool closed = ::close(fd) == 0;
+  // A file just made is only safe once its folder has recorded its name.
+  if (written && isNew) syncFolder();
+  return closed && written;
 }
 
 std::vector<ProgressEntry> readProgress() {

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <algorithm>
 
+#include "settings/file_access.h"
 #include "settings/settings_folder.h"
 
 namespace {
@@ -68,46 +69,15 @@ bool fieldValue(const std::vector<std::string_view>& fields, std::string_view ke
   return found;
 }
 
-bool writeAll(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t put = ::write(fd, text.data(), text.size());
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return false;
-    text.remove_prefix(size_t(put));
-  }
-  return true;
-}
-
-// A descriptor on the history file only when it is a regular file: a FIFO or
-// a device under its name must never hold the program up.
-int openHistory(int flags) {
-  const int fd = ::open(settingsPath(HISTORY_FILE_NAME).c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0644);
-  if (fd < 0) return -1;
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd);
-    return -1;
-  }
-  return fd;
-}
-
 std::string readWhole(int fd) {
   std::string text;
   char buffer[8192];
-  while (true) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return text;
-    text.append(buffer, size_t(got));
-  }
-}
-
-void syncFolder() {
-  const std::string& folder = settingsFolder();
-  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
+  size_t got = 0;
+  do {
+    got = readUpTo(fd, buffer, sizeof buffer);
+    text.append(buffer, got);
+  } while (got == sizeof buffer);
+  return text;
 }
 
 // Whether the file holds bytes and its last one does not end a line, as after
@@ -167,7 +137,9 @@ bool parseProgressLine(std::string_view line, ProgressEntry& entry) {
 }
 
 bool appendProgress(const ProgressEntry& entry) {
-  const int fd = openHistory(O_RDWR | O_APPEND | O_CREAT);
+  const std::string path = settingsPath(HISTORY_FILE_NAME);
+  // A FIFO or a device under the name must never hold the program up.
+  const int fd = openRegularFileForAppending(path);
   if (fd < 0) return false;
   struct stat before {};
   const bool isNew = ::fstat(fd, &before) == 0 && before.st_size == 0;
@@ -176,13 +148,13 @@ bool appendProgress(const ProgressEntry& entry) {
   const bool written = writeAll(fd, text) && ::fsync(fd) == 0;
   const bool closed = ::close(fd) == 0;
   // A file just made is only safe once its folder has recorded its name.
-  if (written && isNew) syncFolder();
+  if (written && isNew) syncFolder(path);
   return closed && written;
 }
 
 std::vector<ProgressEntry> readProgress() {
   std::vector<ProgressEntry> entries;
-  const int fd = openHistory(O_RDONLY);
+  const int fd = openRegularFileForReading(settingsPath(HISTORY_FILE_NAME));
   if (fd < 0) return entries;
   const std::string text = readWhole(fd);
   ::close(fd);

@@ -1,10 +1,7 @@
 #include "settings/settings_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -12,6 +9,7 @@
 #include <string_view>
 
 #include "platform/platform.h"
+#include "settings/file_access.h"
 #include "settings/settings_folder.h"
 #include "shell/program_objects.h"
 #include "view/key_names.h"
@@ -50,63 +48,20 @@ uint32_t readNumber(const char* data, size_t size, size_t& offset) {
   return value;
 }
 
-// Reads the whole file (at most the limit) as a regular read loop would.
-size_t readAll(int fd, char* buffer, size_t limit) {
-  size_t n = 0;
-  while (n < limit) {
-    const ssize_t got = ::read(fd, buffer + n, limit - n);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
-    n += size_t(got);
-  }
-  return n;
-}
-
-bool writeAll(int fd, const std::string& text) {
-  size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t put = ::write(fd, text.data() + done, text.size() - done);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return false;
-    done += size_t(put);
-  }
-  return true;
-}
-
-int openExistingFile() {
-  const int fd = ::open(settingsPath(SETTINGS_FILE_NAME).c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return -1;
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-    ::close(fd);
-    return -1;
-  }
-  return fd;
-}
-
-// Writes the temporary file and renames it over vk.ini. On failure the old
-// file is left as it was and `message` is what the user must see, or stays
-// null for a failure that passes in silence (a failed write).
+// Writes the file. On failure the old file is left as it was and `message`
+// is what the user must see, or stays null for a failure that passes in
+// silence (a failed write).
 bool replaceFile(const std::string& text, const char*& message) {
-  const std::string filePath = settingsPath(SETTINGS_FILE_NAME);
-  const std::string tempPath = settingsPath(SETTINGS_TEMP_NAME);
-  const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    message = FILE_OPEN_ERROR;
-    return false;
+  switch (writeWholeFile(settingsPath(SETTINGS_FILE_NAME), text)) {
+    case FileWrite::Written:
+      return true;
+    case FileWrite::NotCreated:
+      message = FILE_OPEN_ERROR;
+      return false;
+    case FileWrite::NotWritten:
+      return false;
   }
-  const bool written = writeAll(fd, text) && ::fsync(fd) == 0;
-  const bool closed = ::close(fd) == 0;
-  if (!written || !closed) {
-    ::unlink(tempPath.c_str());
-    return false;
-  }
-  if (::rename(tempPath.c_str(), filePath.c_str()) != 0) {
-    ::unlink(tempPath.c_str());
-    message = FILE_OPEN_ERROR;
-    return false;
-  }
-  return true;
+  return false;
 }
 
 }  // namespace
@@ -158,7 +113,7 @@ void applySettings(const char* data, size_t size) {
 }
 
 bool SettingsFile::load() {
-  const int fd = openExistingFile();
+  const int fd = openRegularFileForReading(settingsPath(SETTINGS_FILE_NAME));
   if (fd < 0) {
     midiOut.setVolume(VOLUME_WHEN_MISSING);
     return false;
@@ -169,7 +124,7 @@ bool SettingsFile::load() {
     platform::messageBox(MEMORY_ERROR, ERROR_CAPTION);
     return false;
   }
-  const size_t n = readAll(fd, buffer.get(), SETTINGS_READ_LIMIT);
+  const size_t n = readUpTo(fd, buffer.get(), SETTINGS_READ_LIMIT);
   ::close(fd);
   applySettings(buffer.get(), n);
   return true;

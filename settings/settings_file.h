@@ -12,7 +12,8 @@ class SettingsFile {
 };
 
 // The file, and the file written first and then renamed over it, so that a
-// save that fails half-way never leaves a truncated file.
+// save that fails half-way never leaves a truncated file (its name is the
+// file's with TEMPORARY_SUFFIX after it, beside the file a link leads to).
 constexpr const char* SETTINGS_FILE_NAME = "vk.ini";
 constexpr const char* SETTINGS_TEMP_NAME = "vk.ini.tmp";
 // At most this many bytes of the file are read.

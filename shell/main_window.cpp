@@ -7,6 +7,11 @@
 
 namespace {
 
+// Set while the exit path saves the settings. A failed save shows a message
+// box, whose event loop can deliver another exit request (a signal, the
+// window manager's close): that one must not save again inside the first.
+bool savingForExit = false;
+
 void runModeCommand(int32_t mode, int32_t noteLength, uint8_t whole, uint8_t half, uint8_t quarter) {
   if (!appState.setMode(mode)) return;
   appState.setNoteLength(noteLength);
@@ -64,7 +69,10 @@ intptr_t mainWindowProc(uint32_t event, uintptr_t wParam, intptr_t lParam) {
   switch (event) {
     case WM_CREATE: settingsFile.load(); return 0;
     case WM_DESTROY:
+      if (savingForExit) return 0;
+      savingForExit = true;
       settingsFile.save();
+      savingForExit = false;
       platform::postQuit(0);
       return 0;
     case WM_SIZE: mainView.layout(); return 0;

@@ -2,8 +2,11 @@
 
 #include <QApplication>
 #include <memory>
+#include <optional>
 
 #include "platform/platform.h"
+#include "platform/qt/command_line.h"
+#include "platform/qt/exit_signals.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/main_window_widget.h"
 #include "platform/qt/ui_resources.h"
@@ -36,7 +39,14 @@ void startUp() {
 void shutDown() { theMainWindow.reset(); }
 
 int runApplication(int argc, char** argv) {
+  if (const std::optional<int> exitStatus = readCommandLine(argc, argv)) return *exitStatus;
+  // The application name is the window's class (WM_CLASS) on X11, the desktop
+  // file name its app id elsewhere: both match the desktop entry.
+  QCoreApplication::setApplicationName(APPLICATION_ID);
+  QCoreApplication::setApplicationVersion(VELANTI_VERSION);
+  QGuiApplication::setDesktopFileName(APPLICATION_ID);
   QApplication app(argc, argv);
+  watchExitSignals([] { mainWindowProc(WM_DESTROY, 0, 0); });
   startUp();
   const int exitCode = app.exec();
   shutDown();

@@ -30,8 +30,10 @@ Qt::Alignment horizontalAlignment(const QJsonObject& control) {
 
 TemplateDialog::TemplateDialog(QWidget* owner, const QJsonObject& dialogTemplate, const DialogProc& procedure)
     : QDialog(owner), proc(procedure) {
+  // No close button, ever: these dialogs close only with OK, and a button in
+  // the title bar that does nothing would only mislead.
   Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-  if (dialogTemplate.value("systemMenu").toBool()) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  if (dialogTemplate.value("systemMenu").toBool()) flags |= Qt::WindowSystemMenuHint;
   setWindowFlags(flags);
   setWindowTitle(dialogTemplate.value("caption").toString());
   setFont(dialogFont(dialogTemplate.value("font").toObject()));

@@ -1,5 +1,6 @@
 #include "platform/qt/ui_resources.h"
 
+#include <QDirIterator>
 #include <QFile>
 #include <QJsonDocument>
 
@@ -37,7 +38,15 @@ QPixmap resourcePixmap(const char* name) {
 
 QIcon programIcon() {
   const QPixmap picture = resourcePixmap("IDI_KEYBOARD");
-  return picture.isNull() ? QIcon() : QIcon(picture);
+  if (picture.isNull()) return QIcon();
+  QIcon icon(picture);
+  // The same picture drawn at the desktop's other sizes, where embedded.
+  QDirIterator sizes(":/resources/icons", {"*.png"}, QDir::Files, QDirIterator::Subdirectories);
+  while (sizes.hasNext()) {
+    const QPixmap drawn(sizes.next());
+    if (!drawn.isNull() && drawn.size() != picture.size()) icon.addPixmap(drawn);
+  }
+  return icon;
 }
 
 }  // namespace platform

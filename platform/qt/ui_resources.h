@@ -19,7 +19,8 @@ QJsonObject menuTemplate(const char* name);
 // An embedded picture, :/resources/<name>.png; null when not embedded.
 QPixmap resourcePixmap(const char* name);
 
-// IDI_KEYBOARD, or an empty icon while the picture is not embedded.
+// IDI_KEYBOARD, with the desktop's sizes of the same picture beside it; an
+// empty icon while the picture is not embedded.
 QIcon programIcon();
 
 }  // namespace platform

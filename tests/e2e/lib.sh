@@ -45,14 +45,15 @@ start_x() {
   fail "Xvfb did not answer on $DISPLAY"
 }
 
-# Starts the program in $WORKDIR and waits for its window. Its exit code is
-# kept in $WORKDIR/exit_code when it ends, so that wait_app works in a
-# command substitution too.
+# Starts the program in $WORKDIR, with the options given, and waits for its
+# window. Its exit code is kept in $WORKDIR/exit_code when it ends, so that
+# wait_app works in a command substitution too. It gets SIGINT as a program
+# started from a terminal does, not ignored as a script's background jobs do.
 start_app() {
   rm -f "$WORKDIR/exit_code" "$WORKDIR/app.pid"
   (
     cd "$WORKDIR"
-    "$VELANTI" >"$WORKDIR/app.out" 2>"$WORKDIR/app.err" &
+    env --default-signal=INT "$VELANTI" "$@" >"$WORKDIR/app.out" 2>"$WORKDIR/app.err" &
     echo $! >"$WORKDIR/app.pid"
     code=0
     wait $! || code=$?

@@ -9,8 +9,10 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QtTest>
+#include <csignal>
 
 #include "platform/platform.h"
+#include "platform/qt/exit_signals.h"
 #include "platform/qt/help_window.h"
 #include "platform/qt/template_dialog.h"
 #include "platform/qt/toolbar_widget.h"
@@ -63,6 +65,8 @@ class ShellWindowTest : public QObject {
   void versionDialogShowsItsTextsAndClosesOnlyOnOk();
   void templateDialogRoutesEveryButtonAndCancelToItsProcedure();
   void dialogWithoutSystemMenuHasNoCloseBox();
+  void dialogsThatCloseOnlyWithOkShowNoCloseButton_data();
+  void dialogsThatCloseOnlyWithOkShowNoCloseButton();
   void rightPressOpensTheMenuAtThePointer();
   void menuChoiceArrivesAsACommandAfterTheMenuCloses();
   void menuClosedWithoutAChoiceSendsNothing();
@@ -71,6 +75,8 @@ class ShellWindowTest : public QObject {
   void messageBoxIsOwnedByTheMainWindowWithOkOnly();
   void closeRequestTakesTheExitPath();
   void exitButtonTakesTheExitPath();
+  void sessionEndTakesTheExitPath();
+  void exitSignalsTakeTheExitPathOnce();
 
  private:
   shell_test::StartedProgram program;
@@ -186,6 +192,33 @@ void ShellWindowTest::dialogWithoutSystemMenuHasNoCloseBox() {
   QVERIFY(hearingFlags & Qt::WindowTitleHint);
   QVERIFY(!(hearingFlags & Qt::WindowCloseButtonHint));
   QVERIFY(!(hearingFlags & Qt::WindowSystemMenuHint));
+}
+
+void ShellWindowTest::dialogsThatCloseOnlyWithOkShowNoCloseButton_data() {
+  QTest::addColumn<QString>("templateName");
+  QTest::addColumn<bool>("systemMenu");
+  QTest::newRow("version") << "IDD_VERSION" << true;
+  QTest::newRow("hearing result") << "IDD_HEARING_SCORE" << false;
+  QTest::newRow("game result") << "IDD_GAME_SCORE" << true;
+}
+
+void ShellWindowTest::dialogsThatCloseOnlyWithOkShowNoCloseButton() {
+  QFETCH(QString, templateName);
+  QFETCH(bool, systemMenu);
+  Qt::WindowFlags flags;
+  whenModalShown([&](QWidget* dialog) {
+    flags = dialog->windowFlags();
+    QTest::mouseClick(buttonNamed(dialog, "OK"), Qt::LeftButton);
+  });
+  platform::runModalDialog(templateName.toLatin1().constData(),
+                           [](platform::DialogHandle dialog, platform::DialogEvent event, int id) {
+                             if (event == platform::DialogEvent::Command && id == IDOK) platform::endDialog(dialog, IDOK);
+                             return true;
+                           });
+  QVERIFY(flags & Qt::CustomizeWindowHint);  // only the hints asked for
+  QVERIFY(flags & Qt::WindowTitleHint);
+  QVERIFY(!(flags & Qt::WindowCloseButtonHint));
+  QCOMPARE(bool(flags & Qt::WindowSystemMenuHint), systemMenu);
 }
 
 void ShellWindowTest::rightPressOpensTheMenuAtThePointer() {
@@ -318,6 +351,40 @@ void ShellWindowTest::exitButtonTakesTheExitPath() {
   QTimer::singleShot(0, [] { QTest::mouseClick(platform::toolbarWidget()->buttonAt(17), Qt::LeftButton); });
   QCOMPARE(QApplication::exec(), 0);
   QCOMPARE(program.sent, std::vector<int>{CMD_EXIT});
+  QVERIFY(QFile::exists(program.path("vk.ini")));
+}
+
+// The end of an X11 session reaches the program as the application's quit
+// event (the session manager's "die"), which Qt answers by closing the windows.
+void ShellWindowTest::sessionEndTakesTheExitPath() {
+  QFile::remove(program.path("vk.ini"));
+  QTimer::singleShot(0, [] {
+    QEvent quit(QEvent::Quit);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
+  });
+  QCOMPARE(QApplication::exec(), 0);
+  QVERIFY(QFile::exists(program.path("vk.ini")));
+}
+
+// Signals come from the event loop, not from inside whatever the program was
+// doing; however many come, and when, the exit path runs once.
+void ShellWindowTest::exitSignalsTakeTheExitPathOnce() {
+  QFile::remove(program.path("vk.ini"));
+  int exits = 0;
+  platform::watchExitSignals([&exits] {
+    ++exits;
+    // Another signal while the exit runs a loop of its own (an error
+    // message after a failed save would): it is already in the pipe when
+    // the loop looks.
+    std::raise(SIGHUP);
+    QCoreApplication::processEvents();
+    mainWindowProc(WM_DESTROY, 0, 0);
+  });
+  QTimer::singleShot(0, [] {
+    for (int signalNumber : {SIGTERM, SIGINT}) std::raise(signalNumber);
+  });
+  QCOMPARE(QApplication::exec(), 0);
+  QCOMPARE(exits, 1);
   QVERIFY(QFile::exists(program.path("vk.ini")));
 }
 

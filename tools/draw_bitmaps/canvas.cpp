@@ -64,12 +64,22 @@ void paintMask(QImage& image, const Mask& mask, int x, int y, QRgb colour) {
       if (mask.at(i, j) && image.valid(x + i, y + j)) image.setPixel(x + i, y + j, colour);
 }
 
-void paintOutlined(QImage& image, const Mask& mask, int x, int y, QRgb body, QRgb outline) {
+namespace {
+
+bool nearOutside(const Mask& mask, int i, int j, int thickness) {
+  for (int dy = -thickness; dy <= thickness; ++dy)
+    for (int dx = -thickness; dx <= thickness; ++dx)
+      if (dx * dx + dy * dy <= thickness * thickness && !mask.at(i + dx, j + dy)) return true;
+  return false;
+}
+
+}  // namespace
+
+void paintOutlined(QImage& image, const Mask& mask, int x, int y, QRgb body, QRgb outline, int thickness) {
   for (int j = 0; j < mask.height; ++j)
     for (int i = 0; i < mask.width; ++i) {
       if (!mask.at(i, j) || !image.valid(x + i, y + j)) continue;
-      const bool edge = !mask.at(i - 1, j) || !mask.at(i + 1, j) || !mask.at(i, j - 1) || !mask.at(i, j + 1);
-      image.setPixel(x + i, y + j, edge ? outline : body);
+      image.setPixel(x + i, y + j, nearOutside(mask, i, j, thickness) ? outline : body);
     }
 }
 

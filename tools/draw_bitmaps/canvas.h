@@ -64,9 +64,9 @@ Mask renderMask(int width, int height, int scale, const std::function<void(QPain
 
 // Sets every pixel of `mask` in `image`, shifted by (x, y).
 void paintMask(QImage& image, const Mask& mask, int x, int y, QRgb colour);
-// Paints `mask` filled with `body`, its edge pixels (those with a 4-neighbour
-// outside the mask) in `outline`.
-void paintOutlined(QImage& image, const Mask& mask, int x, int y, QRgb body, QRgb outline);
+// Paints `mask` filled with `body`, its edge pixels in `outline`: those with
+// a pixel outside the mask within `thickness` (a disc; at 1 the 4-neighbours).
+void paintOutlined(QImage& image, const Mask& mask, int x, int y, QRgb body, QRgb outline, int thickness = 1);
 
 // Writers. Two-colour pictures go out as 1-bit images (index 0 black, 1 white);
 // 16-colour pictures with the standard palette; the rest as plain RGB.

@@ -1,7 +1,9 @@
 // Draws every bitmap resource of the program and writes them as PNG files
-// into the folder named on the command line:
+// into the folder named on the command line, and the desktop's icons at
+// every size into its icons/hicolor tree:
 //   draw_bitmaps resources
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 
 #include <cstdio>
@@ -19,9 +21,18 @@ struct Resource {
   std::function<QImage()> draw;
 };
 
+// The sizes of the hicolor theme the desktop asks for, from the panel to
+// the software centre.
+constexpr int DESKTOP_ICON_SIZES[] = {16, 24, 32, 48, 64, 128, 256};
+constexpr const char* DESKTOP_ICON_NAME = "org.velanti.Velanti";
+
 bool write(const Resource& resource, const QDir& folder) {
   const QImage image = resource.draw();
   const QString path = folder.filePath(QString::fromLatin1(resource.name) + ".png");
+  if (!QDir().mkpath(QFileInfo(path).path())) {
+    std::fprintf(stderr, "draw_bitmaps: cannot make the folder of %s\n", path.toLocal8Bit().constData());
+    return false;
+  }
   switch (resource.storage) {
     case Storage::Mono: return art::saveMono(image, path);
     case Storage::SixteenColours: return art::saveSixteenColours(image, path);
@@ -60,10 +71,15 @@ int main(int argc, char** argv) {
       {"IDB_KNOB", Storage::Rgb, art::drawVolumeKnob},
       {"IDB_DISP_TABLE", Storage::Mono, art::drawFont},
       {"IDB_TOOLBAR", Storage::SixteenColours, art::drawToolbar},
-      {"IDI_KEYBOARD", Storage::SixteenColours, art::drawIcon},
+      {"IDI_KEYBOARD", Storage::SixteenColours, [] { return art::drawIcon(); }},
       {"IDB_KEY_NAMES", Storage::Mono, art::drawKeyNames},
   };
   bool allWritten = true;
   for (const Resource& resource : resources) allWritten = write(resource, folder) && allWritten;
+  for (int size : DESKTOP_ICON_SIZES) {
+    const QByteArray name = QStringLiteral("icons/hicolor/%1x%1/apps/%2").arg(size).arg(DESKTOP_ICON_NAME).toLatin1();
+    allWritten = write({name.constData(), Storage::SixteenColours, [size] { return art::drawIcon(size); }}, folder) &&
+                 allWritten;
+  }
   return allWritten ? 0 : 1;
 }

@@ -2,6 +2,7 @@
 // 3-pixel grid, five dot columns, letters standing on one bottom row.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -72,14 +73,19 @@ TEST(Font, SmallLettersStandOnTheBottomRowWithoutDescenders) {
     int top;
   };
   const Case cases[] = {
-      {"bdfhkl", 6},                // ascenders at the capitals' height
+      {"bdfhijklt", 6},             // ascenders (a dot or a stem) at the capitals' height
       {"acemnorsuvwxz", 18},        // five dots tall
       {"gpqy", 15},                 // six dots tall, their tails kept above the line
   };
+  std::string checked;
   for (const Case& c : cases)
-    for (const char* letter = c.letters; *letter; ++letter)
+    for (const char* letter = c.letters; *letter; ++letter) {
       EXPECT_EQ(dotRowSpan(*letter), std::make_pair(c.top, 30)) << *letter;
-  for (char c : std::string("ijt")) EXPECT_EQ(dotRowSpan(c).second, 30) << c;
+      checked += *letter;
+    }
+  // The rule holds for every small letter: each falls in exactly one class.
+  std::sort(checked.begin(), checked.end());
+  EXPECT_EQ(checked, "abcdefghijklmnopqrstuvwxyz");
 }
 
 TEST(Font, SomeLettersReadAsThemselves) {

@@ -196,17 +196,16 @@ TEST_F(Settings, SaveReplacesAnOlderLongerFile) {
   EXPECT_EQ(readFile(), "VOLUME=9\r\nHISCORE=\r\n");
 }
 
-TEST_F(Settings, SaveThatCannotCreateTheFileSaysSoAndLeavesTheOldOne) {
-  const std::string old = "VOLUME=80\r\nHISCORE=42\r\n";
-  writeFile(old);
-  // The tests run as root, whom directory permissions do not stop; a
-  // directory standing where the temporary file must be made does.
+TEST_F(Settings, SaveThatCannotMakeTheTemporaryFileWritesInPlace) {
+  writeFile("VOLUME=80\r\nHISCORE=42\r\n");
+  // A directory standing where the temporary file must be made: vk.ini itself
+  // can still be written, as creating it anew would, so nothing is lost.
   std::filesystem::create_directory(SETTINGS_TEMP_NAME);
   midiOut.setVolume(10);
-  EXPECT_FALSE(settingsFile.save());
-  EXPECT_EQ(program::log().messageBoxes,
-            (std::vector<std::pair<std::string, std::string>>{{"File Open Error !!", "Error"}}));
-  EXPECT_EQ(readFile(), old);
+  EXPECT_TRUE(settingsFile.save());
+  EXPECT_TRUE(program::log().messageBoxes.empty());
+  EXPECT_EQ(readFile(), "VOLUME=10\r\nHISCORE=\r\n");
+  EXPECT_TRUE(std::filesystem::is_directory(SETTINGS_TEMP_NAME));
 }
 
 TEST_F(Settings, SaveOverADirectoryNamedLikeTheFileSaysSo) {

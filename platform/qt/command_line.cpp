@@ -1,0 +1,128 @@
+#include "platform/qt/command_line.h"
+
+#include <QCommandLineParser>
+#include <QStringList>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "settings/settings_folder.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int EXIT_BAD_COMMAND_LINE = 2;
+constexpr int EXIT_BAD_SETTINGS_FOLDER = 1;
+
+// The options QGuiApplication and QApplication take out of the command line
+// themselves. They are known here so that they are not refused, and hidden,
+// since they are Qt's to document.
+struct QtOption {
+  const char* name;
+  bool takesValue;
+};
+constexpr QtOption QT_OPTIONS[] = {
+    {"platform", true},   {"platformpluginpath", true}, {"platformtheme", true}, {"plugin", true},
+    {"qwindowgeometry", true}, {"qwindowicon", true},   {"qwindowtitle", true},  {"session", true},
+    {"display", true},    {"geometry", true},           {"name", true},          {"style", true},
+    {"stylesheet", true}, {"qmljsdebugger", true},      {"reverse", false},      {"widgetcount", false},
+    {"nograb", false},    {"dograb", false},            {"sync", false},
+};
+
+void addQtOptions(QCommandLineParser& parser) {
+  for (const QtOption& qtOption : QT_OPTIONS) {
+    QCommandLineOption option(QString::fromLatin1(qtOption.name));
+    if (qtOption.takesValue) option.setValueName("value");
+    option.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOption(option);
+  }
+}
+
+// Without an application object the parser cannot name the program, and it
+// is read before there is one.
+QString usage(const QCommandLineParser& parser) {
+  return parser.helpText().replace(QStringLiteral("<executable_name>"), QStringLiteral("velanti"));
+}
+
+void print(std::FILE* stream, const QString& text) {
+  std::fputs(text.toLocal8Bit().constData(), stream);
+  std::fflush(stream);
+}
+
+QStringList argumentsOf(int argc, char** argv) {
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+  return arguments;
+}
+
+// Settles the folder vk.ini lives in; false (with the message printed) when
+// it cannot be used.
+bool useSettingsFolder(const std::string& folder, const char* optionName) {
+  std::string problem;
+  if (prepareSettingsFolder(folder, problem)) {
+    setSettingsFolder(folder);
+    return true;
+  }
+  std::fprintf(stderr, "velanti: %s: cannot keep the settings in '%s': %s\n", optionName, folder.c_str(),
+               problem.c_str());
+  return false;
+}
+
+}  // namespace
+
+std::optional<int> readCommandLine(int argc, char** argv) {
+  QCommandLineParser parser;
+  // Qt's own options are written with one dash (-platform offscreen).
+  parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+  parser.setApplicationDescription(
+      "Velanti teaches beginners to read notes and to play them on a piano keyboard.\n"
+      "Started from a terminal it keeps its settings file, vk.ini, in the working\n"
+      "directory; the options below keep it elsewhere.");
+  const QCommandLineOption help({"h", "help"}, "Show this help and exit.");
+  const QCommandLineOption version({"v", "version"}, "Show the name and version and exit.");
+  const QCommandLineOption configDir("config-dir", "Keep vk.ini in <folder>, made when missing.", "folder");
+  const QCommandLineOption xdgConfig(
+      "xdg-config",
+      "Keep vk.ini in $XDG_CONFIG_HOME/velanti (~/.config/velanti when unset), made when missing. "
+      "The desktop launcher starts Velanti this way.");
+  parser.addOptions({help, version, configDir, xdgConfig});
+  addQtOptions(parser);
+
+  const QStringList arguments = argumentsOf(argc, argv);
+  QString error;
+  if (!parser.parse(arguments)) {
+    error = parser.errorText();
+  } else if (!parser.positionalArguments().isEmpty()) {
+    error = QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().first());
+  } else if (parser.isSet(configDir) && parser.isSet(xdgConfig)) {
+    error = QStringLiteral("--config-dir and --xdg-config cannot be given together.");
+  }
+  if (!error.isEmpty()) {
+    print(stderr, QStringLiteral("velanti: %1\n").arg(error) + usage(parser));
+    return EXIT_BAD_COMMAND_LINE;
+  }
+  if (parser.isSet(help)) {
+    print(stdout, usage(parser));
+    return EXIT_SUCCESS;
+  }
+  if (parser.isSet(version)) {
+    print(stdout, QStringLiteral("Velanti %1\n").arg(QStringLiteral(VELANTI_VERSION)));
+    return EXIT_SUCCESS;
+  }
+  if (parser.isSet(configDir) &&
+      !useSettingsFolder(parser.value(configDir).toLocal8Bit().toStdString(), "--config-dir"))
+    return EXIT_BAD_SETTINGS_FOLDER;
+  if (parser.isSet(xdgConfig)) {
+    const std::string folder = xdgSettingsFolder(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+    if (folder.empty()) {
+      std::fprintf(stderr, "velanti: --xdg-config: neither XDG_CONFIG_HOME nor HOME is an absolute path\n");
+      return EXIT_BAD_SETTINGS_FOLDER;
+    }
+    if (!useSettingsFolder(folder, "--xdg-config")) return EXIT_BAD_SETTINGS_FOLDER;
+  }
+  return std::nullopt;
+}
+
+}  // namespace platform

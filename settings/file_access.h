@@ -1,0 +1,49 @@
+// Reading and writing the small files the program keeps, so that nothing the
+// user has is lost or followed where it should not be, and nothing blocks:
+// a FIFO, a device or a directory under the file's name is never opened as
+// the file.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+// The temporary file a replacement writes first: the name of the file it
+// replaces with this after it, in that file's folder.
+constexpr const char* TEMPORARY_SUFFIX = ".tmp";
+
+// A descriptor open for reading on the regular file `path` names (through
+// symbolic links), or -1 when there is none or it cannot be read.
+int openRegularFileForReading(const std::string& path);
+
+// Reads up to `limit` bytes, as many as the file holds; the count read.
+size_t readUpTo(int fd, char* buffer, size_t limit);
+
+// A descriptor open for reading and appending on the regular file `path`
+// names (through symbolic links), made when missing; -1 when it cannot be, or
+// when the name stands for something that is not a regular file.
+int openRegularFileForAppending(const std::string& path);
+
+// Writes all of `bytes` at the descriptor's position; false on any failure.
+bool writeAll(int fd, const std::string& bytes);
+
+// Flushes the folder `path` lies in, so that a name just made or renamed
+// there is on disk.
+void syncFolder(const std::string& path);
+
+enum class FileWrite {
+  Written,
+  // The file could not be created or opened for writing; nothing changed.
+  NotCreated,
+  // Writing failed after the file was opened (a full disk, an I/O error).
+  NotWritten,
+};
+
+// Makes the file `path` names hold exactly `bytes`, the way creating it anew
+// and writing would, and with the same successes and refusals: a symbolic
+// link is written through and stays a link; an existing file the user may not
+// write, or one that is not a regular file, is refused. Where it can, the
+// file is replaced whole (a temporary file made new beside it, then renamed
+// over it, with the old file's owner and mode), so that a failure half-way
+// never leaves it torn. Where it cannot (the folder takes no new file, the
+// owner cannot be kept, the file has other hard links) it is written in place.
+FileWrite writeWholeFile(const std::string& path, const std::string& bytes);

@@ -48,7 +48,7 @@ done
 start_app
 drag_knob "$volume" 55
 right_click_at 300 150
-xdotool key Up Return  # the menu's last item: the version dialog
+xdotool key Down Down Return  # the menu's second item: the version dialog
 [ -n "$(find_window Version)" ] || fail "the version dialog did not open"
 kill -s TERM "$APP_PID"
 code=$(wait_app)

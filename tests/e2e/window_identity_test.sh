@@ -29,7 +29,7 @@ sizes=$(xprop -len 1000000 -id "$WID" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-
 
 # The version dialog: the last item of the right-click menu.
 right_click_at 300 150
-xdotool key Up Return
+xdotool key Down Down Return  # the menu's second item: the version dialog
 version=$(find_window Version)
 [ -n "$version" ] || fail "the version dialog did not open"
 expect_no_close "$version" "the version dialog"

@@ -1,6 +1,6 @@
 // The drawing and input paths a user feels: a full staff redraw with 64 notes,
 // the status line, a ghost-note move, compiling 64 notes, and a key press from
-// the pointer event to the synthesiser call.
+// the pointer event to the synthesiser call; the keys with their names.
 #include <benchmark/benchmark.h>
 
 #include "shell/main_window.h"
@@ -71,6 +71,27 @@ void BM_KeyPressPointerToSynth(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_KeyPressPointerToSynth)->Unit(benchmark::kMicrosecond);
+
+// A key drawn pressed and released, and the whole keyboard reset, with the
+// note names off (0), in letters (1) and in solfege (2).
+void BM_KeyHighlightWithNames(benchmark::State& state) {
+  startProgram();
+  mainView.setNoteNames(int32_t(state.range(0)));
+  for (auto _ : state) {
+    mainView.showKey(61, true);  // C#4: its strip crosses two names
+    mainView.showKey(61, false);
+  }
+  mainView.setNoteNames(NoNames);
+}
+BENCHMARK(BM_KeyHighlightWithNames)->Arg(0)->Arg(1)->Arg(2);
+
+void BM_ResetKeyboardWithNames(benchmark::State& state) {
+  startProgram();
+  mainView.setNoteNames(int32_t(state.range(0)));
+  for (auto _ : state) mainView.resetKeyboard();
+  mainView.setNoteNames(NoNames);
+}
+BENCHMARK(BM_ResetKeyboardWithNames)->Arg(0)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

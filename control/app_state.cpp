@@ -60,6 +60,7 @@ bool AppState::setMode(int32_t target) {
       break;
   }
   mode = target;
+  mainView.answerShown = false;
   mainView.redrawStaff();
   mainView.drawStatusLine();
   return true;

@@ -20,6 +20,9 @@ class AppState {
   int32_t highScore = 0;
   int32_t counter = 0;
   int32_t missed = 0;
+  // Learning aid chosen from the menu: after a wrong hearing answer, the
+  // staff shows the question's notes until the next question starts.
+  bool showAnswer = false;
 
   bool setMode(int32_t target);
   bool setNoteLength(int32_t value);
@@ -32,6 +35,9 @@ class AppState {
   void stop();
   void check();
   void onTimer();
+  // Plays the hearing question again while it waits for its answer; the
+  // set's figures and the staff stay as they are. False when refused.
+  bool replayQuestion();
 
   // The mini-game's judging of one key press.
   void applyGameJudgement(int32_t judgement);

@@ -3,6 +3,7 @@
 #include "platform/platform.h"
 #include "sequence/hearing_exercise.h"
 #include "sequence/mini_game.h"
+#include "settings/progress_history.h"
 #include "shell/program_objects.h"
 #include "shell/window_events.h"
 
@@ -33,6 +34,7 @@ void AppState::play() {
       break;
     case Hearing:
       noteSequence.clear();
+      mainView.answerShown = false;  // a new question takes the last one's answer away
       mainView.redrawStaff();
       noteSequence.generateQuestion(hearingLevel);
       if (noteSequence.compile(Question)) {
@@ -68,6 +70,7 @@ void AppState::stop() {
     // The dialog takes the pointer's release, so a key still held would sound
     // on behind it until the dialog closes.
     midiOut.keyUp();
+    recordGame(score, gameStageReached(counter, score));
     runGameScoreDialog();
   } else {
     const bool jinglePlaying = mode == Hearing && (phase == Good || phase == Bad);
@@ -89,6 +92,7 @@ void AppState::check() {
   } else {
     phase = Bad;
     midiOut.playBadJingle();
+    if (showAnswer) mainView.showAnswer(true);
   }
   ++counter;
   toolbar.enableButton(CMD_CHECK, 0);
@@ -137,10 +141,26 @@ void AppState::onTimer() {
         showTransportReady();
         phase = Ready;
         mainView.drawStatusLine();
+        recordHearingSet(hearingLevel, score);
         runHearingScoreDialog(hearingLevel, score);
       }
       break;
     default:
       break;
   }
+}
+
+bool AppState::replayQuestion() {
+  if (mode != Hearing || phase != Input || midiOut.activity() != Idle) return false;
+  if (!noteSequence.compile(Question) || !midiOut.startSequence(noteSequence.compiledList())) {
+    noteSequence.freeCompiled();
+    return false;
+  }
+  // The question plays as it did the first time: in Playing, with Check
+  // waiting and the mode buttons deaf, so that the end of the melody brings
+  // back Input and Stop ends the set as it would during a question.
+  phase = Playing;
+  toolbar.enableButton(CMD_CHECK, 0);
+  mainView.drawStatusLine();
+  return true;
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "view/raster.h"
 
@@ -49,7 +50,24 @@ void endDialog(DialogHandle dialog, int result);
 
 // The right-click menu IDR_MENU_RBUTTON, its top-left at the client point; the
 // chosen item arrives later as a command event, no choice sends nothing.
-void showPopupMenu(int clientX, int clientY);
+// `states`, when given, is asked for every item as the menu opens: greyed
+// items cannot be chosen, and check and radio items show their mark.
+struct MenuItemState {
+  bool enabled = true;
+  bool checked = false;
+};
+using MenuStateQuery = std::function<MenuItemState(int commandId)>;
+void showPopupMenu(int clientX, int clientY, const MenuStateQuery& states = {});
+
+// The record of progress: a modal dialog owned by the main window with one
+// panel a series (a title, a chart the logic has drawn, a line of figures),
+// or `emptyText` alone when there are no panels. Closes on OK or Escape.
+struct ProgressPanel {
+  std::string title;  // UTF-8, as every text below
+  Image chart;
+  std::string summary;
+};
+void showProgressDialog(const std::vector<ProgressPanel>& panels, const std::string& emptyText);
 
 // The program's own help page, at its contents.
 void showHelp();

@@ -18,6 +18,8 @@ constexpr int STREAM_END = 54;  // slots 54..63 are rests again
 constexpr int32_t LOWEST_INDEX = B3_WHITE_INDEX;
 constexpr int32_t HIGHEST_INDEX = 22;  // D5
 
+constexpr int32_t FIRST_GATE_TICK = 54;
+constexpr int32_t SECOND_GATE_TICK = 118;
 constexpr int32_t FIRST_GATE_SCORE = 3500;
 constexpr int32_t SECOND_GATE_SCORE = 8000;
 constexpr int32_t POINTS_FOR_HIT = 100;
@@ -93,13 +95,20 @@ void AppState::applyGameJudgement(int32_t judgement) {
 PaceAction gamePaceStep(int32_t counter, int32_t score) {
   switch (counter) {
     case 32: return {false, 1800, false};
-    case 54: return score > FIRST_GATE_SCORE ? PaceAction{false, 1600, true} : PaceAction{true, 0, false};
+    case FIRST_GATE_TICK: return score > FIRST_GATE_SCORE ? PaceAction{false, 1600, true} : PaceAction{true, 0, false};
     case 96: return {false, 1300, false};
-    case 118: return score > SECOND_GATE_SCORE ? PaceAction{false, 1000, true} : PaceAction{true, 0, false};
+    case SECOND_GATE_TICK: return score > SECOND_GATE_SCORE ? PaceAction{false, 1000, true} : PaceAction{true, 0, false};
     case 160: return {false, 700, false};
     case 182: return {true, 0, false};
     default: return {};
   }
+}
+
+int32_t gameStageReached(int32_t counter, int32_t score) {
+  // At a gate's own tick the game is past it only when the score opened it.
+  if (counter > SECOND_GATE_TICK || (counter == SECOND_GATE_TICK && score > SECOND_GATE_SCORE)) return 3;
+  if (counter > FIRST_GATE_TICK || (counter == FIRST_GATE_TICK && score > FIRST_GATE_SCORE)) return 2;
+  return 1;
 }
 
 const char* gameMessage(int32_t score) {

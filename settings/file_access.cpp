@@ -41,17 +41,6 @@ bool followLinks(std::string& path) {
   return false;
 }
 
-bool writeAll(int fd, const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return false;
-    done += size_t(put);
-  }
-  return true;
-}
-
 enum class Existing { Missing, Opened, Refused };
 
 // Opens the existing file for writing without changing it, which asks the
@@ -94,15 +83,6 @@ bool takeOver(int fd, const struct stat& old) {
   return ::fchmod(fd, old.st_mode & 07777) == 0;
 }
 
-// A rename is on disk only once its folder is.
-void syncFolder(const std::string& path) {
-  const std::string folder = folderOf(path);
-  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
 enum class Replace { Done, Unable, WriteFailed };
 
 // Writes the temporary file and renames it over `path`; `old` is the file it
@@ -137,6 +117,41 @@ bool writeInPlace(int fd, const std::string& bytes) {
 }
 
 }  // namespace
+
+bool writeAll(int fd, const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return false;
+    done += size_t(put);
+  }
+  return true;
+}
+
+// A rename is on disk only once its folder is.
+void syncFolder(const std::string& path) {
+  const std::string folder = folderOf(path);
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+int openRegularFileForAppending(const std::string& path) {
+  // Something that is not a regular file is refused before it is opened,
+  // since opening a device can itself do something.
+  struct stat info {};
+  if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) return -1;
+  const int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | NEVER_BLOCK, NEW_FILE_MODE);
+  if (fd < 0) return -1;
+  // The name may have been given to something else since the stat.
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
 
 int openRegularFileForReading(const std::string& path) {
   struct stat info {};

@@ -18,6 +18,18 @@ int openRegularFileForReading(const std::string& path);
 // Reads up to `limit` bytes, as many as the file holds; the count read.
 size_t readUpTo(int fd, char* buffer, size_t limit);
 
+// A descriptor open for reading and appending on the regular file `path`
+// names (through symbolic links), made when missing; -1 when it cannot be, or
+// when the name stands for something that is not a regular file.
+int openRegularFileForAppending(const std::string& path);
+
+// Writes all of `bytes` at the descriptor's position; false on any failure.
+bool writeAll(int fd, const std::string& bytes);
+
+// Flushes the folder `path` lies in, so that a name just made or renamed
+// there is on disk.
+void syncFolder(const std::string& path);
+
 enum class FileWrite {
   Written,
   // The file could not be created or opened for writing; nothing changed.

@@ -12,11 +12,14 @@
 #include "settings/file_access.h"
 #include "settings/settings_folder.h"
 #include "shell/program_objects.h"
+#include "view/key_names.h"
 
 namespace {
 
 constexpr std::string_view VOLUME_KEY = "VOLUME=";
 constexpr std::string_view HISCORE_KEY = "HISCORE=";
+constexpr std::string_view NAMES_KEY = "NAMES=";
+constexpr std::string_view ANSWER_KEY = "ANSWER=";
 constexpr const char* LINE_END = "\r\n";
 constexpr char CR = '\r';
 constexpr int32_t VOLUME_WHEN_MISSING = 50;
@@ -63,7 +66,7 @@ bool replaceFile(const std::string& text, const char*& message) {
 
 }  // namespace
 
-std::string composeSettings(int32_t volume, int32_t highScore) {
+std::string composeSettings(int32_t volume, int32_t highScore, const LearningAidChoices& aids) {
   std::string text;
   text += VOLUME_KEY;
   appendDigits(text, volume);
@@ -71,6 +74,16 @@ std::string composeSettings(int32_t volume, int32_t highScore) {
   text += HISCORE_KEY;
   appendDigits(text, highScore);
   text += LINE_END;
+  if (aids.noteNames != NoNames) {
+    text += NAMES_KEY;
+    appendDigits(text, aids.noteNames);
+    text += LINE_END;
+  }
+  if (aids.showAnswer) {
+    text += ANSWER_KEY;
+    appendDigits(text, 1);
+    text += LINE_END;
+  }
   return text;
 }
 
@@ -83,6 +96,14 @@ void applySettings(const char* data, size_t size) {
     } else if (keyAt(data, size, offset, HISCORE_KEY)) {
       offset += HISCORE_KEY.size();
       appState.setHighScore(int32_t(readNumber(data, size, offset)));
+    } else if (keyAt(data, size, offset, NAMES_KEY)) {
+      offset += NAMES_KEY.size();
+      // An unknown style leaves the keys as they are.
+      mainView.setNoteNames(int32_t(readNumber(data, size, offset)));
+    } else if (keyAt(data, size, offset, ANSWER_KEY)) {
+      offset += ANSWER_KEY.size();
+      const uint32_t value = readNumber(data, size, offset);
+      if (value <= 1) appState.showAnswer = value == 1;
     } else {
       return;
     }
@@ -112,7 +133,7 @@ bool SettingsFile::load() {
 bool SettingsFile::save() {
   std::string text;
   try {
-    text = composeSettings(midiOut.volume(), appState.highScore);
+    text = composeSettings(midiOut.volume(), appState.highScore, {mainView.noteNames, appState.showAnswer});
   } catch (const std::bad_alloc&) {
     platform::messageBox(MEMORY_ERROR, ERROR_CAPTION);
     return false;

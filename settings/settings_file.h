@@ -19,8 +19,18 @@ constexpr const char* SETTINGS_TEMP_NAME = "vk.ini.tmp";
 // At most this many bytes of the file are read.
 constexpr size_t SETTINGS_READ_LIMIT = 65535;
 
+// The learning aids chosen from the menu, kept after HISCORE as NAMES= and
+// ANSWER=, each written only when it differs from its default: with the aids
+// untouched the file is the two lines VOLUME and HISCORE byte for byte, and
+// a program that knows only those two stops at the first extra key, after
+// both.
+struct LearningAidChoices {
+  int32_t noteNames = 0;  // a NoteNames value
+  bool showAnswer = false;
+};
+
 // The file's text for a volume and a high score, and the parse of a file's
-// bytes (applied to MidiOut and AppState as met); load and save are these
-// plus the file access.
-std::string composeSettings(int32_t volume, int32_t highScore);
+// bytes (applied to MidiOut, AppState and MainView as met); load and save
+// are these plus the file access.
+std::string composeSettings(int32_t volume, int32_t highScore, const LearningAidChoices& aids = {});
 void applySettings(const char* data, size_t size);

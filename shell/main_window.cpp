@@ -1,6 +1,7 @@
 #include "shell/main_window.h"
 
 #include "platform/platform.h"
+#include "shell/menu_commands.h"
 #include "shell/program_objects.h"
 #include "shell/window_events.h"
 
@@ -64,7 +65,7 @@ void runCommand(int32_t id) {
     case CMD_MODE_RECORD: runModeCommand(Record, Whole, 5, 4, 4); break;
     case CMD_MODE_HEARING: runModeCommand(Hearing, Half, 16, 5, 16); break;
     case CMD_MODE_GAME: runModeCommand(Game, Half, 16, 5, 16); break;
-    default: break;
+    default: runMenuCommand(id); break;
   }
 }
 
@@ -119,7 +120,7 @@ intptr_t mainWindowProc(uint32_t event, uintptr_t wParam, intptr_t lParam) {
   }
 }
 
-void showPopupMenu(int x, int y) { platform::showPopupMenu(x, y); }
+void showPopupMenu(int x, int y) { platform::showPopupMenu(x, y, menuItemState); }
 
 void showHelp() { platform::showHelp(); }
 

@@ -61,6 +61,9 @@ void MainView::showKey(uint8_t note, bool pressed) {
   // keyboard bitmaps must agree outside the pressed keys.
   const int height = l.keyboardBottom - l.keyboardTop;
   copyBlock(backBuffer, l.keyboardLeft + x, l.keyboardTop, width, height, platform::loadBitmap(source), x, 0);
+  const int whiteKey = key.black ? -1 : (n / 12) * 7 + key.offset / l.whiteKeyWidth;
+  drawKeyNames({l.keyboardLeft + x, l.keyboardTop, l.keyboardLeft + x + width, l.keyboardBottom},
+               pressed ? whiteKey : -1);
   invalidate(l.keyboardLeft + x, l.keyboardTop, l.keyboardLeft + x + width, l.keyboardBottom);
 }
 

@@ -48,6 +48,7 @@ MainView::~MainView() {
   backBuffer = Image();
   noteSprites = Image();
   restoreStrip = Image();
+  answerSprites = Image();
   made = false;
 }
 
@@ -75,6 +76,7 @@ void MainView::drawReleasedKeyboard() {
   const ViewLayout& l = layout_;
   copyBlock(backBuffer, l.keyboardLeft, l.keyboardTop, l.keyboardRight - l.keyboardLeft,
             l.keyboardBottom - l.keyboardTop, platform::loadBitmap("IDB_KEYBOARD"), 0, 0);
+  drawKeyNames({l.keyboardLeft, l.keyboardTop, l.keyboardRight, l.keyboardBottom}, -1);
 }
 
 void MainView::paint(void* context, const Rect& invalid) { platform::paintFromBuffer(context, backBuffer, invalid); }

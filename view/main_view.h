@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "sequence/note_sequence.h"
+#include "view/key_names.h"
 #include "view/raster.h"
 #include "view/view_layout.h"
 
@@ -30,6 +31,8 @@ StaffHit snapToStaff(const ViewLayout& layout, int32_t noteLength, int x, int y)
 Point notePosition(const ViewLayout& layout, const NoteEvent& note);
 
 constexpr Pixel BACKGROUND_COLOUR = rgb(127, 0, 0);
+// The question's notes shown beside a wrong answer.
+constexpr Pixel ANSWER_COLOUR = rgb(0, 128, 0);
 
 // Where the keys the pointer plays go. The program's one path for key presses
 // registers itself here, so that the view keeps only the pointer's gestures.
@@ -58,6 +61,11 @@ class MainView {
   int32_t recordCursor = 0;
   uint8_t lastKey = 0;
   PointerKeys pointerKeys{};
+  // Learning aids: the names on the white keys, and whether the staff shows
+  // the hearing question's notes beside the learner's (after a wrong answer).
+  int32_t noteNames = NoNames;
+  bool answerShown = false;
+  Image answerSprites;  // the note glyphs in the answer's colour
 
   // Layout, back buffer and paint.
   void layout();
@@ -71,6 +79,8 @@ class MainView {
   void showGhostNote(int x, int y);
   void hideGhostNote();
   void placeRecordCursor(int32_t base, int32_t advance);
+  // Shows or takes away the question's notes on the staff, redrawing it.
+  void showAnswer(bool shown);
 
   // Status line.
   void drawStatusLine();
@@ -80,6 +90,8 @@ class MainView {
   void drawVolumeSlider(int32_t knobTopY);
   void showKey(uint8_t note, bool pressed);
   void resetKeyboard();
+  // A NoteNames value; anything else is refused. Redraws the keyboard.
+  bool setNoteNames(int32_t style);
 
   // The pointer.
   void mouseMove(uint32_t flags, int x, int y);
@@ -90,6 +102,10 @@ class MainView {
   void invalidate(int left, int top, int right, int bottom);
   // IDB_KEYBOARD copied whole into the keyboard rectangle, not invalidated.
   void drawReleasedKeyboard();
+  // The names of the white keys, clipped to the strip a drawing step copied;
+  // `pressedWhiteKey` (0..35, -1 for none) is drawn sunk.
+  void drawKeyNames(const Rect& strip, int pressedWhiteKey);
+  void drawAnswerNotes();
 };
 
 // The status line's 32 characters for the current state (NUL ends the text).

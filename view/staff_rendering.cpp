@@ -16,6 +16,9 @@ constexpr int GHOST_REPAINT_HALF = 25;
 constexpr int LEDGER_HALF_WIDTH = 10;
 constexpr int HIGHEST_STEM_UP_PITCH = 71;  // B4, the middle line
 constexpr int GAME_NOTES_SHOWN = 10;
+// The question's note stands this far right of the learner's note of the same
+// time, so that both heads and their ledger lines stay apart.
+constexpr int ANSWER_OFFSET = 22;
 
 struct GuideLines {
   int count = 0;
@@ -41,6 +44,24 @@ int glyphCellX(uint8_t length) {
   if (length == Whole) return 0;
   if (length == Half) return GLYPH_WIDTH;
   return 2 * GLYPH_WIDTH;
+}
+
+void drawGlyph(Image& target, int x, int y, uint8_t pitch, uint8_t length, const Image& sprites) {
+  const int cellX = glyphCellX(length);
+  // The head's centre sits at row 31 of the cell; turned, the stem hangs down.
+  if (pitch <= HIGHEST_STEM_UP_PITCH)
+    andBlock(target, x - 6, y - 31, GLYPH_WIDTH, GLYPH_HEIGHT, sprites, cellX, 0);
+  else
+    andBlockHalfTurn(target, x - 6, y - 4, GLYPH_WIDTH, GLYPH_HEIGHT, sprites, cellX, 0);
+}
+
+// The glyphs' black ink turned into `colour`; ANDed like the black glyphs,
+// they keep the staff lines under them black.
+Image tinted(const Image& glyphs, Pixel colour) {
+  Image result = glyphs;
+  for (Pixel& p : result.pixels)
+    if (p == rgb(0, 0, 0)) p = colour;
+  return result;
 }
 
 }  // namespace
@@ -73,16 +94,27 @@ void MainView::redrawStaff() {
     drawNoteGlyph(head.x, head.y, note.pitch, note.length);
     drawLedgerLines(head.x, head.y);
   }
+  if (answerShown && appState.mode == Hearing) drawAnswerNotes();
   invalidate(layout_.staffLeft, layout_.staffTop, layout_.staffRight, layout_.staffBottom);
 }
 
 void MainView::drawNoteGlyph(int x, int y, uint8_t pitch, uint8_t length) {
-  const int cellX = glyphCellX(length);
-  // The head's centre sits at row 31 of the cell; turned, the stem hangs down.
-  if (pitch <= HIGHEST_STEM_UP_PITCH)
-    andBlock(backBuffer, x - 6, y - 31, GLYPH_WIDTH, GLYPH_HEIGHT, noteSprites, cellX, 0);
-  else
-    andBlockHalfTurn(backBuffer, x - 6, y - 4, GLYPH_WIDTH, GLYPH_HEIGHT, noteSprites, cellX, 0);
+  drawGlyph(backBuffer, x, y, pitch, length, noteSprites);
+}
+
+void MainView::drawAnswerNotes() {
+  if (answerSprites.empty()) answerSprites = tinted(noteSprites, ANSWER_COLOUR);
+  for (int32_t i = 0; i < noteSequence.questionCount; ++i) {
+    const NoteEvent& note = noteSequence.questionNotes[size_t(i)];
+    const Point head = notePosition(layout_, note);
+    drawGlyph(backBuffer, head.x + ANSWER_OFFSET, head.y, note.pitch, note.length, answerSprites);
+    drawLedgerLines(head.x + ANSWER_OFFSET, head.y);
+  }
+}
+
+void MainView::showAnswer(bool shown) {
+  answerShown = shown;
+  redrawStaff();
 }
 
 void MainView::drawLedgerLines(int x, int y) {

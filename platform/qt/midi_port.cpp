@@ -15,6 +15,7 @@ struct Port {
   std::unique_ptr<Synthesizer> synth;
   std::function<void(uint32_t)> observer;
   bool silenceReported = false;
+  std::FILE* trace = nullptr;
 };
 
 // A function-local static: MidiOut, a global, opens the port before main
@@ -39,11 +40,20 @@ std::string soundfontMissing() {
 // Widget tests set this, so that they never need a sound device.
 bool silentRun() { return std::getenv("VELANTI_SILENT") != nullptr; }
 
+// End-to-end tests name a file here to read every message the synthesiser is
+// given, one hexadecimal packed message a line, as it is sent.
+void openTrace(Port& p) {
+  const char* path = std::getenv("VELANTI_MIDI_TRACE");
+  if (p.trace || !path || *path == '\0') return;
+  p.trace = std::fopen(path, "ae");
+}
+
 }  // namespace
 
 void midiOpen() {
   Port& p = port();
   p.synth.reset();
+  openTrace(p);
   SynthOptions options;
   options.soundfont = findSoundfont();
   options.audioOutput = !silentRun();
@@ -62,10 +72,19 @@ void midiOpen() {
 void midiSend(uint32_t packedMessage) {
   Port& p = port();
   if (p.observer) p.observer(packedMessage);
+  if (p.trace) {
+    std::fprintf(p.trace, "%06x\n", unsigned(packedMessage));
+    std::fflush(p.trace);
+  }
   if (p.synth) p.synth->send(packedMessage);
 }
 
-void midiClose() { port().synth.reset(); }
+void midiClose() {
+  Port& p = port();
+  p.synth.reset();
+  if (p.trace) std::fclose(p.trace);
+  p.trace = nullptr;
+}
 
 Synthesizer* midiPortSynthesizer() { return port().synth.get(); }
 

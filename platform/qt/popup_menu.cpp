@@ -1,4 +1,8 @@
-// The right-click menu IDR_MENU_RBUTTON.
+// The right-click menu IDR_MENU_RBUTTON, built from its template: items with
+// a command, separators, submenus ("items"), check items ("check": true) and
+// radio items ("radio": true, one exclusive group per submenu). The logic's
+// state query decides, as the menu opens, which items are greyed and marked.
+#include <QActionGroup>
 #include <QJsonArray>
 #include <QMenu>
 
@@ -8,7 +12,40 @@
 
 namespace platform {
 
-void showPopupMenu(int clientX, int clientY) {
+namespace {
+
+void addItems(QMenu& menu, const QJsonArray& items, const MenuStateQuery& states) {
+  QActionGroup* radioGroup = nullptr;
+  for (const QJsonValue item : items) {
+    if (item["separator"].toBool()) {
+      menu.addSeparator();
+      continue;
+    }
+    const QString text = item["text"].toString();
+    if (item["items"].isArray()) {
+      QMenu* submenu = menu.addMenu(text);
+      addItems(*submenu, item["items"].toArray(), states);
+      continue;
+    }
+    const int commandId = item["command"].toInt();
+    QAction* action = menu.addAction(text);
+    action->setData(commandId);
+    const MenuItemState state = states ? states(commandId) : MenuItemState{};
+    action->setEnabled(state.enabled);
+    if (item["radio"].toBool()) {
+      if (!radioGroup) radioGroup = new QActionGroup(&menu);
+      action->setActionGroup(radioGroup);
+    }
+    if (item["check"].toBool() || item["radio"].toBool()) {
+      action->setCheckable(true);
+      action->setChecked(state.checked);
+    }
+  }
+}
+
+}  // namespace
+
+void showPopupMenu(int clientX, int clientY, const MenuStateQuery& states) {
   MainWindowWidget* owner = mainWindow();
   if (!owner) return;
   const QJsonObject menu = menuTemplate("IDR_MENU_RBUTTON");
@@ -16,16 +53,12 @@ void showPopupMenu(int clientX, int clientY) {
   QMenu popup(owner);
   popup.setObjectName("IDR_MENU_RBUTTON");
   popup.setTitle(menu.value("popup").toString());
-  for (const QJsonValue item : menu.value("items").toArray()) {
-    if (item["separator"].toBool())
-      popup.addSeparator();
-    else
-      popup.addAction(item["text"].toString())->setData(item["command"].toInt());
-  }
+  addItems(popup, menu.value("items").toArray(), states);
 
   const QAction* chosen = popup.exec(owner->mapToGlobal(QPoint(clientX, clientY)));
   if (!chosen) return;
-  // The choice arrives as a command of its own, after the menu has gone.
+  // The choice arrives as a command of its own, after the menu has gone; the
+  // logic, not the click, decides what the item's mark becomes.
   const int commandId = chosen->data().toInt();
   QMetaObject::invokeMethod(owner, [commandId] { sendCommand(commandId); }, Qt::QueuedConnection);
 }

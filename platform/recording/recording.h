@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform.h"
 #include "view/raster.h"
 
 namespace recording {
@@ -50,6 +51,13 @@ struct Log {
   std::function<void(const DialogRecord&)> onDialogShown;
   std::vector<std::pair<std::string, std::string>> messageBoxes;  // text, caption
   std::vector<std::pair<int, int>> popupMenus;
+  // What the last menu opened asks its items' states from.
+  platform::MenuStateQuery popupMenuStates;
+  struct ProgressDialogRecord {
+    std::vector<platform::ProgressPanel> panels;
+    std::string emptyText;
+  };
+  std::vector<ProgressDialogRecord> progressDialogs;
   int helpShown = 0;
   int quitCode = -1;  // -1 until postQuit
 };

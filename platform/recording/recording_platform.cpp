@@ -71,7 +71,14 @@ void endDialog(DialogHandle dialog, int result) {
   record.result = result;
 }
 
-void showPopupMenu(int clientX, int clientY) { log().popupMenus.emplace_back(clientX, clientY); }
+void showPopupMenu(int clientX, int clientY, const MenuStateQuery& states) {
+  log().popupMenus.emplace_back(clientX, clientY);
+  log().popupMenuStates = states;
+}
+
+void showProgressDialog(const std::vector<ProgressPanel>& panels, const std::string& emptyText) {
+  log().progressDialogs.push_back({panels, emptyText});
+}
 
 void showHelp() { ++log().helpShown; }
 

@@ -72,6 +72,7 @@ int main(int argc, char** argv) {
       {"IDB_DISP_TABLE", Storage::Mono, art::drawFont},
       {"IDB_TOOLBAR", Storage::SixteenColours, art::drawToolbar},
       {"IDI_KEYBOARD", Storage::SixteenColours, [] { return art::drawIcon(); }},
+      {"IDB_KEY_NAMES", Storage::Mono, art::drawKeyNames},
   };
   bool allWritten = true;
   for (const Resource& resource : resources) allWritten = write(resource, folder) && allWritten;

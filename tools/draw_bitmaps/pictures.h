@@ -22,6 +22,7 @@ QImage drawFont();         // IDB_DISP_TABLE
 QImage drawToolbar();      // IDB_TOOLBAR
 QImage drawIcon();         // IDI_KEYBOARD, 32 x 32
 QImage drawIcon(int size); // the same picture drawn at size x size, for the desktop
+QImage drawKeyNames();     // IDB_KEY_NAMES
 
 // The 12 x 9 note heads, shared by the note glyphs and the toolbar.
 enum class HeadKind { Whole, Open, Filled };

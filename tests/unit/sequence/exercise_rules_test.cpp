@@ -136,3 +136,19 @@ TEST(GamePace, AWholeGameLasts256point8Seconds) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GameStage, TheStageReachedFollowsTheGatesPassed) {
+  struct Case {
+    int32_t counter, score, stage;
+  };
+  const Case cases[] = {
+      {0, 0, 1},      {53, 9000, 1},   {54, 3500, 1},    {54, 3600, 2},     {55, 0, 2},
+      {117, 0, 2},    {118, 8000, 2},  {118, 8100, 3},   {119, 0, 3},       {182, 20000, 3},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(gameStageReached(c.counter, c.score), c.stage) << c.counter << " ticks, " << c.score << " points";
+}
+
+}  // namespace

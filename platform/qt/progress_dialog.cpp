@@ -1,0 +1,64 @@
+// The record of progress: the charts the logic drew, each under its title and
+// over its figures, two to a row.
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPixmap>
+#include <QVBoxLayout>
+
+#include "platform/platform.h"
+#include "platform/qt/main_window_widget.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int PANELS_PER_ROW = 2;
+
+QPixmap pixmapOf(const Image& image) {
+  const QImage view(reinterpret_cast<const uchar*>(image.pixels.data()), image.width, image.height,
+                    image.width * int(sizeof(Pixel)), QImage::Format_RGB32);
+  return QPixmap::fromImage(view.copy());
+}
+
+QWidget* panelWidget(const ProgressPanel& panel, QWidget* parent) {
+  auto* box = new QGroupBox(QString::fromStdString(panel.title), parent);
+  auto* layout = new QVBoxLayout(box);
+  auto* chart = new QLabel(box);
+  chart->setObjectName("progressChart");
+  chart->setPixmap(pixmapOf(panel.chart));
+  layout->addWidget(chart);
+  auto* summary = new QLabel(QString::fromStdString(panel.summary), box);
+  summary->setObjectName("progressSummary");
+  layout->addWidget(summary);
+  return box;
+}
+
+}  // namespace
+
+void showProgressDialog(const std::vector<ProgressPanel>& panels, const std::string& emptyText) {
+  QDialog dialog(mainWindow());
+  dialog.setObjectName("progressDialog");
+  dialog.setWindowTitle(QStringLiteral("成績の記録"));
+  auto* layout = new QVBoxLayout(&dialog);
+  if (panels.empty()) {
+    auto* empty = new QLabel(QString::fromStdString(emptyText), &dialog);
+    empty->setObjectName("progressEmpty");
+    empty->setMargin(12);
+    layout->addWidget(empty);
+  } else {
+    auto* grid = new QGridLayout;
+    for (size_t i = 0; i < panels.size(); ++i)
+      grid->addWidget(panelWidget(panels[i], &dialog), int(i) / PANELS_PER_ROW, int(i) % PANELS_PER_ROW);
+    layout->addLayout(grid);
+  }
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dialog);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  layout->addWidget(buttons);
+  dialog.setFixedSize(dialog.sizeHint());
+  dialog.exec();
+}
+
+}  // namespace platform

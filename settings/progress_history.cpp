@@ -1,0 +1,187 @@
+#include "settings/progress_history.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <algorithm>
+
+#include "settings/file_access.h"
+#include "settings/settings_folder.h"
+
+namespace {
+
+constexpr std::string_view HEARING_WORD = "hearing";
+constexpr std::string_view GAME_WORD = "game";
+constexpr int32_t HIGHEST_LEVEL = 5;
+constexpr int32_t HIGHEST_HEARING_SCORE = 100;
+constexpr int32_t HIGHEST_STAGE = 3;
+// Far longer than any line this program writes; anything longer is not ours.
+constexpr size_t LONGEST_LINE = 1024;
+
+bool digitsAt(std::string_view text, size_t from, size_t count) {
+  if (text.size() < from + count) return false;
+  for (size_t i = from; i < from + count; ++i)
+    if (text[i] < '0' || text[i] > '9') return false;
+  return true;
+}
+
+// YYYY-MM-DDTHH:MM:SS followed by Z or +HH:MM / -HH:MM.
+bool isTimestamp(std::string_view text) {
+  constexpr std::string_view SHAPE = "0000-00-00T00:00:00";
+  if (text.size() < SHAPE.size()) return false;
+  for (size_t i = 0; i < SHAPE.size(); ++i)
+    if (SHAPE[i] == '0' ? !digitsAt(text, i, 1) : text[i] != SHAPE[i]) return false;
+  const std::string_view zone = text.substr(SHAPE.size());
+  if (zone == "Z") return true;
+  return zone.size() == 6 && (zone[0] == '+' || zone[0] == '-') && digitsAt(zone, 1, 2) && zone[3] == ':' &&
+         digitsAt(zone, 4, 2);
+}
+
+bool readInt(std::string_view text, int32_t& value) {
+  if (text.empty()) return false;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc() && end == text.data() + text.size();
+}
+
+std::vector<std::string_view> words(std::string_view line) {
+  std::vector<std::string_view> result;
+  size_t at = 0;
+  while (at < line.size()) {
+    const size_t end = std::min(line.find(' ', at), line.size());
+    if (end > at) result.push_back(line.substr(at, end - at));
+    at = end + 1;
+  }
+  return result;
+}
+
+// The value of `key=` among the fields; the last one when it repeats.
+bool fieldValue(const std::vector<std::string_view>& fields, std::string_view key, int32_t& value) {
+  bool found = false;
+  for (size_t i = 2; i < fields.size(); ++i) {
+    const std::string_view field = fields[i];
+    if (field.size() > key.size() && field.substr(0, key.size()) == key && field[key.size()] == '=')
+      found = readInt(field.substr(key.size() + 1), value);
+  }
+  return found;
+}
+
+std::string readWhole(int fd) {
+  std::string text;
+  char buffer[8192];
+  size_t got = 0;
+  do {
+    got = readUpTo(fd, buffer, sizeof buffer);
+    text.append(buffer, got);
+  } while (got == sizeof buffer);
+  return text;
+}
+
+// Whether the file holds bytes and its last one does not end a line, as after
+// a write cut short: the next line must not be glued onto it.
+bool endsInsideALine(int fd) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || info.st_size == 0) return false;
+  char last = '\n';
+  return ::pread(fd, &last, 1, info.st_size - 1) == 1 && last != '\n';
+}
+
+}  // namespace
+
+std::string localTimestamp(std::time_t moment) {
+  std::tm local{};
+  localtime_r(&moment, &local);
+  char text[40];
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &local);
+  const long offsetMinutes = local.tm_gmtoff / 60;
+  const long magnitude = offsetMinutes < 0 ? -offsetMinutes : offsetMinutes;
+  char zone[24];
+  std::snprintf(zone, sizeof zone, "%c%02ld:%02ld", offsetMinutes < 0 ? '-' : '+', magnitude / 60, magnitude % 60);
+  return std::string(text) + zone;
+}
+
+std::string formatProgressLine(const ProgressEntry& entry) {
+  std::string line = entry.when;
+  if (entry.kind == ProgressKind::Hearing) {
+    line += " hearing level=" + std::to_string(entry.level) + " score=" + std::to_string(entry.score);
+  } else {
+    line += " game score=" + std::to_string(entry.score) + " stage=" + std::to_string(entry.stage);
+  }
+  return line;
+}
+
+bool parseProgressLine(std::string_view line, ProgressEntry& entry) {
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  if (line.size() > LONGEST_LINE) return false;
+  const std::vector<std::string_view> fields = words(line);
+  if (fields.size() < 2 || !isTimestamp(fields[0])) return false;
+  ProgressEntry read;
+  read.when = std::string(fields[0]);
+  if (fields[1] == HEARING_WORD) {
+    read.kind = ProgressKind::Hearing;
+    if (!fieldValue(fields, "level", read.level) || !fieldValue(fields, "score", read.score)) return false;
+    if (read.level < 1 || read.level > HIGHEST_LEVEL) return false;
+    if (read.score < 0 || read.score > HIGHEST_HEARING_SCORE) return false;
+  } else if (fields[1] == GAME_WORD) {
+    read.kind = ProgressKind::Game;
+    if (!fieldValue(fields, "score", read.score) || !fieldValue(fields, "stage", read.stage)) return false;
+    if (read.score < 0 || read.stage < 1 || read.stage > HIGHEST_STAGE) return false;
+  } else {
+    return false;
+  }
+  entry = read;
+  return true;
+}
+
+bool appendProgress(const ProgressEntry& entry) {
+  const std::string path = settingsPath(HISTORY_FILE_NAME);
+  // A FIFO or a device under the name must never hold the program up.
+  const int fd = openRegularFileForAppending(path);
+  if (fd < 0) return false;
+  struct stat before {};
+  const bool isNew = ::fstat(fd, &before) == 0 && before.st_size == 0;
+  std::string text = endsInsideALine(fd) ? "\n" : "";
+  text += formatProgressLine(entry) + "\n";
+  const bool written = writeAll(fd, text) && ::fsync(fd) == 0;
+  const bool closed = ::close(fd) == 0;
+  // A file just made is only safe once its folder has recorded its name.
+  if (written && isNew) syncFolder(path);
+  return closed && written;
+}
+
+std::vector<ProgressEntry> readProgress() {
+  std::vector<ProgressEntry> entries;
+  const int fd = openRegularFileForReading(settingsPath(HISTORY_FILE_NAME));
+  if (fd < 0) return entries;
+  const std::string text = readWhole(fd);
+  ::close(fd);
+  ProgressEntry entry;
+  for (size_t at = 0; at < text.size();) {
+    const size_t end = std::min(text.find('\n', at), text.size());
+    if (parseProgressLine(std::string_view(text).substr(at, end - at), entry)) entries.push_back(entry);
+    at = end + 1;
+  }
+  return entries;
+}
+
+namespace {
+
+void record(const ProgressEntry& entry) {
+  // The exercise goes on whatever happens to the file; whoever started the
+  // program from a terminal learns why the record has a gap.
+  if (!appendProgress(entry))
+    std::fprintf(stderr, "velanti: cannot add to %s\n", settingsPath(HISTORY_FILE_NAME).c_str());
+}
+
+}  // namespace
+
+void recordHearingSet(int32_t level, int32_t score) {
+  record({localTimestamp(std::time(nullptr)), ProgressKind::Hearing, level, score, 0});
+}
+
+void recordGame(int32_t score, int32_t stage) {
+  record({localTimestamp(std::time(nullptr)), ProgressKind::Game, 0, score, stage});
+}

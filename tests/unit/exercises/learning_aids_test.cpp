@@ -1,0 +1,384 @@
+// The learning aids of the hearing exercise and the menu that offers them:
+// which items are greyed and marked, the right answer shown after a wrong
+// answer, and the question heard again while the answer is written.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include <cstdio>
+
+#include "sequence/random.h"
+#include "view/progress_chart.h"
+#include "shell/menu_commands.h"
+#include "tests/unit/exercises/exercise_flow.h"
+
+namespace {
+
+using namespace flow;
+
+constexpr int STAFF_LEFT = 20, STAFF_TOP = 78, STAFF_RIGHT = 740, STAFF_BOTTOM = 208;
+
+struct LearningAids : ::testing::Test {
+  void SetUp() override { program::start(); }
+
+  void startHearing() {
+    program::command(CMD_MODE_HEARING);
+    ASSERT_EQ(appState.mode, Hearing);
+  }
+
+  // Ticks until the phase leaves `phase`; false past `limit` ticks.
+  bool tickWhile(int32_t phase, int limit = 40) {
+    for (int i = 0; i < limit; ++i) {
+      program::tick();
+      if (appState.phase != phase) return true;
+    }
+    return false;
+  }
+
+  void playQuestionToInput() {
+    if (appState.phase == Ready) program::command(CMD_PLAY);
+    ASSERT_TRUE(tickWhile(Playing));
+    ASSERT_EQ(appState.phase, Input);
+  }
+
+  // The question's notes, one of them a step off when `right` is false.
+  void writeAnswer(bool right) {
+    for (int i = 0; i < noteSequence.questionCount; ++i) {
+      NoteEvent n = noteSequence.questionNotes[size_t(i)];
+      if (!right && i == 1) n.pitch = n.pitch == 60 ? 62 : 60;
+      ASSERT_TRUE(noteSequence.addNote(n));
+    }
+  }
+
+  // The number of staff pixels in the answer's colour.
+  int answerPixels() {
+    int count = 0;
+    for (int y = STAFF_TOP; y < STAFF_BOTTOM; ++y)
+      for (int x = STAFF_LEFT; x < STAFF_RIGHT; ++x) count += mainView.backBuffer.at(x, y) == ANSWER_COLOUR ? 1 : 0;
+    return count;
+  }
+
+  // Whether the answer's colour outlines a head just right of where the
+  // learner's note of the same time and pitch would stand.
+  bool answerDrawnFor(const NoteEvent& note) {
+    const Point head = notePosition(mainView.layout_, note);
+    int inked = 0;
+    for (int y = head.y - 4; y <= head.y + 4; ++y)
+      for (int x = head.x + 16; x <= head.x + 28; ++x) inked += mainView.backBuffer.at(x, y) == ANSWER_COLOUR ? 1 : 0;
+    return inked >= 10;
+  }
+
+  platform::MenuItemState menuState(int id) {
+    program::send(WM_RBUTTONDOWN, 0, packPoint(300, 150));
+    const auto& query = program::log().popupMenuStates;
+    EXPECT_TRUE(bool(query)) << "the menu was opened without its items' states";
+    return query ? query(id) : platform::MenuItemState{};
+  }
+};
+
+TEST_F(LearningAids, MenuItemsAreGreyedWhereTheyDoNotApply) {
+  struct Case {
+    const char* where;
+    int32_t mode;
+    int32_t phase;  // reached by playing a hearing question; Ready otherwise
+    bool showAnswer, hearAgain;
+  };
+  const Case cases[] = {
+      {"keyboard", Keyboard, Ready, false, false},
+      {"record", Record, Ready, false, false},
+      {"game", Game, Ready, false, false},
+      {"hearing, no set", Hearing, Ready, true, false},
+      {"hearing, question playing", Hearing, Playing, true, false},
+      {"hearing, answer awaited", Hearing, Input, true, true},
+      {"hearing, jingle after a wrong answer", Hearing, Bad, true, false},
+  };
+  const int commands[] = {CMD_MODE_KEYBOARD, CMD_MODE_RECORD, CMD_MODE_HEARING, CMD_MODE_GAME};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    program::start();
+    if (c.mode != Keyboard) program::command(commands[c.mode - 1]);
+    if (c.phase != Ready) program::command(CMD_PLAY);
+    if (c.phase == Input || c.phase == Bad) {
+      ASSERT_TRUE(tickWhile(Playing));
+    }
+    if (c.phase == Bad) program::command(CMD_CHECK);  // an empty staff is a wrong answer
+    ASSERT_EQ(appState.phase, c.phase);
+    for (int id : {CMD_MENU_HELP, CMD_MENU_VERSION, CMD_MENU_NAMES_NONE, CMD_MENU_NAMES_LETTERS,
+                   CMD_MENU_NAMES_SOLFEGE, CMD_MENU_HISTORY})
+      EXPECT_TRUE(menuState(id).enabled) << id;
+    EXPECT_EQ(menuState(CMD_MENU_SHOW_ANSWER).enabled, c.showAnswer);
+    EXPECT_EQ(menuState(CMD_MENU_HEAR_AGAIN).enabled, c.hearAgain);
+  }
+}
+
+TEST_F(LearningAids, MenuMarksFollowTheChoices) {
+  startHearing();
+  struct Case {
+    int command;
+    bool none, letters, solfege, answer;
+  };
+  const Case cases[] = {
+      {0, true, false, false, false},
+      {CMD_MENU_NAMES_SOLFEGE, false, false, true, false},
+      {CMD_MENU_NAMES_LETTERS, false, true, false, false},
+      {CMD_MENU_SHOW_ANSWER, false, true, false, true},
+      {CMD_MENU_NAMES_NONE, true, false, false, true},
+      {CMD_MENU_SHOW_ANSWER, true, false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    if (c.command) program::command(c.command);
+    EXPECT_EQ(menuState(CMD_MENU_NAMES_NONE).checked, c.none);
+    EXPECT_EQ(menuState(CMD_MENU_NAMES_LETTERS).checked, c.letters);
+    EXPECT_EQ(menuState(CMD_MENU_NAMES_SOLFEGE).checked, c.solfege);
+    EXPECT_EQ(menuState(CMD_MENU_SHOW_ANSWER).checked, c.answer);
+  }
+}
+
+TEST_F(LearningAids, TheRightAnswerIsShownAfterAWrongAnswerOnlyWhileItsJinglePlays) {
+  startHearing();
+  program::command(CMD_MENU_SHOW_ANSWER);
+  ASSERT_TRUE(appState.showAnswer);
+  playQuestionToInput();
+  writeAnswer(false);
+  EXPECT_EQ(answerPixels(), 0);
+  program::command(CMD_CHECK);
+  ASSERT_EQ(appState.phase, Bad);
+  for (int i = 0; i < noteSequence.questionCount; ++i)
+    EXPECT_TRUE(answerDrawnFor(noteSequence.questionNotes[size_t(i)])) << "question note " << i;
+  // The learner's own notes stay, in black, where they were written.
+  const NoteEvent own = noteSequence.userNotes[1];
+  const Point head = notePosition(mainView.layout_, own);
+  EXPECT_EQ(mainView.backBuffer.at(head.x, head.y), rgb(0, 0, 0));
+  EXPECT_EQ(appState.counter, 1);
+  EXPECT_EQ(appState.score, 0);
+
+  // Through the jingle, until the next question clears the staff.
+  ASSERT_TRUE(tickWhile(Bad));
+  EXPECT_EQ(appState.phase, Playing);
+  EXPECT_EQ(answerPixels(), 0);
+}
+
+TEST_F(LearningAids, NoAnswerIsShownAfterARightAnswerOrWithTheChoiceOff) {
+  struct Case {
+    const char* what;
+    bool choice, right;
+  };
+  for (const Case c : {Case{"right answer", true, true}, Case{"choice off", false, false}}) {
+    SCOPED_TRACE(c.what);
+    program::start();
+    startHearing();
+    if (c.choice) program::command(CMD_MENU_SHOW_ANSWER);
+    playQuestionToInput();
+    writeAnswer(c.right);
+    program::log().invalidated.clear();
+    program::command(CMD_CHECK);
+    EXPECT_EQ(appState.phase, c.right ? Good : Bad);
+    EXPECT_EQ(answerPixels(), 0);
+    // The staff is not even redrawn: the flow is the one without the aid.
+    for (const Rect& r : program::log().invalidated) EXPECT_NE(r, (Rect{STAFF_LEFT, STAFF_TOP, STAFF_RIGHT, STAFF_BOTTOM}));
+  }
+}
+
+TEST_F(LearningAids, TheSetRunsTheSameWithTheAnswerShown) {
+  // Same seed, same answers: the figures, messages and timer must not differ.
+  struct Run {
+    std::vector<uint32_t> midi;
+    std::vector<int64_t> timer;
+    int32_t score;
+  };
+  auto runSet = [&](bool aid) {
+    program::start();
+    startHearing();
+    if (aid) program::command(CMD_MENU_SHOW_ANSWER);
+    seedRandom(7);
+    program::log().midi.clear();
+    program::log().timer.clear();
+    program::log().dialogScript = {IDOK};
+    for (int q = 0; q < 10; ++q) {
+      playQuestionToInput();
+      writeAnswer(q % 3 == 0);
+      program::command(CMD_CHECK);
+      EXPECT_TRUE(tickWhile(appState.phase));
+    }
+    return Run{program::log().midi, program::log().timer, appState.score};
+  };
+  const Run plain = runSet(false);
+  const Run aided = runSet(true);
+  EXPECT_EQ(aided.midi, plain.midi);
+  EXPECT_EQ(aided.timer, plain.timer);
+  EXPECT_EQ(aided.score, plain.score);
+  EXPECT_EQ(aided.score, 40);
+}
+
+TEST_F(LearningAids, TheQuestionIsHeardAgainWithTheSetAsItWas) {
+  startHearing();
+  playQuestionToInput();
+  writeAnswer(true);
+  std::vector<uint8_t> pitches;
+  for (int i = 0; i < noteSequence.questionCount; ++i) pitches.push_back(noteSequence.questionNotes[size_t(i)].pitch);
+  const auto userNotes = noteSequence.userNotes;
+  const int32_t userCount = noteSequence.userCount();
+  appState.counter = 3;
+  appState.score = 20;
+
+  program::log().midi.clear();
+  program::command(CMD_MENU_HEAR_AGAIN);
+  EXPECT_EQ(appState.phase, Playing);
+  EXPECT_EQ(state(CMD_CHECK), DISABLED);
+  EXPECT_FALSE(menuState(CMD_MENU_HEAR_AGAIN).enabled);
+  ASSERT_TRUE(tickWhile(Playing));
+
+  std::vector<uint32_t> expected;
+  for (uint8_t p : pitches) {
+    expected.push_back(noteOn(p));
+    expected.push_back(noteOff(p));
+  }
+  EXPECT_EQ(program::log().midi, expected);
+  EXPECT_EQ(appState.phase, Input);
+  EXPECT_EQ(transportButtons(), (Buttons{DISABLED, ENABLED, ENABLED}));
+  EXPECT_EQ(appState.counter, 3);
+  EXPECT_EQ(appState.score, 20);
+  EXPECT_EQ(noteSequence.userCount(), userCount);
+  EXPECT_EQ(noteSequence.userNotes, userNotes);
+  EXPECT_FALSE(noteSequence.hasCompiled);
+
+  // Check still judges the same question.
+  program::command(CMD_CHECK);
+  EXPECT_EQ(appState.phase, Good);
+  EXPECT_EQ(appState.score, 30);
+}
+
+TEST_F(LearningAids, StopDuringTheReplayEndsTheSetAsDuringAQuestion) {
+  startHearing();
+  playQuestionToInput();
+  program::command(CMD_MENU_HEAR_AGAIN);
+  program::tick();
+  program::log().midi.clear();
+  program::command(CMD_STOP);
+  EXPECT_EQ(program::log().midi, (std::vector<uint32_t>{ALL_NOTES_OFF}));
+  EXPECT_EQ(appState.phase, Ready);
+  EXPECT_EQ(transportButtons(), (Buttons{ENABLED, DISABLED, DISABLED}));
+  EXPECT_FALSE(program::log().timerArmed);
+  EXPECT_TRUE(program::log().dialogs.empty());
+}
+
+TEST_F(LearningAids, TheQuestionAgainIsRefusedOutsideTheAnswersWait) {
+  struct Case {
+    const char* where;
+    bool hearing, play, toInput;
+  };
+  for (const Case c : {Case{"keyboard mode", false, false, false}, Case{"no set", true, false, false},
+                       Case{"question playing", true, true, false}}) {
+    SCOPED_TRACE(c.where);
+    program::start();
+    if (c.hearing) startHearing();
+    if (c.play) program::command(CMD_PLAY);
+    const int32_t phase = appState.phase;
+    program::log().midi.clear();
+    program::log().timer.clear();
+    program::command(CMD_MENU_HEAR_AGAIN);
+    EXPECT_EQ(appState.phase, phase);
+    EXPECT_TRUE(program::log().midi.empty());
+    EXPECT_TRUE(program::log().timer.empty());
+  }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace flow;
+
+struct ProgressRecord : ::testing::Test {
+  void SetUp() override {
+    std::remove(HISTORY_FILE_NAME);
+    program::start();
+  }
+  void TearDown() override { std::remove(HISTORY_FILE_NAME); }
+
+  void tickUntilReady(int limit = 400) {
+    for (int i = 0; i < limit && appState.phase != Ready; ++i) program::tick();
+  }
+
+  // A whole set answered with Check at once (an empty staff is always wrong)
+  // except for the questions listed as right.
+  void finishHearingSet(int32_t level, int rightAnswers) {
+    program::command(CMD_MODE_HEARING);
+    appState.setHearingLevel(level);
+    program::log().dialogScript.push_back(IDOK);
+    program::command(CMD_PLAY);
+    for (int q = 0; q < 10; ++q) {
+      while (appState.phase == Playing) program::tick();
+      if (q < rightAnswers)
+        for (int i = 0; i < noteSequence.questionCount; ++i) noteSequence.addNote(noteSequence.questionNotes[size_t(i)]);
+      program::command(CMD_CHECK);
+      while (appState.phase == Good || appState.phase == Bad) program::tick();
+    }
+  }
+};
+
+TEST_F(ProgressRecord, FinishedSetsAndGamesAreRecordedAndStoppedSetsAreNot) {
+  finishHearingSet(2, 7);
+  ASSERT_EQ(appState.phase, Ready);
+
+  // A set given up with Stop leaves no line.
+  program::command(CMD_PLAY);
+  program::tick();
+  program::command(CMD_STOP);
+
+  program::command(CMD_MODE_GAME);
+  program::log().dialogScript.push_back(IDOK);
+  program::command(CMD_PLAY);
+  for (int i = 0; i < 10; ++i) program::tick();
+  appState.score = 800;
+  program::command(CMD_STOP);
+
+  const std::vector<ProgressEntry> record = readProgress();
+  ASSERT_EQ(record.size(), 2u);
+  EXPECT_EQ(record[0].kind, ProgressKind::Hearing);
+  EXPECT_EQ(record[0].level, 2);
+  EXPECT_EQ(record[0].score, 70);
+  EXPECT_EQ(record[1].kind, ProgressKind::Game);
+  EXPECT_EQ(record[1].score, 800);
+  EXPECT_EQ(record[1].stage, 1);
+  for (const ProgressEntry& entry : record) EXPECT_EQ(entry.when.size(), 25u) << entry.when;
+}
+
+TEST_F(ProgressRecord, TheDialogShowsOnePanelASeriesOrSaysNothingIsRecorded) {
+  program::command(CMD_MENU_HISTORY);
+  ASSERT_EQ(program::log().progressDialogs.size(), 1u);
+  EXPECT_TRUE(program::log().progressDialogs[0].panels.empty());
+  EXPECT_EQ(program::log().progressDialogs[0].emptyText, NO_PROGRESS_TEXT);
+
+  finishHearingSet(3, 2);
+  finishHearingSet(3, 5);
+  finishHearingSet(1, 1);
+  program::command(CMD_MENU_HISTORY);
+  ASSERT_EQ(program::log().progressDialogs.size(), 2u);
+  const auto& panels = program::log().progressDialogs[1].panels;
+  ASSERT_EQ(panels.size(), 2u);
+  EXPECT_EQ(panels[0].title, "ヒアリング　レベル1");
+  EXPECT_EQ(panels[0].summary, "最高 10点　最新 10点　1回");
+  EXPECT_EQ(panels[1].title, "ヒアリング　レベル3");
+  EXPECT_EQ(panels[1].summary, "最高 50点　最新 50点　2回");
+  EXPECT_EQ(panels[1].chart.width, PROGRESS_CHART_WIDTH);
+}
+
+TEST_F(ProgressRecord, PanelsGiveBestLatestAndCountPerSeries) {
+  const std::vector<ProgressEntry> entries = {
+      {"2026-12-01T10:00:00+09:00", ProgressKind::Game, 0, 4200, 2},
+      {"2026-12-02T10:00:00+09:00", ProgressKind::Hearing, 5, 90, 0},
+      {"2026-12-03T10:00:00+09:00", ProgressKind::Game, 0, 9100, 3},
+      {"2026-12-04T10:00:00+09:00", ProgressKind::Game, 0, 1500, 1},
+      {"2026-12-05T10:00:00+09:00", ProgressKind::Hearing, 5, 60, 0},
+  };
+  const auto panels = progressPanels(entries);
+  ASSERT_EQ(panels.size(), 2u);
+  EXPECT_EQ(panels[0].title, "ヒアリング　レベル5");
+  EXPECT_EQ(panels[0].summary, "最高 90点　最新 60点　2回");
+  EXPECT_EQ(panels[1].title, "ミニゲーム");
+  EXPECT_EQ(panels[1].summary, "最高 9100点　最新 1500点（ステージ1）　3回");
+}
+
+}  // namespace

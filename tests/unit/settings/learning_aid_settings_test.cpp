@@ -1,0 +1,93 @@
+// The learning aids in vk.ini: written after HISCORE only when chosen, read
+// back in any order, and bad values leave the aid at its default.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "tests/support/program.h"
+
+namespace {
+
+void writeFile(const std::string& bytes) {
+  std::ofstream(SETTINGS_FILE_NAME, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::string readFile() {
+  std::ifstream in(SETTINGS_FILE_NAME, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+struct AidSettings : ::testing::Test {
+  void SetUp() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(SETTINGS_FILE_NAME, ignored);
+    program::restart();
+  }
+  void TearDown() override { SetUp(); }
+};
+
+TEST_F(AidSettings, TheAidsAreWrittenAfterHiscoreOnlyWhenChosen) {
+  struct Case {
+    int32_t names;
+    bool answer;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {NoNames, false, "VOLUME=50\r\nHISCORE=1230\r\n"},
+      {LetterNames, false, "VOLUME=50\r\nHISCORE=1230\r\nNAMES=1\r\n"},
+      {SolfegeNames, true, "VOLUME=50\r\nHISCORE=1230\r\nNAMES=2\r\nANSWER=1\r\n"},
+      {NoNames, true, "VOLUME=50\r\nHISCORE=1230\r\nANSWER=1\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    program::start();
+    midiOut.setVolume(50);
+    appState.setHighScore(1230);
+    mainView.setNoteNames(c.names);
+    appState.showAnswer = c.answer;
+    program::send(WM_DESTROY);
+    EXPECT_EQ(readFile(), c.bytes);
+    // A new run comes back with the same choices.
+    program::start();
+    EXPECT_EQ(mainView.noteNames, c.names);
+    EXPECT_EQ(appState.showAnswer, c.answer);
+    EXPECT_EQ(midiOut.volume(), 50);
+    EXPECT_EQ(appState.highScore, 1230);
+  }
+}
+
+TEST_F(AidSettings, LoadTakesWhatItKnowsAndLeavesTheRestAtTheDefaults) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    int32_t names;
+    bool answer;
+    int32_t highScore;
+  };
+  const Case cases[] = {
+      {"no aid keys", "VOLUME=50\r\nHISCORE=7\r\n", NoNames, false, 7},
+      {"both aids", "VOLUME=50\r\nHISCORE=7\r\nNAMES=2\r\nANSWER=1\r\n", SolfegeNames, true, 7},
+      {"aids before the others", "ANSWER=1\r\nNAMES=1\r\nHISCORE=7\r\n", LetterNames, true, 7},
+      {"an unknown style", "HISCORE=7\r\nNAMES=3\r\nANSWER=1\r\n", NoNames, true, 7},
+      // Numbers wrap modulo 2^32 as every number of the file does: this is 3.
+      {"a huge style", "HISCORE=7\r\nNAMES=4294967299\r\n", NoNames, false, 7},
+      {"letters as the style", "HISCORE=7\r\nNAMES=ab\r\nANSWER=1\r\n", NoNames, true, 7},
+      {"an answer out of range", "HISCORE=7\r\nNAMES=1\r\nANSWER=2\r\n", LetterNames, false, 7},
+      {"an empty answer is off", "HISCORE=7\r\nANSWER=\r\n", NoNames, false, 7},
+      {"an unknown key after the aids stops there", "NAMES=2\r\nSPEED=1\r\nANSWER=1\r\n", SolfegeNames, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    program::restart();
+    writeFile(c.bytes);
+    settingsFile.load();
+    EXPECT_EQ(mainView.noteNames, c.names);
+    EXPECT_EQ(appState.showAnswer, c.answer);
+    EXPECT_EQ(appState.highScore, c.highScore);
+  }
+}
+
+}  // namespace

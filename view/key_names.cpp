@@ -1,0 +1,66 @@
+// Note names on the white keys. Every path that draws keys (the whole
+// keyboard released, one key pressed or released) ends by writing the names
+// back over what it copied, so the names survive playback lighting, Stop and
+// the pointer. The names are ANDed: black ink stays black on any key shade,
+// and writing a name twice changes nothing.
+#include <algorithm>
+
+#include "platform/platform.h"
+#include "view/key_names.h"
+#include "view/main_view.h"
+
+namespace {
+
+constexpr int WHITE_KEYS = 36;
+constexpr int KEYS_PER_OCTAVE = 7;
+constexpr int MIDDLE_C_KEY = 14;
+constexpr int NAME_INSET = 1;      // clear of the key's left separator
+constexpr int NAME_FROM_BOTTOM = 16;  // cell top above the keyboard's lower edge
+constexpr int MARK_WIDTH = 7;
+constexpr int MARK_ROW = KEY_NAME_CELL_HEIGHT;  // just under the cell
+
+Rect intersection(const Rect& a, const Rect& b) {
+  return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+}
+
+}  // namespace
+
+int keyNameCell(int32_t style, int whiteKey) {
+  if (whiteKey < 0 || whiteKey >= WHITE_KEYS) return -1;
+  const int step = whiteKey % KEYS_PER_OCTAVE;
+  switch (style) {
+    case LetterNames:
+      return step == 0 ? KEY_NAME_OCTAVE_C_CELL + whiteKey / KEYS_PER_OCTAVE : KEY_NAME_LETTER_CELL + step;
+    case SolfegeNames: return KEY_NAME_SOLFEGE_CELL + step;
+    default: return -1;
+  }
+}
+
+bool MainView::setNoteNames(int32_t style) {
+  if (!isNoteNames(style)) return false;
+  noteNames = style;
+  if (made) resetKeyboard();
+  return true;
+}
+
+void MainView::drawKeyNames(const Rect& strip, int pressedWhiteKey) {
+  if (noteNames == NoNames) return;
+  const ViewLayout& l = layout_;
+  const Image& names = platform::loadBitmap("IDB_KEY_NAMES");
+  for (int k = 0; k < WHITE_KEYS; ++k) {
+    const int cell = keyNameCell(noteNames, k);
+    // A pressed key sinks by one row, and its name with it.
+    const int left = l.keyboardLeft + k * l.whiteKeyWidth + NAME_INSET;
+    const int top = l.keyboardBottom - NAME_FROM_BOTTOM + (k == pressedWhiteKey ? 1 : 0);
+    const Rect nameRect{left, top, left + KEY_NAME_CELL_WIDTH, top + KEY_NAME_CELL_HEIGHT};
+    const Rect shown = intersection(nameRect, strip);
+    if (shown.width() <= 0 || shown.height() <= 0) continue;
+    andBlock(backBuffer, shown.left, shown.top, shown.width(), shown.height(), names,
+             cell * KEY_NAME_CELL_WIDTH + shown.left - left, shown.top - top);
+    if (noteNames == SolfegeNames && k == MIDDLE_C_KEY) {
+      const int markLeft = left + (KEY_NAME_CELL_WIDTH - MARK_WIDTH) / 2;
+      fillRect(backBuffer, intersection({markLeft, top + MARK_ROW, markLeft + MARK_WIDTH, top + MARK_ROW + 1}, strip),
+               rgb(0, 0, 0));
+    }
+  }
+}

@@ -1,0 +1,22 @@
+// The names the white keys may carry, a learning aid chosen from the menu.
+#pragma once
+
+#include <cstdint>
+
+enum NoteNames : int32_t { NoNames = 0, LetterNames = 1, SolfegeNames = 2 };
+
+constexpr bool isNoteNames(int32_t value) { return value >= NoNames && value <= SolfegeNames; }
+
+// IDB_KEY_NAMES: fixed cells of black ink on white, the names first, then the
+// digits that the progress charts number their axes with.
+constexpr int KEY_NAME_CELL_WIDTH = 17;
+constexpr int KEY_NAME_CELL_HEIGHT = 11;
+constexpr int KEY_NAME_LETTER_CELL = 0;   // C D E F G A B
+constexpr int KEY_NAME_OCTAVE_C_CELL = 7;  // C2 .. C7
+constexpr int KEY_NAME_SOLFEGE_CELL = 13;  // ド レ ミ ファ ソ ラ シ
+constexpr int KEY_NAME_CELLS = 20;
+constexpr int DIGIT_CELL_WIDTH = 6;
+constexpr int DIGITS_LEFT = KEY_NAME_CELLS * KEY_NAME_CELL_WIDTH;
+
+// The cell of white key k (0 = C2 .. 35 = C7) in a style; -1 for no name.
+int keyNameCell(int32_t style, int whiteKey);

@@ -118,4 +118,11 @@ Synthesizer* midiPortSynthesizer();
 // built); empty stops it.
 void setMidiSendObserver(std::function<void(uint32_t packedMessage)> observer);
 
+// For tests of the hand-over: called with every message as the port's
+// synthesiser gets it, on whichever thread hands it over; and run on the
+// port's thread before each build of the synthesiser (midiOpen), so that a
+// test can hold the build back. Set both before midiOpen.
+void setMidiDeliveryObserver(std::function<void(uint32_t packedMessage)> observer);
+void setMidiBuildHook(std::function<void()> hook);
+
 }  // namespace platform

@@ -40,6 +40,8 @@ constexpr int EXIT_FADE_MS = 20;
 
 struct Port {
   std::function<void(uint32_t)> observer;
+  std::function<void(uint32_t)> deliveryObserver;
+  std::function<void()> buildHook;
   bool silenceReported = false;
 
   // Guards `pending`, `synth` and `ready` while the synthesiser is built,
@@ -147,13 +149,19 @@ void watchOutput(Port& p, Synthesizer& synth) {
   }
 }
 
+void deliver(Port& p, Synthesizer& synth, uint32_t message) {
+  if (p.deliveryObserver) p.deliveryObserver(message);
+  synth.send(message);
+}
+
 void runSoundThread(Port& p) {
+  if (p.buildHook) p.buildHook();
   std::unique_ptr<Synthesizer> synth = buildSynthesizer(p);
   Synthesizer* playing = synth.get();
   {
     const std::lock_guard lock(p.mutex);
     if (synth)
-      for (uint32_t message : p.pending) synth->send(message);
+      for (uint32_t message : p.pending) deliver(p, *synth, message);
     p.pending.clear();
     p.synth = std::move(synth);
     p.ready.store(true, std::memory_order_release);
@@ -194,7 +202,7 @@ void midiSend(uint32_t packedMessage) {
       return;
     }
   }
-  if (p.synth) p.synth->send(packedMessage);
+  if (p.synth) deliver(p, *p.synth, packedMessage);
 }
 
 // Called at exit, once the settings are saved: a note still sounding fades
@@ -218,5 +226,11 @@ Synthesizer* midiPortSynthesizer() {
 }
 
 void setMidiSendObserver(std::function<void(uint32_t)> observer) { port().observer = std::move(observer); }
+
+void setMidiDeliveryObserver(std::function<void(uint32_t)> observer) {
+  port().deliveryObserver = std::move(observer);
+}
+
+void setMidiBuildHook(std::function<void()> hook) { port().buildHook = std::move(hook); }
 
 }  // namespace platform

@@ -45,8 +45,9 @@ void silenceLibraryLog() {
   (void)silenced;
 }
 
-// The sound libraries under the drivers (ALSA, JACK) print their own
-// complaints while being probed; they are held back for the probe's length.
+// The sound libraries under the drivers (ALSA, JACK) and the soundfont
+// loaders print their own complaints while being tried; they are held back
+// for the attempt's length.
 class QuietStandardError {
  public:
   QuietStandardError() {
@@ -122,6 +123,11 @@ struct EndOfRenderingThread {
 
 }  // namespace
 
+void sayOnStandardError(const std::string& text) {
+  std::fprintf(stderr, "velanti: %s\n", text.c_str());
+  std::fflush(stderr);
+}
+
 std::vector<std::string> existingSoundfonts(std::span<const char* const> places) {
   std::vector<std::string> found;
   std::set<std::filesystem::path> files;
@@ -191,8 +197,7 @@ bool Synthesizer::loadSoundfont() {
     // Worth a line even when the next one plays: the user hears another
     // instrument set than the best one installed.
     if (i + 1 < candidates.size())
-      std::fprintf(stderr, "velanti: the soundfont %s could not be loaded; trying %s\n", candidates[i].c_str(),
-                   candidates[i + 1].c_str());
+      sayOnStandardError("the soundfont " + candidates[i] + " could not be loaded; trying " + candidates[i + 1]);
   }
   problem_ = candidates.size() == 1
                  ? "the soundfont " + candidates.front() + " could not be loaded"
@@ -206,7 +211,13 @@ bool Synthesizer::loadOneSoundfont(const std::string& path) {
   // Loaded without giving every channel its preset: with dynamic sample
   // loading each preset a channel holds brings its samples, and only
   // channel 1 ever plays (channel 10's drum kit alone is 11 MiB).
-  const int id = fluid_synth_sfload(synth, path.c_str(), 0);
+  int id = FLUID_FAILED;
+  {
+    // The loaders under FluidSynth's (libinstpatch's among them) complain
+    // about a broken file in words of their own; the port says it once.
+    const QuietStandardError quiet;
+    id = fluid_synth_sfload(synth, path.c_str(), 0);
+  }
   if (id == FLUID_FAILED) return false;
   if (fluid_synth_program_select(synth, CHANNEL, id, 0, 0) != FLUID_OK) {
     fluid_synth_sfunload(synth, id, 0);

@@ -109,6 +109,10 @@ class Synthesizer {
   double soundfontLoadMs_ = 0;
 };
 
+// One line on standard error, "velanti: " and `text`, out at once whatever
+// the buffering a library has set.
+void sayOnStandardError(const std::string& text);
+
 // The MIDI port's synthesiser while the port is open and can play, or null;
 // waits for the synthesiser being built.
 Synthesizer* midiPortSynthesizer();

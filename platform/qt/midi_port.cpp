@@ -10,7 +10,6 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <thread>
@@ -67,7 +66,7 @@ Port& port() {
 void reportSilence(Port& p, const std::string& why) {
   if (p.silenceReported) return;
   p.silenceReported = true;
-  std::fprintf(stderr, "velanti: running without sound: %s\n", why.c_str());
+  sayOnStandardError("running without sound: " + why);
 }
 
 std::string soundfontMissing() {
@@ -107,8 +106,8 @@ bool stopRequested(Port& p, Clock::duration interval) {
 // meanwhile is played out and forgotten, until an output opens again. Notes
 // still sounding then are ended, not carried into the new output.
 void reopenLostOutput(Port& p, Synthesizer& synth) {
-  std::fprintf(stderr, "velanti: the audio output (%s) was lost; running without sound until it is back\n",
-               synth.audioDriverName().c_str());
+  sayOnStandardError("the audio output (" + synth.audioDriverName() +
+                     ") was lost; running without sound until it is back");
   synth.closeAudioOutput();
   std::vector<float> left, right;
   auto rendered = Clock::now();
@@ -125,7 +124,7 @@ void reopenLostOutput(Port& p, Synthesizer& synth) {
     synth.silenceAll();
     synth.render(left.data(), right.data(), std::min(frames, 64));
     if (synth.openAudioOutput()) {
-      std::fprintf(stderr, "velanti: the audio output is back (%s)\n", synth.audioDriverName().c_str());
+      sayOnStandardError("the audio output is back (" + synth.audioDriverName() + ")");
       return;
     }
   }

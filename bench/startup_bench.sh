@@ -16,19 +16,10 @@ RUNS=${3:-7}
 STATUS_YELLOW_GREEN=208,240,0
 EXIT_CLICK_AFTER_MS=1500
 
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
-
-# The process $1 has ended (gone, or a zombie not yet waited for).
-ended() {
-  local stat
-  read -r stat 2>/dev/null <"/proc/$1/stat" || return 0
-  [[ "$stat" == *") Z "* ]]
-}
-
 # Starts $1 (window title $2) and prints "first-paint-ms peak-KiB exit-ms";
 # exit-ms is "-" for a program without an Exit button.
 measure() {
-  local program=$1 title=$2 t0 paint peak pid gone clicked exit_ms="-"
+  local program=$1 title=$2 t0 paint peak pid exit_ms="-"
   t0=$(now_ms)
   (cd "$WORKDIR" && exec "$program" >/dev/null 2>"$WORKDIR/run.err") &
   pid=$!
@@ -43,18 +34,7 @@ measure() {
   while [ $(($(now_ms) - t0)) -lt $EXIT_CLICK_AFTER_MS ]; do sleep 0.01; done
   peak=$(awk '/VmHWM/ {print $2}' "/proc/$pid/status")
   if [ "$title" = Velanti ]; then
-    pointer_to $(($(button_left "$BUTTON_EXIT") + BUTTON_WIDTH / 2)) "$BUTTON_MIDDLE_Y"
-    # Timed from the return of the release: xdotool itself takes about
-    # 40 ms to start and connect, which is not the program's.
-    xdotool mousedown 1
-    sleep 0.05
-    xdotool mouseup 1
-    clicked=$(now_ms)
-    while ! ended "$pid"; do
-      [ $(($(now_ms) - clicked)) -gt 10000 ] && fail "the program did not end within 10 s of Exit"
-    done
-    gone=$(now_ms)
-    exit_ms=$((gone - clicked))
+    exit_ms=$(exit_time_ms "$pid")
   else
     kill "$pid"
   fi

@@ -18,3 +18,5 @@ for bench in "$build"/bench/*_bench; do
 done
 echo "== startup_bench"
 env -u QT_QPA_PLATFORM "$here/bench/startup_bench.sh" "$build/velanti" "$build/bench/floor_window"
+echo "== audio_load_bench"
+"$here/bench/audio_load_bench.sh" "$build/bench/audio_load_probe"

@@ -79,8 +79,9 @@ std::vector<std::string> builtDrivers(fluid_settings_t* settings) {
   return names;
 }
 
-// The default driver first, then the fallbacks, each once.
-std::vector<std::string> driverCandidates(fluid_settings_t* settings) {
+// The preferred driver when given, the default one, then the fallbacks,
+// each once.
+std::vector<std::string> driverCandidates(fluid_settings_t* settings, const std::string& preferred) {
   const std::vector<std::string> built = builtDrivers(settings);
   auto isBuilt = [&](const std::string& name) {
     for (const auto& b : built)
@@ -88,13 +89,14 @@ std::vector<std::string> driverCandidates(fluid_settings_t* settings) {
     return false;
   };
   std::vector<std::string> order;
+  auto add = [&](const std::string& name) {
+    if (!name.empty() && isBuilt(name) && std::find(order.begin(), order.end(), name) == order.end())
+      order.push_back(name);
+  };
+  add(preferred);
   char* current = nullptr;
-  if (fluid_settings_dupstr(settings, "audio.driver", &current) == FLUID_OK && current) {
-    if (*current && isBuilt(current)) order.emplace_back(current);
-    fluid_free(current);
-  }
-  for (const char* name : FALLBACK_DRIVERS)
-    if (isBuilt(name) && (order.empty() || order.front() != name)) order.emplace_back(name);
+  if (fluid_settings_getstr_default(settings, "audio.driver", &current) == FLUID_OK && current) add(current);
+  for (const char* name : FALLBACK_DRIVERS) add(name);
   return order;
 }
 
@@ -244,7 +246,7 @@ bool Synthesizer::openAudioOutput() {
   };
   std::string tried;
   const QuietStandardError quiet;
-  for (const std::string& name : driverCandidates(s)) {
+  for (const std::string& name : driverCandidates(s, options_.driver)) {
     tried += (tried.empty() ? "" : ", ") + name;
     if (fluid_settings_setstr(s, "audio.driver", name.c_str()) != FLUID_OK) continue;
     handles->framesRendered = 0;

@@ -31,6 +31,9 @@ struct SynthOptions {
   std::string soundfont;
   std::vector<std::string> soundfonts;
   bool audioOutput = true;   // false: nothing plays, the owner renders
+  // The audio driver tried first (a FluidSynth driver name), before the
+  // library's default and the others; empty: the default first.
+  std::string driver;
   int sampleRate = 48000;
   // The audio driver's buffering: periodSize x periods frames in all.
   int periodSize = 128;

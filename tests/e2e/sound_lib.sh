@@ -59,11 +59,12 @@ EOF
 
 # Starts the server prepare_pulse has set up; after stop_pulse, a new one at
 # the same socket.
+# PULSE_LOG_LEVEL (debug, ...) sets how much the server writes to server.log.
 run_pulse() {
   # No D-Bus session of the user is looked for, nor one started.
   DBUS_SESSION_BUS_ADDRESS=disabled: DISPLAY='' \
     pulseaudio --daemonize=no --exit-idle-time=-1 --use-pid-file=no -n -F "$PULSE_DIR/server.pa" \
-    --log-target=stderr >>"$PULSE_DIR/server.log" 2>&1 &
+    --log-target=stderr ${PULSE_LOG_LEVEL:+--log-level=$PULSE_LOG_LEVEL} >>"$PULSE_DIR/server.log" 2>&1 &
   PULSE_PID=$!
   for _ in $(seq 100); do
     pactl list short sinks 2>/dev/null | grep -q "$SINK" && return 0
@@ -215,4 +216,29 @@ check_key_recording() {
   holds "$share >= 0.5" || fail "$name: only $share of the sound is within a semitone of $hz Hz"
   holds "$silent_rms < $SILENCE_RMS" ||
     fail "$name: still sounding ${TAIL_SECONDS} s after the release (RMS $silent_rms)"
+}
+
+# The process $1 has ended (gone, or a zombie not yet waited for).
+process_ended() {
+  local stat
+  read -r stat 2>/dev/null <"/proc/$1/stat" || return 0
+  [[ "$stat" == *") Z "* ]]
+}
+
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+# Clicks the toolbar's Exit button and prints the milliseconds from the
+# release (its event sent) to the end of the process $1. The clock starts
+# after xdotool's return: xdotool itself takes about 40 ms to start.
+exit_time_ms() {
+  local clicked
+  pointer_to $(($(button_left "$BUTTON_EXIT") + BUTTON_WIDTH / 2)) "$BUTTON_MIDDLE_Y"
+  xdotool mousedown 1
+  sleep 0.05
+  xdotool mouseup 1
+  clicked=$(now_ms)
+  while ! process_ended "$1"; do
+    [ $(($(now_ms) - clicked)) -gt 10000 ] && fail "the program did not end within 10 s of Exit"
+  done
+  echo $(($(now_ms) - clicked))
 }

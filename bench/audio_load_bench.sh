@@ -7,11 +7,11 @@
 # stream; the note-on to onset time in the server's mix.
 # Usage: bench/audio_load_bench.sh path/to/audio_load_probe [DRIVER PERIOD_SIZE PERIODS]...
 #   each DRIVER PERIOD_SIZE PERIODS triple is one configuration; by default
-#   the program's own (alsa 128 2) and the other candidates.
+#   the program's own (alsa 128 4), the one before it (alsa 128 2) and others.
 source "$(dirname "$0")/../tests/e2e/lib.sh" "$1"
 source "$(dirname "$0")/../tests/e2e/sound_lib.sh"
 shift
-[ $# -gt 0 ] || set -- alsa 128 2 pulseaudio 128 2 alsa 256 2 alsa 64 4
+[ $# -gt 0 ] || set -- alsa 128 4 alsa 128 2 pulseaudio 512 2 alsa 192 2
 IDLE_S=${IDLE_S:-30} PLAY_S=${PLAY_S:-20} LOADED_S=${LOADED_S:-20}
 CPUS=${CPUS:-0,1}
 BUSY_CPU=${CPUS##*,}

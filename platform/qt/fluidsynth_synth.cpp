@@ -94,8 +94,16 @@ std::vector<std::string> driverCandidates(fluid_settings_t* settings, const std:
       order.push_back(name);
   };
   add(preferred);
-  char* current = nullptr;
-  if (fluid_settings_getstr_default(settings, "audio.driver", &current) == FLUID_OK && current) add(current);
+  // The library's own choice, as its settings hold it until a driver is
+  // chosen here (the registered default differs from it).
+  static const std::string libraryDefault = [&] {
+    std::string name;
+    char* current = nullptr;
+    if (fluid_settings_dupstr(settings, "audio.driver", &current) == FLUID_OK && current) name = current;
+    fluid_free(current);
+    return name;
+  }();
+  add(libraryDefault);
   for (const char* name : FALLBACK_DRIVERS) add(name);
   return order;
 }

@@ -35,9 +35,12 @@ struct SynthOptions {
   // library's default and the others; empty: the default first.
   std::string driver;
   int sampleRate = 48000;
-  // The audio driver's buffering: periodSize x periods frames in all.
+  // The audio driver's buffering: periodSize x periods frames in all. Four
+  // periods of 128 frames (10.7 ms) keep the note's onset within 15 ms of
+  // the press and hold the sound when the machine is busy; with two, the
+  // sound server grants three and the sound breaks up under load.
   int periodSize = 128;
-  int periods = 2;
+  int periods = 4;
   // Voices sounding at once: a chord of held keys and the release tails of
   // the keys before it, two voices a note in the stereo presets.
   int polyphony = 64;

@@ -133,6 +133,17 @@ struct EndOfRenderingThread {
 
 }  // namespace
 
+void prepareAudioEnvironment() {
+  static const bool prepared = [] {
+    // A JACK client must not start a JACK server of its own.
+    ::setenv("JACK_NO_START_SERVER", "1", 0);
+    // The role the PulseAudio driver would give its stream.
+    ::setenv("PULSE_PROP_media.role", "music", 0);
+    return true;
+  }();
+  (void)prepared;
+}
+
 void sayOnStandardError(const std::string& text) {
   std::fprintf(stderr, "velanti: %s\n", text.c_str());
   std::fflush(stderr);
@@ -182,7 +193,10 @@ bool Synthesizer::makeSynth() {
                    fluid_settings_setnum(s, "synth.sample-rate", options_.sampleRate) == FLUID_OK &&
                    fluid_settings_setint(s, "audio.period-size", options_.periodSize) == FLUID_OK &&
                    fluid_settings_setint(s, "audio.periods", options_.periods) == FLUID_OK &&
-                   fluid_settings_setint(s, "synth.polyphony", options_.polyphony) == FLUID_OK;
+                   fluid_settings_setint(s, "synth.polyphony", options_.polyphony) == FLUID_OK &&
+                   // Left empty, the driver does not set the stream's role in
+                   // the environment itself: prepareAudioEnvironment has.
+                   fluid_settings_setstr(s, "audio.pulseaudio.media-role", "") == FLUID_OK;
   if (!set) {
     problem_ = "the synthesiser's settings were refused";
     return false;
@@ -241,8 +255,7 @@ bool Synthesizer::loadOneSoundfont(const std::string& path) {
 bool Synthesizer::openAudioOutput() {
   if (!handles->synth) return false;
   fluid_settings_t* s = handles->settings.get();
-  // A JACK client must not start a JACK server of its own.
-  ::setenv("JACK_NO_START_SERVER", "1", 0);
+  prepareAudioEnvironment();
   // The driver renders through this, so that the frames it asks for are
   // counted: an output that stops asking has been lost.
   auto render = [](void* data, int frames, int effectCount, float* effects[], int outCount, float* out[]) {

@@ -115,6 +115,11 @@ class Synthesizer {
   double soundfontLoadMs_ = 0;
 };
 
+// Sets, once, what the audio drivers read from the environment. Changing the
+// environment while another thread reads it can crash the process, so the
+// port calls this on the main thread before its own thread starts.
+void prepareAudioEnvironment();
+
 // One line on standard error, "velanti: " and `text`, out at once whatever
 // the buffering a library has set.
 void sayOnStandardError(const std::string& text);

@@ -188,6 +188,7 @@ void midiOpen() {
   p.synth.reset();
   p.pending.clear();
   p.ready.store(false, std::memory_order_relaxed);
+  prepareAudioEnvironment();
   p.soundThread = std::thread([&p] { runSoundThread(p); });
 }
 

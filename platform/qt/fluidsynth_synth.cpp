@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <algorithm>
 #include <algorithm>
+#include <mutex>
 #include <set>
 #include <thread>
 #include <vector>
@@ -48,9 +49,16 @@ void silenceLibraryLog() {
 // The sound libraries under the drivers (ALSA, JACK) and the soundfont
 // loaders print their own complaints while being tried; they are held back
 // for the attempt's length.
+// Standard error is the process's: a quiet spell on one thread and a line
+// said on another take turns.
+std::mutex& standardErrorTurn() {
+  static std::mutex turn;
+  return turn;
+}
+
 class QuietStandardError {
  public:
-  QuietStandardError() {
+  QuietStandardError() : turn(standardErrorTurn()) {
     std::fflush(stderr);
     saved = ::dup(STDERR_FILENO);
     const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
@@ -68,6 +76,7 @@ class QuietStandardError {
   QuietStandardError& operator=(const QuietStandardError&) = delete;
 
  private:
+  std::lock_guard<std::mutex> turn;
   int saved = -1;
 };
 
@@ -145,6 +154,7 @@ void prepareAudioEnvironment() {
 }
 
 void sayOnStandardError(const std::string& text) {
+  const std::lock_guard turn(standardErrorTurn());
   std::fprintf(stderr, "velanti: %s\n", text.c_str());
   std::fflush(stderr);
 }
@@ -235,10 +245,13 @@ bool Synthesizer::loadOneSoundfont(const std::string& path) {
   // Loaded without giving every channel its preset: with dynamic sample
   // loading each preset a channel holds brings its samples, and only
   // channel 1 ever plays (channel 10's drum kit alone is 11 MiB).
+  // A file that is no soundfont at all is not handed to the loaders: the
+  // ones under FluidSynth (libinstpatch's among them) would complain about
+  // it in words of their own, and the port says it once.
+  if (!fluid_is_soundfont(path.c_str())) return false;
   int id = FLUID_FAILED;
   {
-    // The loaders under FluidSynth's (libinstpatch's among them) complain
-    // about a broken file in words of their own; the port says it once.
+    // A soundfont that breaks off is tried by the other loaders as well.
     const QuietStandardError quiet;
     id = fluid_synth_sfload(synth, path.c_str(), 0);
   }

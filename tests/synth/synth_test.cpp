@@ -180,6 +180,10 @@ struct BrokenSoundfont : ::testing::Test {
   void SetUp() override {
     real = platform::findSoundfont();
     ASSERT_FALSE(real.empty()) << "no General MIDI soundfont installed";
+    // The program's own port (MidiOut is linked in) builds its synthesiser
+    // on a thread, holding standard error back while it loads: over before
+    // standard error is captured here.
+    platform::midiPortSynthesizer();
     folder = std::filesystem::temp_directory_path() / ("velanti-sf-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
   }

@@ -31,12 +31,13 @@ Spread spreadOf(std::vector<double> v) {
 
 void reportOutput() {
   std::printf("Audio output\n");
-  // Reopened, to time the opening the program does before main.
+  // Reopened, to time the build the program starts before main: it runs
+  // on the port's thread while the window comes up.
   platform::midiClose();
   const auto start = Clock::now();
   platform::midiOpen();
-  const double openMs = msBetween(start, Clock::now());
   const platform::Synthesizer* port = platform::midiPortSynthesizer();
+  const double openMs = msBetween(start, Clock::now());
   if (port && port->hasAudioOutput()) {
     std::printf("  driver %s, %d frames x %d periods at %d Hz: %.2f ms configured latency\n",
                 port->audioDriverName().c_str(), port->periodSize(), port->periods(), port->sampleRate(),
@@ -48,7 +49,8 @@ void reportOutput() {
                 options.periodSize, options.periods, options.sampleRate,
                 1000.0 * options.periodSize * options.periods / options.sampleRate);
   }
-  std::printf("  opening the port (soundfont and driver): %.1f ms\n", openMs);
+  std::printf("  building the port's synthesiser on its thread (soundfont and driver): %.1f ms\n", openMs);
+  if (port) std::printf("  %d voices; soundfont %s\n", port->polyphony(), port->soundfont().c_str());
 }
 
 void reportSoundfontLoads() {

@@ -17,4 +17,6 @@ for bench in "$build"/bench/*_bench; do
   (cd "$(mktemp -d)" && env ${silent:+VELANTI_SILENT=1} "$bench")
 done
 echo "== startup_bench"
-env -u QT_QPA_PLATFORM "$here/bench/startup_bench.sh" "$build/velanti"
+env -u QT_QPA_PLATFORM "$here/bench/startup_bench.sh" "$build/velanti" "$build/bench/floor_window"
+echo "== audio_load_bench"
+"$here/bench/audio_load_bench.sh" "$build/bench/audio_load_probe"

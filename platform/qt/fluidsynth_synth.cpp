@@ -4,10 +4,16 @@
 #include <fluidsynth.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <algorithm>
+#include <algorithm>
+#include <mutex>
+#include <set>
+#include <thread>
 #include <vector>
 
 namespace platform {
@@ -40,11 +46,19 @@ void silenceLibraryLog() {
   (void)silenced;
 }
 
-// The sound libraries under the drivers (ALSA, JACK) print their own
-// complaints while being probed; they are held back for the probe's length.
+// The sound libraries under the drivers (ALSA, JACK) and the soundfont
+// loaders print their own complaints while being tried; they are held back
+// for the attempt's length.
+// Standard error is the process's: a quiet spell on one thread and a line
+// said on another take turns.
+std::mutex& standardErrorTurn() {
+  static std::mutex turn;
+  return turn;
+}
+
 class QuietStandardError {
  public:
-  QuietStandardError() {
+  QuietStandardError() : turn(standardErrorTurn()) {
     std::fflush(stderr);
     saved = ::dup(STDERR_FILENO);
     const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
@@ -62,6 +76,7 @@ class QuietStandardError {
   QuietStandardError& operator=(const QuietStandardError&) = delete;
 
  private:
+  std::lock_guard<std::mutex> turn;
   int saved = -1;
 };
 
@@ -73,8 +88,9 @@ std::vector<std::string> builtDrivers(fluid_settings_t* settings) {
   return names;
 }
 
-// The default driver first, then the fallbacks, each once.
-std::vector<std::string> driverCandidates(fluid_settings_t* settings) {
+// The preferred driver when given, the default one, then the fallbacks,
+// each once.
+std::vector<std::string> driverCandidates(fluid_settings_t* settings, const std::string& preferred) {
   const std::vector<std::string> built = builtDrivers(settings);
   auto isBuilt = [&](const std::string& name) {
     for (const auto& b : built)
@@ -82,13 +98,22 @@ std::vector<std::string> driverCandidates(fluid_settings_t* settings) {
     return false;
   };
   std::vector<std::string> order;
-  char* current = nullptr;
-  if (fluid_settings_dupstr(settings, "audio.driver", &current) == FLUID_OK && current) {
-    if (*current && isBuilt(current)) order.emplace_back(current);
+  auto add = [&](const std::string& name) {
+    if (!name.empty() && isBuilt(name) && std::find(order.begin(), order.end(), name) == order.end())
+      order.push_back(name);
+  };
+  add(preferred);
+  // The library's own choice, as its settings hold it until a driver is
+  // chosen here (the registered default differs from it).
+  static const std::string libraryDefault = [&] {
+    std::string name;
+    char* current = nullptr;
+    if (fluid_settings_dupstr(settings, "audio.driver", &current) == FLUID_OK && current) name = current;
     fluid_free(current);
-  }
-  for (const char* name : FALLBACK_DRIVERS)
-    if (isBuilt(name) && (order.empty() || order.front() != name)) order.emplace_back(name);
+    return name;
+  }();
+  add(libraryDefault);
+  for (const char* name : FALLBACK_DRIVERS) add(name);
   return order;
 }
 
@@ -99,14 +124,56 @@ struct Synthesizer::Handles {
   std::unique_ptr<fluid_settings_t, SettingsDeleter> settings;
   std::unique_ptr<fluid_synth_t, SynthDeleter> synth;
   std::unique_ptr<fluid_audio_driver_t, DriverDeleter> driver;
+  // Kept by the driver's thread, read by whoever watches the output.
+  std::atomic<uint64_t> framesRendered{0};
+  std::atomic<bool> outputEnded{false};
 };
 
-std::string findSoundfont() {
-  for (const char* place : SOUNDFONT_PLACES) {
-    std::error_code error;
-    if (std::filesystem::is_regular_file(place, error)) return place;
+namespace {
+
+// Marks the output ended when the thread that renders for it ends: a driver
+// whose sound server has gone ends its thread on the first failed write.
+struct EndOfRenderingThread {
+  std::atomic<bool>* ended = nullptr;
+  ~EndOfRenderingThread() {
+    if (ended) ended->store(true);
   }
-  return {};
+};
+
+}  // namespace
+
+void prepareAudioEnvironment() {
+  static const bool prepared = [] {
+    // A JACK client must not start a JACK server of its own.
+    ::setenv("JACK_NO_START_SERVER", "1", 0);
+    // The role the PulseAudio driver would give its stream.
+    ::setenv("PULSE_PROP_media.role", "music", 0);
+    return true;
+  }();
+  (void)prepared;
+}
+
+void sayOnStandardError(const std::string& text) {
+  const std::lock_guard turn(standardErrorTurn());
+  std::fprintf(stderr, "velanti: %s\n", text.c_str());
+  std::fflush(stderr);
+}
+
+std::vector<std::string> existingSoundfonts(std::span<const char* const> places) {
+  std::vector<std::string> found;
+  std::set<std::filesystem::path> files;
+  for (const char* place : places) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(place, error)) continue;
+    const std::filesystem::path file = std::filesystem::canonical(place, error);
+    if (error || files.insert(file).second) found.emplace_back(place);
+  }
+  return found;
+}
+
+std::string findSoundfont() {
+  const std::vector<std::string> found = existingSoundfonts();
+  return found.empty() ? std::string() : found.front();
 }
 
 Synthesizer::Synthesizer(const SynthOptions& options) : options_(options), handles(std::make_unique<Handles>()) {
@@ -115,10 +182,13 @@ Synthesizer::Synthesizer(const SynthOptions& options) : options_(options), handl
     handles->synth.reset();
     return;
   }
-  if (options_.audioOutput) openAudioDriver();
+  if (options_.audioOutput) openAudioOutput();
 }
 
-Synthesizer::~Synthesizer() = default;
+Synthesizer::~Synthesizer() {
+  // The driver first: its thread renders from the synth.
+  if (handles) handles->driver.reset();
+}
 
 bool Synthesizer::makeSynth() {
   handles->settings.reset(new_fluid_settings());
@@ -132,7 +202,11 @@ bool Synthesizer::makeSynth() {
   const bool set = fluid_settings_setint(s, "synth.dynamic-sample-loading", 1) == FLUID_OK &&
                    fluid_settings_setnum(s, "synth.sample-rate", options_.sampleRate) == FLUID_OK &&
                    fluid_settings_setint(s, "audio.period-size", options_.periodSize) == FLUID_OK &&
-                   fluid_settings_setint(s, "audio.periods", options_.periods) == FLUID_OK;
+                   fluid_settings_setint(s, "audio.periods", options_.periods) == FLUID_OK &&
+                   fluid_settings_setint(s, "synth.polyphony", options_.polyphony) == FLUID_OK &&
+                   // Left empty, the driver does not set the stream's role in
+                   // the environment itself: prepareAudioEnvironment has.
+                   fluid_settings_setstr(s, "audio.pulseaudio.media-role", "") == FLUID_OK;
   if (!set) {
     problem_ = "the synthesiser's settings were refused";
     return false;
@@ -146,37 +220,85 @@ bool Synthesizer::makeSynth() {
 }
 
 bool Synthesizer::loadSoundfont() {
-  if (options_.soundfont.empty()) {
+  std::vector<std::string> candidates = options_.soundfonts;
+  if (!options_.soundfont.empty()) candidates.insert(candidates.begin(), options_.soundfont);
+  if (candidates.empty()) {
     problem_ = "no General MIDI soundfont";
     return false;
   }
+  for (size_t i = 0; i < candidates.size(); ++i) {
+    if (loadOneSoundfont(candidates[i])) return true;
+    // Worth a line even when the next one plays: the user hears another
+    // instrument set than the best one installed.
+    if (i + 1 < candidates.size())
+      sayOnStandardError("the soundfont " + candidates[i] + " could not be loaded; trying " + candidates[i + 1]);
+  }
+  problem_ = candidates.size() == 1
+                 ? "the soundfont " + candidates.front() + " could not be loaded"
+                 : "none of the soundfonts could be loaded (the last tried: " + candidates.back() + ")";
+  return false;
+}
+
+bool Synthesizer::loadOneSoundfont(const std::string& path) {
+  fluid_synth_t* synth = handles->synth.get();
   const auto start = std::chrono::steady_clock::now();
-  const int id = fluid_synth_sfload(handles->synth.get(), options_.soundfont.c_str(), 1);
-  soundfontLoadMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-  if (id == FLUID_FAILED) {
-    problem_ = "the soundfont " + options_.soundfont + " could not be loaded";
+  // Loaded without giving every channel its preset: with dynamic sample
+  // loading each preset a channel holds brings its samples, and only
+  // channel 1 ever plays (channel 10's drum kit alone is 11 MiB).
+  // A file that is no soundfont at all is not handed to the loaders: the
+  // ones under FluidSynth (libinstpatch's among them) would complain about
+  // it in words of their own, and the port says it once.
+  if (!fluid_is_soundfont(path.c_str())) return false;
+  int id = FLUID_FAILED;
+  {
+    // A soundfont that breaks off is tried by the other loaders as well.
+    const QuietStandardError quiet;
+    id = fluid_synth_sfload(synth, path.c_str(), 0);
+  }
+  if (id == FLUID_FAILED) return false;
+  if (fluid_synth_program_select(synth, CHANNEL, id, 0, 0) != FLUID_OK) {
+    fluid_synth_sfunload(synth, id, 0);
     return false;
   }
+  soundfontLoadMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  loadedSoundfont_ = path;
   return true;
 }
 
-bool Synthesizer::openAudioDriver() {
+bool Synthesizer::openAudioOutput() {
+  if (!handles->synth) return false;
   fluid_settings_t* s = handles->settings.get();
-  // A JACK client must not start a JACK server of its own.
-  ::setenv("JACK_NO_START_SERVER", "1", 0);
+  prepareAudioEnvironment();
+  // The driver renders through this, so that the frames it asks for are
+  // counted: an output that stops asking has been lost.
+  auto render = [](void* data, int frames, int effectCount, float* effects[], int outCount, float* out[]) {
+    auto* h = static_cast<Handles*>(data);
+    thread_local EndOfRenderingThread endOfThread;
+    endOfThread.ended = &h->outputEnded;
+    h->framesRendered.fetch_add(uint64_t(frames), std::memory_order_relaxed);
+    return fluid_synth_process(h->synth.get(), frames, effectCount, effects, outCount, out);
+  };
   std::string tried;
   const QuietStandardError quiet;
-  for (const std::string& name : driverCandidates(s)) {
+  for (const std::string& name : driverCandidates(s, options_.driver)) {
     tried += (tried.empty() ? "" : ", ") + name;
     if (fluid_settings_setstr(s, "audio.driver", name.c_str()) != FLUID_OK) continue;
-    handles->driver.reset(new_fluid_audio_driver(s, handles->synth.get()));
+    handles->framesRendered = 0;
+    handles->outputEnded = false;
+    handles->driver.reset(new_fluid_audio_driver2(s, render, handles.get()));
     if (handles->driver) {
       driverName_ = name;
+      problem_.clear();
       return true;
     }
   }
   problem_ = "no audio output could be opened (tried " + (tried.empty() ? std::string("none") : tried) + ")";
   return false;
+}
+
+void Synthesizer::closeAudioOutput() {
+  handles->driver.reset();
+  driverName_.clear();
 }
 
 bool Synthesizer::canPlay() const { return handles->synth != nullptr; }
@@ -213,6 +335,42 @@ void Synthesizer::send(uint32_t packedMessage) {
 void Synthesizer::render(float* left, float* right, int frames) {
   if (!handles->synth || handles->driver) return;
   fluid_synth_write_float(handles->synth.get(), frames, left, 0, 1, right, 0, 1);
+}
+
+uint64_t Synthesizer::framesRendered() const { return handles->framesRendered.load(std::memory_order_relaxed); }
+
+bool Synthesizer::outputEnded() const { return handles->outputEnded.load(); }
+
+int Synthesizer::polyphony() const { return handles->synth ? fluid_synth_get_polyphony(handles->synth.get()) : 0; }
+
+void Synthesizer::silenceAll() {
+  if (handles->synth) fluid_synth_all_sounds_off(handles->synth.get(), -1);
+}
+
+void Synthesizer::fadeOut(int fadeMs) {
+  fluid_synth_t* synth = handles->synth.get();
+  if (!synth) return;
+  fluid_synth_all_notes_off(synth, -1);
+  if (!handles->driver || fluid_synth_get_active_voice_count(synth) == 0) return;
+  // The gain in steps of a millisecond: each voice glides to its new level
+  // over one 64-frame block, so that the steps join into one smooth fade.
+  const float gain = fluid_synth_get_gain(synth);
+  const int steps = std::max(1, fadeMs);
+  for (int i = 1; i <= steps; ++i) {
+    fluid_synth_set_gain(synth, gain * float(steps - i) / float(steps));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  fluid_synth_all_sounds_off(synth, -1);
+  // The last faded blocks on their way through the driver's buffers.
+  std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(2 * outputLatencyMs()));
+}
+
+void Synthesizer::abandon() {
+  // Kept reachable, so that a leak checker sees it was let go on purpose.
+  static auto* abandoned = new std::vector<Handles*>;
+  abandoned->push_back(handles.release());
+  handles = std::make_unique<Handles>();
+  driverName_.clear();
 }
 
 }  // namespace platform

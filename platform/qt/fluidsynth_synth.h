@@ -7,26 +7,43 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace platform {
 
-// Where the General MIDI soundfont is looked for; the first file that exists
-// wins. Empty when there is none.
+// Where the General MIDI soundfont is looked for, best first.
 constexpr std::array<const char*, 6> SOUNDFONT_PLACES = {
     "/usr/share/sounds/sf3/default-GM.sf3", "/usr/share/sounds/sf2/default-GM.sf2",
     "/usr/share/sounds/sf2/FluidR3_GM.sf2", "/usr/share/sounds/sf2/TimGM6mb.sf2",
     "/usr/share/soundfonts/default.sf2",    "/usr/share/soundfonts/FluidR3_GM.sf2",
 };
+// The places of `places` that hold a file, in their order, each file once
+// (the default-GM names are links to one of the others).
+std::vector<std::string> existingSoundfonts(std::span<const char* const> places = SOUNDFONT_PLACES);
+// The first of them; empty when there is none.
 std::string findSoundfont();
 
 struct SynthOptions {
-  std::string soundfont;     // the file to load
+  // The files to load, tried in order until one loads: `soundfont` first
+  // when given, then `soundfonts`.
+  std::string soundfont;
+  std::vector<std::string> soundfonts;
   bool audioOutput = true;   // false: nothing plays, the owner renders
+  // The audio driver tried first (a FluidSynth driver name), before the
+  // library's default and the others; empty: the default first.
+  std::string driver;
   int sampleRate = 48000;
-  // The audio driver's buffering: periodSize x periods frames in all.
+  // The audio driver's buffering: periodSize x periods frames in all. Four
+  // periods of 128 frames (10.7 ms) keep the note's onset within 15 ms of
+  // the press and hold the sound when the machine is busy; with two, the
+  // sound server grants three and the sound breaks up under load.
   int periodSize = 128;
-  int periods = 2;
+  int periods = 4;
+  // Voices sounding at once: a chord of held keys and the release tails of
+  // the keys before it, two voices a note in the stereo presets.
+  int polyphony = 64;
 };
 
 class Synthesizer {
@@ -42,10 +59,12 @@ class Synthesizer {
   // Why it cannot play or has no audio output; empty when nothing is wrong.
   const std::string& problem() const { return problem_; }
   const std::string& audioDriverName() const { return driverName_; }
+  const std::string& soundfont() const { return loadedSoundfont_; }
   double soundfontLoadMs() const { return soundfontLoadMs_; }
   int sampleRate() const { return options_.sampleRate; }
   int periodSize() const { return options_.periodSize; }
   int periods() const { return options_.periods; }
+  int polyphony() const;
   // What the audio driver is configured to buffer, in milliseconds.
   double outputLatencyMs() const;
 
@@ -54,27 +73,71 @@ class Synthesizer {
   void send(uint32_t packedMessage);
 
   // The next `frames` of stereo output, for a synthesiser made without
-  // audio output (the audio driver renders otherwise).
+  // audio output or whose output has been closed (the audio driver renders
+  // otherwise).
   void render(float* left, float* right, int frames);
+
+  // Frames the audio driver has asked for since it was opened: it stops
+  // counting when the output is lost.
+  uint64_t framesRendered() const;
+  // The audio driver's thread has ended: its output is gone.
+  bool outputEnded() const;
+
+  // Every note ended at once, without release; a note held on through a
+  // lost output must not sound when the output is back.
+  void silenceAll();
+  // Releases every note and fades the output to silence within about
+  // `fadeMs`, so that the output can end without a click.
+  void fadeOut(int fadeMs);
+
+  // Closes the audio output (waiting for the driver's thread), then opens
+  // another one; false, with problem() saying why, when none opens.
+  void closeAudioOutput();
+  bool openAudioOutput();
+
+  // Gives up the synthesiser without deleting it: its driver goes on
+  // rendering (silence, after fadeOut) until the process ends. Deleting a
+  // young driver waits for the sound server for up to two seconds, which an
+  // exit must not.
+  void abandon();
 
  private:
   struct Handles;
   bool makeSynth();
   bool loadSoundfont();
-  bool openAudioDriver();
+  bool loadOneSoundfont(const std::string& path);
 
   SynthOptions options_;
   std::unique_ptr<Handles> handles;
   std::string problem_;
   std::string driverName_;
+  std::string loadedSoundfont_;
   double soundfontLoadMs_ = 0;
 };
 
-// The MIDI port's synthesiser while the port is open and can play, or null.
+// Sets, once, what the audio drivers read from the environment. Changing the
+// environment while another thread reads it can crash the process, so the
+// port calls this on the main thread before its own thread starts.
+void prepareAudioEnvironment();
+
+// One line on standard error, "velanti: " and `text`, out at once whatever
+// the buffering a library has set.
+void sayOnStandardError(const std::string& text);
+
+// The MIDI port's synthesiser while the port is open and can play, or null;
+// waits for the synthesiser being built.
 Synthesizer* midiPortSynthesizer();
 
 // Called with every message the program sends through the port, just before
-// the synthesiser gets it (also when the port is silent); empty stops it.
+// the synthesiser gets it (also when the port is silent or still being
+// built); empty stops it.
 void setMidiSendObserver(std::function<void(uint32_t packedMessage)> observer);
+
+// For tests of the hand-over: called with every message as the port's
+// synthesiser gets it, on whichever thread hands it over; and run on the
+// port's thread before each build of the synthesiser (midiOpen), so that a
+// test can hold the build back. Set both before midiOpen.
+void setMidiDeliveryObserver(std::function<void(uint32_t packedMessage)> observer);
+void setMidiBuildHook(std::function<void()> hook);
 
 }  // namespace platform

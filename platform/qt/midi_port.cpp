@@ -1,8 +1,20 @@
 // The MIDI port of the program: an embedded synthesiser that plays each
 // message the moment it is sent. With no soundfont or no audio output the
 // program runs on in silence and says once on standard error why.
+//
+// The synthesiser is built on a thread of its own, so that the window paints
+// while the soundfont loads and the audio output opens; what is sent meanwhile
+// waits in order and is handed over the moment the synthesiser is there. The
+// same thread then watches the output: a sound server that goes away stops
+// asking for sound, and the output is reopened once one is back.
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #include "platform/platform.h"
 #include "platform/qt/fluidsynth_synth.h"
@@ -11,11 +23,39 @@ namespace platform {
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+// An output whose driver still runs but has asked for nothing this long is
+// taken as lost too. A null sink may ask for nothing for two seconds while a
+// stream starts.
+constexpr auto OUTPUT_STALL = 5s;
+constexpr auto WATCH_INTERVAL = 250ms;
+// While the output is lost: how often the synthesiser is run on in silence,
+// and how often a new output is tried.
+constexpr auto SILENT_RENDER_INTERVAL = 10ms;
+constexpr auto REOPEN_INTERVAL = 1s;
+// At exit, a note still sounding fades out over this long.
+constexpr int EXIT_FADE_MS = 20;
+
 struct Port {
-  std::unique_ptr<Synthesizer> synth;
   std::function<void(uint32_t)> observer;
+  std::function<void(uint32_t)> deliveryObserver;
+  std::function<void()> buildHook;
   bool silenceReported = false;
   std::FILE* trace = nullptr;
+
+  // Guards `pending`, `synth` and `ready` while the synthesiser is built,
+  // and `stopping` for the sound thread.
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::vector<uint32_t> pending;
+  std::unique_ptr<Synthesizer> synth;
+  // Set once the build has ended (with or without a synthesiser): from then
+  // on messages go straight to `synth`, which no longer changes.
+  std::atomic<bool> ready{false};
+  bool stopping = false;
+  std::thread soundThread;
 };
 
 // A function-local static: MidiOut, a global, opens the port before main
@@ -28,7 +68,7 @@ Port& port() {
 void reportSilence(Port& p, const std::string& why) {
   if (p.silenceReported) return;
   p.silenceReported = true;
-  std::fprintf(stderr, "velanti: running without sound: %s\n", why.c_str());
+  sayOnStandardError("running without sound: " + why);
 }
 
 std::string soundfontMissing() {
@@ -48,46 +88,169 @@ void openTrace(Port& p) {
   p.trace = std::fopen(path, "ae");
 }
 
-}  // namespace
+void writeTrace(Port& p, uint32_t message) {
+  if (!p.trace) return;
+  std::fprintf(p.trace, "%06x\n", unsigned(message));
+  std::fflush(p.trace);
+}
 
-void midiOpen() {
-  Port& p = port();
-  p.synth.reset();
-  openTrace(p);
+// The synthesiser the port plays on, or null (and the reason said) when it
+// cannot play.
+std::unique_ptr<Synthesizer> buildSynthesizer(Port& p) {
   SynthOptions options;
-  options.soundfont = findSoundfont();
+  options.soundfonts = existingSoundfonts();
   options.audioOutput = !silentRun();
-  if (options.soundfont.empty()) {
+  if (options.soundfonts.empty()) {
     reportSilence(p, soundfontMissing());
-    return;
+    return nullptr;
   }
   auto synth = std::make_unique<Synthesizer>(options);
   if (!synth->canPlay() || (options.audioOutput && !synth->hasAudioOutput())) {
     reportSilence(p, synth->problem());
-    return;
+    return nullptr;
   }
-  p.synth = std::move(synth);
+  return synth;
+}
+
+// Waits `interval` on the sound thread; true when the port is being closed.
+bool stopRequested(Port& p, Clock::duration interval) {
+  std::unique_lock lock(p.mutex);
+  return p.changed.wait_for(lock, interval, [&] { return p.stopping; });
+}
+
+// The output is lost: the synthesiser runs on unheard, so that what is sent
+// meanwhile is played out and forgotten, until an output opens again. Notes
+// still sounding then are ended, not carried into the new output.
+void reopenLostOutput(Port& p, Synthesizer& synth) {
+  sayOnStandardError("the audio output (" + synth.audioDriverName() +
+                     ") was lost; running without sound until it is back");
+  synth.closeAudioOutput();
+  std::vector<float> left, right;
+  auto rendered = Clock::now();
+  auto tried = rendered;
+  while (!stopRequested(p, SILENT_RENDER_INTERVAL)) {
+    const auto now = Clock::now();
+    const int frames = int(std::chrono::duration<double>(now - rendered).count() * synth.sampleRate());
+    rendered = now;
+    left.resize(size_t(frames));
+    right.resize(size_t(frames));
+    synth.render(left.data(), right.data(), frames);
+    if (now - tried < REOPEN_INTERVAL) continue;
+    tried = now;
+    synth.silenceAll();
+    synth.render(left.data(), right.data(), std::min(frames, 64));
+    if (synth.openAudioOutput()) {
+      sayOnStandardError("the audio output is back (" + synth.audioDriverName() + ")");
+      return;
+    }
+  }
+}
+
+// Notices an output whose driver has ended or that has stopped asking for
+// sound.
+void watchOutput(Port& p, Synthesizer& synth) {
+  uint64_t frames = synth.framesRendered();
+  auto progressed = Clock::now();
+  while (!stopRequested(p, WATCH_INTERVAL)) {
+    const uint64_t now = synth.framesRendered();
+    if (now != frames) {
+      frames = now;
+      progressed = Clock::now();
+    }
+    if (!synth.outputEnded() && Clock::now() - progressed < OUTPUT_STALL) continue;
+    reopenLostOutput(p, synth);
+    frames = synth.framesRendered();
+    progressed = Clock::now();
+  }
+}
+
+void deliver(Port& p, Synthesizer& synth, uint32_t message) {
+  if (p.deliveryObserver) p.deliveryObserver(message);
+  synth.send(message);
+}
+
+void runSoundThread(Port& p) {
+  if (p.buildHook) p.buildHook();
+  std::unique_ptr<Synthesizer> synth = buildSynthesizer(p);
+  Synthesizer* playing = synth.get();
+  {
+    const std::lock_guard lock(p.mutex);
+    if (synth)
+      for (uint32_t message : p.pending) deliver(p, *synth, message);
+    p.pending.clear();
+    p.synth = std::move(synth);
+    p.ready.store(true, std::memory_order_release);
+  }
+  p.changed.notify_all();
+  if (playing && playing->hasAudioOutput()) watchOutput(p, *playing);
+}
+
+void stopSoundThread(Port& p) {
+  if (!p.soundThread.joinable()) return;
+  {
+    const std::lock_guard lock(p.mutex);
+    p.stopping = true;
+  }
+  p.changed.notify_all();
+  p.soundThread.join();
+  p.stopping = false;
+}
+
+}  // namespace
+
+void midiOpen() {
+  Port& p = port();
+  stopSoundThread(p);
+  p.synth.reset();
+  p.pending.clear();
+  p.ready.store(false, std::memory_order_relaxed);
+  openTrace(p);
+  prepareAudioEnvironment();
+  p.soundThread = std::thread([&p] { runSoundThread(p); });
 }
 
 void midiSend(uint32_t packedMessage) {
   Port& p = port();
   if (p.observer) p.observer(packedMessage);
-  if (p.trace) {
-    std::fprintf(p.trace, "%06x\n", unsigned(packedMessage));
-    std::fflush(p.trace);
+  writeTrace(p, packedMessage);
+  if (!p.ready.load(std::memory_order_acquire)) {
+    const std::lock_guard lock(p.mutex);
+    if (!p.ready.load(std::memory_order_relaxed)) {
+      p.pending.push_back(packedMessage);
+      return;
+    }
   }
-  if (p.synth) p.synth->send(packedMessage);
+  if (p.synth) deliver(p, *p.synth, packedMessage);
 }
 
+// Called at exit, once the settings are saved: a note still sounding fades
+// out, and the audio driver is left to the end of the process instead of
+// being deleted, which can take two seconds.
 void midiClose() {
   Port& p = port();
+  stopSoundThread(p);
+  if (p.synth) {
+    p.synth->fadeOut(EXIT_FADE_MS);
+    p.synth->abandon();
+  }
   p.synth.reset();
   if (p.trace) std::fclose(p.trace);
   p.trace = nullptr;
 }
 
-Synthesizer* midiPortSynthesizer() { return port().synth.get(); }
+Synthesizer* midiPortSynthesizer() {
+  Port& p = port();
+  std::unique_lock lock(p.mutex);
+  p.changed.wait(lock, [&] { return p.ready.load(std::memory_order_relaxed) || !p.soundThread.joinable(); });
+  return p.synth.get();
+}
 
 void setMidiSendObserver(std::function<void(uint32_t)> observer) { port().observer = std::move(observer); }
+
+void setMidiDeliveryObserver(std::function<void(uint32_t)> observer) {
+  port().deliveryObserver = std::move(observer);
+}
+
+void setMidiBuildHook(std::function<void()> hook) { port().buildHook = std::move(hook); }
 
 }  // namespace platform

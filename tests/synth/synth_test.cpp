@@ -2,7 +2,12 @@
 // audio device): the messages the program sends must be heard as meant.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <numeric>
 #include <vector>
@@ -167,6 +172,92 @@ TEST(SynthPlaces, AMissingSoundfontLeavesASilentSynthesiserThatSaysWhy) {
   EXPECT_FALSE(synth.canPlay());
   EXPECT_NE(synth.problem().find("/nonexistent/none.sf2"), std::string::npos);
   synth.send(C4_ON);  // harmless
+}
+
+// A soundfont of the list that exists but cannot be loaded is passed over
+// with one line naming it, and the next one plays.
+struct BrokenSoundfont : ::testing::Test {
+  void SetUp() override {
+    real = platform::findSoundfont();
+    ASSERT_FALSE(real.empty()) << "no General MIDI soundfont installed";
+    // The program's own port (MidiOut is linked in) builds its synthesiser
+    // on a thread, holding standard error back while it loads: over before
+    // standard error is captured here.
+    platform::midiPortSynthesizer();
+    folder = std::filesystem::temp_directory_path() / ("velanti-sf-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+  }
+  void TearDown() override { std::filesystem::remove_all(folder); }
+
+  std::string write(const std::string& name, const std::string& bytes) {
+    const std::filesystem::path path = folder / name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path.string();
+  }
+
+  // The real soundfont's first `bytes`: its header promises far more.
+  std::string truncated(size_t bytes) {
+    std::ifstream in(real, std::ios::binary);
+    std::string head(bytes, '\0');
+    in.read(head.data(), std::streamsize(bytes));
+    return head;
+  }
+
+  std::string real;
+  std::filesystem::path folder;
+};
+
+TEST_F(BrokenSoundfont, IsSkippedWithOneLineAndTheNextOnePlays) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"empty", ""},
+      {"not a soundfont", std::string(4096, 'x')},
+      {"truncated", truncated(64 * 1024)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string broken = write("broken.sf2", c.bytes);
+    platform::SynthOptions options;
+    options.soundfonts = {broken, real};
+    options.audioOutput = false;
+    ::testing::internal::CaptureStderr();
+    platform::Synthesizer synth(options);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(synth.canPlay()) << synth.problem();
+    EXPECT_EQ(synth.soundfont(), real);
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find(broken), std::string::npos) << said;
+    synth.send(C4_ON);
+    Samples left(RATE / 2), right(RATE / 2);
+    synth.render(left.data(), right.data(), RATE / 2);
+    EXPECT_GT(rms(left), 1e-3);
+  }
+}
+
+TEST_F(BrokenSoundfont, WhenNoneLoadsTheSynthesiserIsSilentAndSaysWhy) {
+  platform::SynthOptions options;
+  options.soundfonts = {write("a.sf2", "RIFF"), write("b.sf2", std::string(100, '\0'))};
+  options.audioOutput = false;
+  ::testing::internal::CaptureStderr();
+  platform::Synthesizer synth(options);
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(synth.canPlay());
+  EXPECT_NE(synth.problem().find("b.sf2"), std::string::npos) << synth.problem();
+  synth.send(C4_ON);  // harmless
+}
+
+// The list of places: each file once, missing ones left out, in order.
+TEST_F(BrokenSoundfont, EachExistingFileOfThePlacesIsTriedOnceInOrder) {
+  const std::string a = write("a.sf2", "a"), b = write("b.sf2", "b");
+  const std::filesystem::path link = folder / "link.sf2";
+  std::filesystem::create_symlink(b, link);
+  const std::string missing = (folder / "missing.sf2").string();
+  const std::string linkName = link.string();
+  const char* places[] = {missing.c_str(), linkName.c_str(), a.c_str(), b.c_str(), folder.c_str()};
+  EXPECT_EQ(platform::existingSoundfonts(places), (std::vector<std::string>{linkName, a}));
 }
 
 }  // namespace

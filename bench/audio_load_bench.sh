@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Dropouts and press-to-onset of the program's synthesiser through a
+# PulseAudio server of the bench's own, on two CPUs of the machine (so that
+# "every core but one busy" is one busy loop, whatever the machine): the
+# server's underruns counted over 30 s idle, 20 s playing and 20 s playing
+# with the other CPU busy; the buffering the server actually granted the
+# stream; the note-on to onset time in the server's mix.
+# Usage: bench/audio_load_bench.sh path/to/audio_load_probe [DRIVER PERIOD_SIZE PERIODS]...
+#   each DRIVER PERIOD_SIZE PERIODS triple is one configuration; by default
+#   the program's own (alsa 128 4), the one before it (alsa 128 2) and others.
+source "$(dirname "$0")/../tests/e2e/lib.sh" "$1"
+source "$(dirname "$0")/../tests/e2e/sound_lib.sh"
+shift
+[ $# -gt 0 ] || set -- alsa 128 4 alsa 128 2 pulseaudio 512 2 alsa 192 2
+IDLE_S=${IDLE_S:-30} PLAY_S=${PLAY_S:-20} LOADED_S=${LOADED_S:-20}
+CPUS=${CPUS:-0,1}
+BUSY_CPU=${CPUS##*,}
+BUSY_PID=""
+
+bench_cleanup() {
+  if [ -n "$BUSY_PID" ]; then kill "$BUSY_PID" 2>/dev/null || true; fi
+  sound_cleanup
+}
+trap bench_cleanup EXIT
+
+underruns() { grep -c "Implicit underrun" "$PULSE_DIR/server.log" || true; }
+
+# Runs one configuration; prints its figures.
+run_configuration() {
+  local driver=$1 period=$2 periods=$3 line phase="" from=0 log_start measured_from
+  local -A counts=() gaps=()
+  local gaps_before=0
+  log_start=$(wc -l <"$PULSE_DIR/server.log")
+  echo "== $driver, $period frames x $periods periods"
+  while read -r line; do
+    case "$line" in
+      "GAPS "*)
+        [ -n "$phase" ] && gaps[$phase]=$((${line#GAPS } - gaps_before))
+        gaps_before=${line#GAPS }
+        ;;
+      "PHASE "*)
+        [ -n "$phase" ] && counts[$phase]=$(($(underruns) - from))
+        [ "$phase" = loaded ] && { kill "$BUSY_PID"; wait "$BUSY_PID" 2>/dev/null || true; BUSY_PID=""; }
+        phase=${line#PHASE }
+        from=$(underruns)
+        [ "$phase" = idle ] && measured_from=$(wc -l <"$PULSE_DIR/server.log")
+        if [ "$phase" = loaded ]; then
+          taskset -c "$BUSY_CPU" bash -c 'while :; do :; done' &
+          BUSY_PID=$!
+        fi
+        ;;
+      *) echo "  $line" ;;
+    esac
+  done < <(taskset -c "$CPUS" "$VELANTI" "$driver" "$period" "$periods" "$IDLE_S" "$PLAY_S" "$LOADED_S")
+  # What the server granted the stream: its target length and request size.
+  # The ALSA plug-in may open its stream more than once while it settles:
+  # the last stream made before the measures began is the one measured.
+  awk -v from="$log_start" -v to="$measured_from" 'NR >= from && NR < to && /Requested tlength/ { asked = $0 }
+    NR >= from && NR < to && /Final latency/ { final = $0 }
+    END { sub(/^.*protocol-native.c: /, "  server: ", asked); sub(/^.*protocol-native.c: /, "  server: ", final)
+          print asked; print final }' "$PULSE_DIR/server.log"
+  echo "  server underruns: ${counts[idle]:-?} in ${IDLE_S} s idle, ${counts[playing]:-?} in ${PLAY_S} s playing," \
+    "${counts[loaded]:-?} in ${LOADED_S} s playing with CPU $BUSY_CPU busy (on CPUs $CPUS)"
+  echo "  gaps heard in a continuous organ: ${gaps[playing]:-?} in ${PLAY_S} s playing," \
+    "${gaps[loaded]:-?} in ${LOADED_S} s with CPU $BUSY_CPU busy"
+}
+
+PULSE_LOG_LEVEL=debug
+prepare_pulse
+run_pulse
+# The server on the same CPUs as the synthesiser.
+taskset -a -p -c "$CPUS" "$PULSE_PID" >/dev/null
+while [ $# -ge 3 ]; do
+  run_configuration "$1" "$2" "$3"
+  shift 3
+done
+stop_pulse

@@ -33,10 +33,12 @@ trap e2e_cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # Starts Xvfb on a display it picks itself, so that test runs side by side
-# never race for the same one.
+# never race for the same one. Without -noreset the server resets itself when
+# its last client leaves, and a program started again at that moment finds no
+# display and aborts.
 start_x() {
   local numbers="$WORKDIR/xvfb.display"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$numbers" >"$WORKDIR/xvfb.log" 2>&1 &
+  Xvfb -noreset -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$numbers" >"$WORKDIR/xvfb.log" 2>&1 &
   XVFB_PID=$!
   for _ in $(seq 100); do [ -s "$numbers" ] && break; sleep 0.05; done
   [ -s "$numbers" ] || fail "Xvfb did not start"

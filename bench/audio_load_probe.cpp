@@ -39,12 +39,12 @@ constexpr float ONSET_LEVEL = 0.002f;
 class Monitor {
  public:
   bool open(std::string& why) {
-    const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, RATE, 1};
+    const pa_sample_spec format{PA_SAMPLE_FLOAT32NE, RATE, 1};
     pa_buffer_attr attr{};
     attr.maxlength = uint32_t(-1);
     attr.fragsize = CHUNK * sizeof(float);
     int error = 0;
-    stream = pa_simple_new(nullptr, "velanti-bench", PA_STREAM_RECORD, "@DEFAULT_MONITOR@", "onset", &spec, nullptr,
+    stream = pa_simple_new(nullptr, "velanti-bench", PA_STREAM_RECORD, "@DEFAULT_MONITOR@", "onset", &format, nullptr,
                            &attr, &error);
     if (!stream) why = pa_strerror(error);
     return stream != nullptr;

@@ -8,17 +8,13 @@
 #include <string>
 
 #include "tests/support/program.h"
+#include "tests/unit/settings/file_bytes.h"
 
 namespace {
 
-void writeFile(const std::string& bytes) {
-  std::ofstream(SETTINGS_FILE_NAME, std::ios::binary | std::ios::trunc) << bytes;
-}
+void writeFile(const std::string& bytes) { setFileBytes(SETTINGS_FILE_NAME, bytes); }
 
-std::string readFile() {
-  std::ifstream in(SETTINGS_FILE_NAME, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
+std::string readFile() { return fileBytes(SETTINGS_FILE_NAME); }
 
 struct AidSettings : ::testing::Test {
   void SetUp() override {

@@ -11,20 +11,16 @@
 
 #include "settings/progress_history.h"
 #include "settings/settings_folder.h"
+#include "tests/unit/settings/file_bytes.h"
 
 namespace {
 
 const ProgressEntry HEARING{"2026-12-20T14:05:09+09:00", ProgressKind::Hearing, 3, 80, 0};
 const ProgressEntry GAME{"2026-12-20T14:15:00+09:00", ProgressKind::Game, 0, 4200, 2};
 
-std::string readFile() {
-  std::ifstream in(HISTORY_FILE_NAME, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
+std::string readFile() { return fileBytes(HISTORY_FILE_NAME); }
 
-void writeFile(const std::string& bytes) {
-  std::ofstream(HISTORY_FILE_NAME, std::ios::binary | std::ios::trunc) << bytes;
-}
+void writeFile(const std::string& bytes) { setFileBytes(HISTORY_FILE_NAME, bytes); }
 
 struct History : ::testing::Test {
   void SetUp() override {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/support/program.h"
+#include "tests/unit/settings/file_bytes.h"
 
 namespace {
 
@@ -18,14 +19,9 @@ using Bytes = std::vector<uint32_t>;
 
 constexpr uint32_t volumeMessage(int v) { return 0x07B0u | (uint32_t(v) << 16); }
 
-void writeFile(const std::string& bytes) {
-  std::ofstream(SETTINGS_FILE_NAME, std::ios::binary | std::ios::trunc) << bytes;
-}
+void writeFile(const std::string& bytes) { setFileBytes(SETTINGS_FILE_NAME, bytes); }
 
-std::string readFile() {
-  std::ifstream in(SETTINGS_FILE_NAME, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
+std::string readFile() { return fileBytes(SETTINGS_FILE_NAME); }
 
 struct Settings : ::testing::Test {
   void SetUp() override {

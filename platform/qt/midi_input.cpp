@@ -12,12 +12,12 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <atomic>
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/qt/fluidsynth_synth.h"
 #include "shell/main_window.h"
 #include "shell/window_events.h"
 
@@ -82,7 +82,9 @@ void queueInstrumentMessage(uint32_t packedMessage, uint32_t inputGeneration) {
 void reportAbsence(Input& in, const char* why) {
   if (in.absenceReported) return;
   in.absenceReported = true;
-  std::fprintf(stderr, "velanti: no instrument input: %s\n", why);
+  // Through the port's turn on standard error: the sound thread may be
+  // holding it quiet while a soundfont loads, and this line must not be lost.
+  sayOnStandardError(std::string("no instrument input: ") + why);
 }
 
 bool openDriver(Input& in, const char* system, uint32_t generation) {

@@ -3,6 +3,7 @@
 // answer, and the question heard again while the answer is written.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include <cstdio>
@@ -66,6 +67,15 @@ struct LearningAids : ::testing::Test {
     for (int y = head.y - 4; y <= head.y + 4; ++y)
       for (int x = head.x + 16; x <= head.x + 28; ++x) inked += mainView.backBuffer.at(x, y) == ANSWER_COLOUR ? 1 : 0;
     return inked >= 10;
+  }
+
+  // The pixels of the box around a note's head.
+  std::vector<uint32_t> headPixels(const NoteEvent& note) {
+    const Point head = notePosition(mainView.layout_, note);
+    std::vector<uint32_t> pixels;
+    for (int y = head.y - 5; y <= head.y + 5; ++y)
+      for (int x = head.x - 6; x <= head.x + 6; ++x) pixels.push_back(mainView.backBuffer.at(x, y));
+    return pixels;
   }
 
   platform::MenuItemState menuState(int id) {
@@ -139,6 +149,9 @@ TEST_F(LearningAids, TheRightAnswerIsShownAfterAWrongAnswerOnlyWhileItsJinglePla
   startHearing();
   program::command(CMD_MENU_SHOW_ANSWER);
   ASSERT_TRUE(appState.showAnswer);
+  // A question whose wrong note lands in a space, where a hollow head has no
+  // ink at its centre: the learner's note must be judged by its whole glyph.
+  seedRandom(3335);
   playQuestionToInput();
   writeAnswer(false);
   EXPECT_EQ(answerPixels(), 0);
@@ -146,10 +159,17 @@ TEST_F(LearningAids, TheRightAnswerIsShownAfterAWrongAnswerOnlyWhileItsJinglePla
   ASSERT_EQ(appState.phase, Bad);
   for (int i = 0; i < noteSequence.questionCount; ++i)
     EXPECT_TRUE(answerDrawnFor(noteSequence.questionNotes[size_t(i)])) << "question note " << i;
-  // The learner's own notes stay, in black, where they were written.
-  const NoteEvent own = noteSequence.userNotes[1];
-  const Point head = notePosition(mainView.layout_, own);
-  EXPECT_EQ(mainView.backBuffer.at(head.x, head.y), rgb(0, 0, 0));
+  // The learner's own notes stay, in black, where they were written: each
+  // one's glyph is the same with the answer drawn beside it as without.
+  std::vector<std::vector<uint32_t>> withAnswer;
+  for (int i = 0; i < noteSequence.userCount(); ++i) withAnswer.push_back(headPixels(noteSequence.userNotes[size_t(i)]));
+  mainView.showAnswer(false);
+  for (int i = 0; i < noteSequence.userCount(); ++i) {
+    const std::vector<uint32_t> alone = headPixels(noteSequence.userNotes[size_t(i)]);
+    EXPECT_EQ(withAnswer[size_t(i)], alone) << "learner's note " << i;
+    EXPECT_NE(std::count(alone.begin(), alone.end(), rgb(0, 0, 0)), 0) << "learner's note " << i << " drew no ink";
+  }
+  mainView.showAnswer(true);
   EXPECT_EQ(appState.counter, 1);
   EXPECT_EQ(appState.score, 0);
 

@@ -19,7 +19,7 @@
 #include "platform/qt/midi_input.h"
 #include "shell/main_window.h"
 #include "shell/program_objects.h"
-#include "shell/window_events.h"
+#include "base/window_events.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "platform/qt/application.h"
 #include "platform/qt/fluidsynth_synth.h"
 #include "shell/program_objects.h"
-#include "sequence/key_notes.h"
+#include "base/key_notes.h"
 #include "sound/jingles.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "platform/qt/fluidsynth_synth.h"
 #include "shell/main_window.h"
 #include "shell/program_objects.h"
-#include "shell/window_events.h"
+#include "base/window_events.h"
 
 namespace {
 

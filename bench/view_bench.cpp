@@ -5,7 +5,7 @@
 
 #include "shell/main_window.h"
 #include "shell/program_objects.h"
-#include "shell/window_events.h"
+#include "base/window_events.h"
 
 namespace {
 

@@ -1,7 +1,10 @@
 #include "control/app_state.h"
 
-#include "shell/program_objects.h"
-#include "shell/window_events.h"
+#include "base/window_events.h"
+#include "sequence/mini_game.h"
+#include "sequence/note_sequence.h"
+#include "sound/midi_out.h"
+#include "view/main_view.h"
 
 namespace {
 
@@ -39,30 +42,30 @@ bool AppState::setMode(int32_t target) {
   toolbar.checkModeButton(modeButton(target));
   switch (target) {
     case Keyboard:
-      midiOut.setProgram(instrumentTable[size_t(instrumentIndex)].program);
-      if (previous != Record) noteSequence.clear();
+      sound.setProgram(instrumentTable[size_t(instrumentIndex)].program);
+      if (previous != Record) notes.clear();
       break;
     case Record:
-      midiOut.setProgram(instrumentTable[size_t(instrumentIndex)].program);
-      mainView.placeRecordCursor(0, 0);
-      if (previous != Keyboard) noteSequence.clear();
+      sound.setProgram(instrumentTable[size_t(instrumentIndex)].program);
+      view.placeRecordCursor(0, 0);
+      if (previous != Keyboard) notes.clear();
       break;
     case Hearing:
       setHearingLevel(1);
-      midiOut.setProgram(instrumentTable[0].program);
-      noteSequence.clear();
+      sound.setProgram(instrumentTable[0].program);
+      notes.clear();
       break;
     case Game:
-      midiOut.setProgram(instrumentTable[0].program);
-      noteSequence.clear();
+      sound.setProgram(instrumentTable[0].program);
+      notes.clear();
       break;
     default:
       break;
   }
   mode = target;
-  mainView.answerShown = false;
-  mainView.redrawStaff();
-  mainView.drawStatusLine();
+  view.answerShown = false;
+  view.redrawStaff();
+  view.drawStatusLine();
   return true;
 }
 
@@ -70,7 +73,7 @@ bool AppState::setNoteLength(int32_t value) {
   if (value == noteLength) return false;
   noteLength = value;
   if (const int32_t button = noteLengthButton(value); button != 0) toolbar.checkNoteLengthButton(button);
-  if (mode == Record && value != Eraser) mainView.placeRecordCursor(-1, 0);
+  if (mode == Record && value != Eraser) view.placeRecordCursor(-1, 0);
   return true;
 }
 
@@ -85,8 +88,26 @@ bool AppState::setInstrument(int32_t value) {
   instrumentIndex = value;
   if (instrumentIndex >= int32_t(instrumentTable.size())) instrumentIndex = 0;
   if (instrumentIndex < 0) instrumentIndex = int32_t(instrumentTable.size()) - 1;
-  midiOut.setProgram(instrumentTable[size_t(instrumentIndex)].program);
+  sound.setProgram(instrumentTable[size_t(instrumentIndex)].program);
   return true;
 }
 
 void AppState::setHighScore(int32_t value) { highScore = value; }
+
+void AppState::applyGameJudgement(int32_t judgement) {
+  switch (judgement) {
+    case Rest:
+      phase = Playing;
+      break;
+    case Hit:
+      phase = Good;
+      score += missed == 1 ? POINTS_FOR_HIT_AFTER_MISS : POINTS_FOR_HIT;
+      break;
+    case Miss:
+      missed = 1;
+      phase = Bad;
+      break;
+    default:
+      break;
+  }
+}

@@ -4,13 +4,27 @@
 
 #include <cstdint>
 
-enum Mode : int32_t { Keyboard = 1, Record = 2, Hearing = 3, Game = 4 };
-enum Phase : int32_t { Ready = 1, Playing = 2, Input = 3, Good = 4, Bad = 5 };
-enum NoteLength : int32_t { Whole = 64, Half = 32, Quarter = 16, Eraser = 0 };
-enum KeyJudgement : int32_t { Rest = 0, Hit = 1, Miss = 2 };
+#include "base/modes.h"
+
+class MainView;
+class MidiOut;
+class NoteSequence;
+
+// The toolbar's buttons as the mode switch and the transport set them: the
+// shell's Toolbar does the work.
+struct ToolbarButtons {
+  bool (*enableButton)(int32_t commandId, int32_t flag);
+  bool (*checkModeButton)(int32_t commandId);
+  bool (*checkNoteLengthButton)(int32_t commandId);
+};
 
 class AppState {
  public:
+  // The objects it directs; the view may still be in the making, and is
+  // not used before the window's first event.
+  AppState(NoteSequence& notes, MidiOut& sound, MainView& view, ToolbarButtons toolbar)
+      : notes(notes), sound(sound), view(view), toolbar(toolbar) {}
+
   int32_t mode = Keyboard;
   int32_t phase = Ready;
   int32_t noteLength = Whole;
@@ -41,6 +55,12 @@ class AppState {
 
   // The mini-game's judging of one key press.
   void applyGameJudgement(int32_t judgement);
+
+ private:
+  NoteSequence& notes;
+  MidiOut& sound;
+  MainView& view;
+  ToolbarButtons toolbar;
 };
 
 // Fixed figures of the flows.

@@ -1,20 +1,22 @@
 // Play, Stop, Check and the TIMER_MAIN tick, for every mode.
+#include "base/window_events.h"
 #include "control/app_state.h"
 #include "platform/platform.h"
 #include "sequence/hearing_exercise.h"
 #include "sequence/mini_game.h"
+#include "sequence/note_sequence.h"
 #include "settings/progress_history.h"
-#include "shell/program_objects.h"
-#include "shell/window_events.h"
+#include "sound/midi_out.h"
+#include "view/main_view.h"
 
 namespace {
 
-void showTransportStarted() {
+void showTransportStarted(const ToolbarButtons& toolbar) {
   toolbar.enableButton(CMD_PLAY, 0);
   toolbar.enableButton(CMD_STOP, 1);
 }
 
-void showTransportReady() {
+void showTransportReady(const ToolbarButtons& toolbar) {
   toolbar.enableButton(CMD_PLAY, 1);
   toolbar.enableButton(CMD_STOP, 0);
   toolbar.enableButton(CMD_CHECK, 0);
@@ -23,44 +25,44 @@ void showTransportReady() {
 }  // namespace
 
 void AppState::play() {
-  if (midiOut.activity() != Idle) return;
+  if (sound.activity() != Idle) return;
   switch (mode) {
     case Keyboard:
     case Record:
-      if (noteSequence.compile(User) && midiOut.startSequence(noteSequence.compiledList())) {
-        showTransportStarted();
+      if (notes.compile(User) && sound.startSequence(notes.compiledList())) {
+        showTransportStarted(toolbar);
         phase = Playing;
       }
       break;
     case Hearing:
-      noteSequence.clear();
-      mainView.answerShown = false;  // a new question takes the last one's answer away
-      mainView.redrawStaff();
-      noteSequence.generateQuestion(hearingLevel);
-      if (noteSequence.compile(Question)) {
-        midiOut.startSequence(noteSequence.compiledList());
+      notes.clear();
+      view.answerShown = false;  // a new question takes the last one's answer away
+      view.redrawStaff();
+      notes.generateQuestion(hearingLevel);
+      if (notes.compile(Question)) {
+        sound.startSequence(notes.compiledList());
         if (phase == Ready) {
           counter = 0;
           score = 0;
           phase = Playing;
-          showTransportStarted();
+          showTransportStarted(toolbar);
         }
       }
       break;
     case Game:
-      noteSequence.clear();
-      noteSequence.generateGameStream();
-      mainView.redrawStaff();
+      notes.clear();
+      notes.generateGameStream();
+      view.redrawStaff();
       counter = 0;
       score = 0;
       phase = Playing;
-      showTransportStarted();
+      showTransportStarted(toolbar);
       platform::armTimer(FIRST_GAME_INTERVAL_MS);
       break;
     default:
       break;
   }
-  mainView.drawStatusLine();
+  view.drawStatusLine();
 }
 
 void AppState::stop() {
@@ -69,34 +71,36 @@ void AppState::stop() {
     if (score > highScore) highScore = score;
     // The dialog takes the pointer's release, so a key still held would sound
     // on behind it until the dialog closes.
-    midiOut.keyUp();
+    sound.keyUp();
     recordGame(score, gameStageReached(counter, score));
-    runGameScoreDialog();
+    // The dialog takes the keyboard, and its releases would never reach the keys.
+    sound.releaseAllKeys();
+    runGameScoreDialog(score, highScore);
   } else {
     const bool jinglePlaying = mode == Hearing && (phase == Good || phase == Bad);
     // A jingle cut short would leave its own instrument selected, and the
     // next questions must sound with the piano.
-    if (midiOut.stop() && jinglePlaying) midiOut.setProgram(instrumentTable[0].program);
-    noteSequence.freeCompiled();
+    if (sound.stop() && jinglePlaying) sound.setProgram(instrumentTable[0].program);
+    notes.freeCompiled();
   }
-  showTransportReady();
+  showTransportReady(toolbar);
   phase = Ready;
-  mainView.drawStatusLine();
+  view.drawStatusLine();
 }
 
 void AppState::check() {
-  if (noteSequence.checkAnswer()) {
+  if (notes.checkAnswer()) {
     score += POINTS_PER_RIGHT_ANSWER;
     phase = Good;
-    midiOut.playGoodJingle();
+    sound.playGoodJingle();
   } else {
     phase = Bad;
-    midiOut.playBadJingle();
-    if (showAnswer) mainView.showAnswer(true);
+    sound.playBadJingle();
+    if (showAnswer) view.showAnswer(true);
   }
   ++counter;
   toolbar.enableButton(CMD_CHECK, 0);
-  mainView.drawStatusLine();
+  view.drawStatusLine();
 }
 
 void AppState::onTimer() {
@@ -108,20 +112,20 @@ void AppState::onTimer() {
       return;
     }
     if (action.newIntervalMs != 0) platform::armTimer(action.newIntervalMs);
-    if (action.newStream) noteSequence.generateGameStream();
-    noteSequence.advanceScroll();
-    mainView.redrawStaff();
+    if (action.newStream) notes.generateGameStream();
+    notes.advanceScroll();
+    view.redrawStaff();
     missed = 0;
     return;
   }
 
-  if (midiOut.tick() != 0) return;
+  if (sound.tick() != 0) return;
   if (mode == Keyboard || mode == Record) {
     toolbar.enableButton(CMD_PLAY, 1);
     toolbar.enableButton(CMD_STOP, 0);
     phase = Ready;
-    mainView.drawStatusLine();
-    noteSequence.freeCompiled();
+    view.drawStatusLine();
+    notes.freeCompiled();
     return;
   }
   if (mode != Hearing) return;
@@ -129,8 +133,8 @@ void AppState::onTimer() {
     case Playing:
       toolbar.enableButton(CMD_CHECK, 1);
       phase = Input;
-      mainView.drawStatusLine();
-      noteSequence.freeCompiled();
+      view.drawStatusLine();
+      notes.freeCompiled();
       break;
     case Good:
     case Bad:
@@ -138,10 +142,11 @@ void AppState::onTimer() {
         phase = Playing;
         play();
       } else {
-        showTransportReady();
+        showTransportReady(toolbar);
         phase = Ready;
-        mainView.drawStatusLine();
+        view.drawStatusLine();
         recordHearingSet(hearingLevel, score);
+        sound.releaseAllKeys();  // as before the game's dialog
         runHearingScoreDialog(hearingLevel, score);
       }
       break;
@@ -151,9 +156,9 @@ void AppState::onTimer() {
 }
 
 bool AppState::replayQuestion() {
-  if (mode != Hearing || phase != Input || midiOut.activity() != Idle) return false;
-  if (!noteSequence.compile(Question) || !midiOut.startSequence(noteSequence.compiledList())) {
-    noteSequence.freeCompiled();
+  if (mode != Hearing || phase != Input || sound.activity() != Idle) return false;
+  if (!notes.compile(Question) || !sound.startSequence(notes.compiledList())) {
+    notes.freeCompiled();
     return false;
   }
   // The question plays as it did the first time: in Playing, with Check
@@ -161,6 +166,6 @@ bool AppState::replayQuestion() {
   // back Input and Stop ends the set as it would during a question.
   phase = Playing;
   toolbar.enableButton(CMD_CHECK, 0);
-  mainView.drawStatusLine();
+  view.drawStatusLine();
   return true;
 }

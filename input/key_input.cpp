@@ -1,8 +1,11 @@
 #include "input/key_input.h"
 
-#include "sequence/key_notes.h"
-#include "shell/program_objects.h"
-#include "shell/window_events.h"
+#include "base/key_notes.h"
+#include "base/window_events.h"
+#include "control/app_state.h"
+#include "sequence/note_sequence.h"
+#include "sound/midi_out.h"
+#include "view/main_view.h"
 
 namespace {
 
@@ -34,51 +37,43 @@ int semitonesOf(int virtualKey) {
   return -1;
 }
 
-// A key pressed in Record mode is written at the cursor, which then moves past it.
-void recordKey(uint8_t note) {
-  const NoteEvent written{uint16_t(mainView.recordCursor), uint8_t(appState.noteLength), note, 0};
-  if (noteSequence.addNote(written)) mainView.placeRecordCursor(mainView.recordCursor, appState.noteLength);
-  mainView.redrawStaff();
-}
-
-void judgeGameKey(uint8_t note) {
-  const int32_t judgement = noteSequence.judgeKey(note);
-  appState.applyGameJudgement(judgement);
-  if (judgement == Hit || judgement == Miss) mainView.drawStatusLine();
-}
-
-// Record mode writes what sounds, so a key it cannot write does not sound,
-// from any source: the mouse's hit test refuses the same keys.
-bool refusedByMode(uint8_t note) { return appState.mode == Record && !recordModeAnswers(note); }
-
 }  // namespace
 
-KeyInput::KeyInput() : keysBase(C4) {
-  mainView.pointerKeys = {[](uint8_t note) { return keyInput.pointerPress(note); },
-                          [](uint8_t note) { keyInput.pointerSlide(note); },
-                          [] { return keyInput.pointerRelease(); }};
+KeyInput::KeyInput(AppState& program, NoteSequence& notes, MidiOut& sound, MainView& view)
+    : program(program), notes(notes), sound(sound), view(view), keysBase(C4) {}
+
+void KeyInput::recordKey(uint8_t note) {
+  const NoteEvent written{uint16_t(view.recordCursor), uint8_t(program.noteLength), note, 0};
+  if (notes.addNote(written)) view.placeRecordCursor(view.recordCursor, program.noteLength);
+  view.redrawStaff();
 }
 
-KeyInput::~KeyInput() { mainView.pointerKeys = {}; }
+void KeyInput::judgeGameKey(uint8_t note) {
+  const int32_t judgement = notes.judgeKey(note);
+  program.applyGameJudgement(judgement);
+  if (judgement == Hit || judgement == Miss) view.drawStatusLine();
+}
+
+bool KeyInput::refusedByMode(uint8_t note) const { return program.mode == Record && !recordModeAnswers(note); }
 
 bool KeyInput::press(uint8_t source, uint8_t note, uint8_t velocity) {
   if (refusedByMode(note)) return false;
   // MidiOut refuses every press while a melody, a question or a jingle plays.
-  const bool sounds = source == MOUSE ? midiOut.keyDown(note) : midiOut.holdKey(source, note, velocity);
+  const bool sounds = source == MOUSE ? sound.keyDown(note) : sound.holdKey(source, note, velocity);
   // Beyond the drawn keys a note only sounds.
   if (!sounds || !onKeyboard(note)) return sounds;
-  if (appState.mode == Record && mainView.recordCursor < STAFF_TIME_UNITS && appState.noteLength != Eraser)
+  if (program.mode == Record && view.recordCursor < STAFF_TIME_UNITS && program.noteLength != Eraser)
     recordKey(note);
-  else if (appState.mode == Game && appState.phase != Ready)
+  else if (program.mode == Game && program.phase != Ready)
     judgeGameKey(note);
   return true;
 }
 
 bool KeyInput::pointerPress(uint8_t note) { return press(MOUSE, note, KEY_VELOCITY); }
 
-void KeyInput::pointerSlide(uint8_t note) { midiOut.keyDown(note); }
+void KeyInput::pointerSlide(uint8_t note) { sound.keyDown(note); }
 
-bool KeyInput::pointerRelease() { return midiOut.keyUp(); }
+bool KeyInput::pointerRelease() { return sound.keyUp(); }
 
 void KeyInput::instrumentMessage(uint32_t packedMessage) {
   constexpr uint8_t NOTE_OFF = 0x80, NOTE_ON = 0x90, CONTROL_CHANGE = 0xB0, CONTROLLER_SUSTAIN = 64;
@@ -88,9 +83,9 @@ void KeyInput::instrumentMessage(uint32_t packedMessage) {
   if (kind == NOTE_ON && data2 > 0)
     press(InstrumentKeys, data1, data2);
   else if (kind == NOTE_ON || kind == NOTE_OFF)
-    midiOut.releaseKey(InstrumentKeys, data1);
+    sound.releaseKey(InstrumentKeys, data1);
   else if (kind == CONTROL_CHANGE && data1 == CONTROLLER_SUSTAIN)
-    midiOut.setSustain(data2);
+    sound.setSustain(data2);
 }
 
 void KeyInput::computerKeyDown(int virtualKey, bool repeat) {
@@ -110,7 +105,7 @@ void KeyInput::computerKeyUp(int virtualKey) {
   if (virtualKey < 0 || virtualKey >= int(computerNotes.size())) return;
   uint8_t& note = computerNotes[size_t(virtualKey)];
   // After the program let every key go, the note is no longer held: nothing is sent.
-  if (note != 0) midiOut.releaseKey(ComputerKeys, note);
+  if (note != 0) sound.releaseKey(ComputerKeys, note);
   note = 0;
 }
 

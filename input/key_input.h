@@ -8,10 +8,14 @@
 #include <array>
 #include <cstdint>
 
+class AppState;
+class MainView;
+class MidiOut;
+class NoteSequence;
+
 class KeyInput {
  public:
-  KeyInput();   // registers the pointer's keys with the view
-  ~KeyInput();  // and withdraws them
+  KeyInput(AppState& program, NoteSequence& notes, MidiOut& sound, MainView& view);
   KeyInput(const KeyInput&) = delete;
   KeyInput& operator=(const KeyInput&) = delete;
 
@@ -35,9 +39,17 @@ class KeyInput {
 
  private:
   bool press(uint8_t source, uint8_t note, uint8_t velocity);
+  // A key pressed in Record mode is written at the cursor, which then moves past it.
+  void recordKey(uint8_t note);
+  void judgeGameKey(uint8_t note);
+  // Record mode writes what sounds, so a key it cannot write does not sound,
+  // from any source: the mouse's hit test refuses the same keys.
+  bool refusedByMode(uint8_t note) const;
 
+  AppState& program;
+  NoteSequence& notes;
+  MidiOut& sound;
+  MainView& view;
   int keysBase;
   std::array<uint8_t, 256> computerNotes{};  // the note each key code sounds, 0 for none
 };
-
-extern KeyInput keyInput;

@@ -9,9 +9,24 @@
 #include <string>
 #include <vector>
 
-#include "view/raster.h"
+#include "base/raster.h"
 
 namespace platform {
+
+// The program as the platform reaches it, registered by the shell before the
+// window is made: the platform calls these and never names the shell.
+struct ShellEntry {
+  // The routing function of every event of the main window.
+  intptr_t (*windowProc)(uint32_t event, uintptr_t wParam, intptr_t lParam);
+  // Makes the toolbar, once the window has had its create and first size events.
+  void (*createToolbar)();
+  // The command line's choices of the settings folder: the folder
+  // --xdg-config means (empty when the environment gives none), and making a
+  // folder the settings folder (false, with why in `problem`, when it cannot be used).
+  std::string (*xdgSettingsFolder)();
+  bool (*useSettingsFolder)(const std::string& folder, std::string& problem);
+};
+void registerShell(const ShellEntry& entry);
 
 // TIMER_MAIN. Arming a running timer replaces its interval and restarts the
 // count; a tick that arrives after disarming is harmless for the logic.

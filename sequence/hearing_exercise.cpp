@@ -1,12 +1,11 @@
 #include "sequence/hearing_exercise.h"
 
-#include "control/app_state.h"
+#include "base/key_notes.h"
+#include "base/modes.h"
+#include "base/window_events.h"
 #include "platform/platform.h"
-#include "sequence/key_notes.h"
 #include "sequence/note_sequence.h"
 #include "sequence/random.h"
-#include "shell/program_objects.h"
-#include "shell/window_events.h"
 
 const char* const SCORE_MESSAGES[5] = {
     "う～～ん。　　もうひといき！",
@@ -132,7 +131,9 @@ bool NoteSequence::checkAnswer() const {
   return true;
 }
 
-int32_t NoteSequence::questionLength() const { return appState.hearingLevel <= 3 ? SHORT_QUESTION : LONG_QUESTION; }
+int32_t NoteSequence::questionLength() const {
+  return program.hearingLevel() <= 3 ? SHORT_QUESTION : LONG_QUESTION;
+}
 
 const char* hearingMessage(int32_t score) {
   if (score <= 50) return SCORE_MESSAGES[0];
@@ -143,8 +144,6 @@ const char* hearingMessage(int32_t score) {
 }
 
 void runHearingScoreDialog(int32_t level, int32_t score) {
-  // The dialog takes the keyboard, and its releases would never reach the keys.
-  midiOut.releaseAllKeys();
   platform::runModalDialog("IDD_HEARING_SCORE", [level, score](platform::DialogHandle dialog,
                                                                platform::DialogEvent event, int commandId) {
     return hearingDialogProc(level, score, dialog, event, commandId);

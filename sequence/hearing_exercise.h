@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 // The result dialog of a hearing set, run modally after the set's last jingle.
+// The dialog takes the keyboard: the caller lets the keys go first.
 void runHearingScoreDialog(int32_t level, int32_t score);
 // The word of encouragement for a hearing set's score.
 const char* hearingMessage(int32_t score);

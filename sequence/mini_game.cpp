@@ -2,14 +2,13 @@
 
 #include <string>
 
-#include "control/app_state.h"
+#include "base/key_notes.h"
+#include "base/modes.h"
+#include "base/window_events.h"
 #include "platform/platform.h"
 #include "sequence/hearing_exercise.h"
-#include "sequence/key_notes.h"
 #include "sequence/note_sequence.h"
 #include "sequence/random.h"
-#include "shell/program_objects.h"
-#include "shell/window_events.h"
 
 namespace {
 
@@ -22,8 +21,6 @@ constexpr int32_t FIRST_GATE_TICK = 54;
 constexpr int32_t SECOND_GATE_TICK = 118;
 constexpr int32_t FIRST_GATE_SCORE = 3500;
 constexpr int32_t SECOND_GATE_SCORE = 8000;
-constexpr int32_t POINTS_FOR_HIT = 100;
-constexpr int32_t POINTS_FOR_HIT_AFTER_MISS = 50;
 
 constexpr int GAME_SCORE_BOX = 1027;
 constexpr int GAME_HIGH_SCORE_BOX = 1028;
@@ -32,20 +29,21 @@ constexpr int CLEAR_HIGH_SCORE_BUTTON = 1025;
 
 NoteEvent streamSlot(int slot, uint8_t pitch) { return {uint16_t(slot * 32), uint8_t(Half), pitch, 0}; }
 
-void showGameScores(platform::DialogHandle dialog) {
-  platform::setDialogItemText(dialog, GAME_SCORE_BOX, std::to_string(uint32_t(appState.score)));
-  platform::setDialogItemText(dialog, GAME_HIGH_SCORE_BOX, std::to_string(uint32_t(appState.highScore)));
-  platform::setDialogItemText(dialog, GAME_MESSAGE_BOX, gameMessage(appState.score));
+void showGameScores(platform::DialogHandle dialog, int32_t score, int32_t highScore) {
+  platform::setDialogItemText(dialog, GAME_SCORE_BOX, std::to_string(uint32_t(score)));
+  platform::setDialogItemText(dialog, GAME_HIGH_SCORE_BOX, std::to_string(uint32_t(highScore)));
+  platform::setDialogItemText(dialog, GAME_MESSAGE_BOX, gameMessage(score));
 }
 
-bool gameDialogProc(platform::DialogHandle dialog, platform::DialogEvent event, int commandId) {
+bool gameDialogProc(int32_t score, int32_t& highScore, platform::DialogHandle dialog, platform::DialogEvent event,
+                    int commandId) {
   if (event == platform::DialogEvent::Init) {
-    showGameScores(dialog);
+    showGameScores(dialog, score, highScore);
     return true;
   }
   switch (commandId & 0xFFFF) {
     case CLEAR_HIGH_SCORE_BUTTON:
-      appState.setHighScore(0);
+      highScore = 0;
       platform::setDialogItemText(dialog, GAME_HIGH_SCORE_BOX, "0");
       return true;
     case IDOK:
@@ -70,24 +68,6 @@ void NoteSequence::generateGameStream() {
   }
   for (int slot = STREAM_END; slot < NOTE_CAPACITY; ++slot) userNotes[size_t(slot)] = streamSlot(slot, 0);
   userCount_ = NOTE_CAPACITY;
-}
-
-void AppState::applyGameJudgement(int32_t judgement) {
-  switch (judgement) {
-    case Rest:
-      phase = Playing;
-      break;
-    case Hit:
-      phase = Good;
-      score += missed == 1 ? POINTS_FOR_HIT_AFTER_MISS : POINTS_FOR_HIT;
-      break;
-    case Miss:
-      missed = 1;
-      phase = Bad;
-      break;
-    default:
-      break;
-  }
 }
 
 // Three stages of 50 notes; each quickens half-way and the first two end at a
@@ -119,8 +99,9 @@ const char* gameMessage(int32_t score) {
   return SCORE_MESSAGES[4];
 }
 
-void runGameScoreDialog() {
-  // The dialog takes the keyboard, and its releases would never reach the keys.
-  midiOut.releaseAllKeys();
-  platform::runModalDialog("IDD_GAME_SCORE", gameDialogProc);
+void runGameScoreDialog(int32_t score, int32_t& highScore) {
+  platform::runModalDialog("IDD_GAME_SCORE", [score, &highScore](platform::DialogHandle dialog,
+                                                                 platform::DialogEvent event, int commandId) {
+    return gameDialogProc(score, highScore, dialog, event, commandId);
+  });
 }

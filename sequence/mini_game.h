@@ -9,6 +9,11 @@ struct PaceAction {
 PaceAction gamePaceStep(int32_t counter, int32_t score);
 // The stage (1..3) a game had reached when it ended at `counter` ticks.
 int32_t gameStageReached(int32_t counter, int32_t score);
-// The result dialog of a game; its clear button clears the high score.
-void runGameScoreDialog();
+// The points a hit scores: fewer for the first hit after a miss.
+constexpr int32_t POINTS_FOR_HIT = 100;
+constexpr int32_t POINTS_FOR_HIT_AFTER_MISS = 50;
+// The result dialog of a game, with its score and the high score, which its
+// clear button clears at once. The dialog takes the keyboard: the caller
+// lets the keys go first.
+void runGameScoreDialog(int32_t score, int32_t& highScore);
 const char* gameMessage(int32_t score);

@@ -2,9 +2,7 @@
 
 #include <ctime>
 
-#include "control/app_state.h"
 #include "sequence/random.h"
-#include "shell/program_objects.h"
 
 namespace {
 
@@ -14,7 +12,7 @@ bool sameTimeAndPitch(const NoteEvent& a, uint16_t time, uint8_t pitch) {
 
 }  // namespace
 
-NoteSequence::NoteSequence() {
+NoteSequence::NoteSequence(ModeAndLevel program) : program(program) {
   clear();
   seedRandom(uint32_t(std::time(nullptr)));
 }
@@ -69,7 +67,7 @@ bool NoteSequence::undo() {
 }
 
 bool NoteSequence::noteForDisplay(int i, NoteEvent& out) const {
-  if (appState.mode != Game) {
+  if (program.mode() != Game) {
     if (i < 0 || i >= userCount_) return false;
     out = userNotes[size_t(i)];
     return true;

@@ -5,7 +5,8 @@
 #include <array>
 #include <cstdint>
 
-#include "sound/midi_event.h"
+#include "base/midi_event.h"
+#include "base/modes.h"
 
 struct NoteEvent {
   uint16_t time = 0;        // time units, 64 per whole note
@@ -28,9 +29,18 @@ struct UndoEntry {
   uint8_t accidentals = 0;
 };
 
+// What the notes read of the program's state, filled in by the object above:
+// the mode decides what the staff shows and which area plays, the hearing
+// level how long a question is.
+struct ModeAndLevel {
+  int32_t (*mode)();
+  int32_t (*hearingLevel)();
+};
+
 class NoteSequence {
  public:
-  NoteSequence();  // clears and seeds the random generator with the time
+  // Clears and seeds the random generator with the time.
+  explicit NoteSequence(ModeAndLevel program);
 
   int32_t userCount_ = 0;
   int32_t questionCount = 0;
@@ -69,4 +79,7 @@ class NoteSequence {
 
   // Mini-game.
   void generateGameStream();
+
+ private:
+  ModeAndLevel program;
 };

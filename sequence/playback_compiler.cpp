@@ -1,9 +1,8 @@
 #include <array>
+#include <cstddef>
 #include <utility>
 
-#include "control/app_state.h"
 #include "sequence/note_sequence.h"
-#include "shell/program_objects.h"
 
 namespace {
 
@@ -76,6 +75,7 @@ bool NoteSequence::freeCompiled() {
 }
 
 int32_t NoteSequence::eventCount() const {
-  const bool userArea = appState.mode == Keyboard || appState.mode == Record;
+  const int32_t mode = program.mode();
+  const bool userArea = mode == Keyboard || mode == Record;
   return 2 * (userArea ? userCount_ : questionCount);
 }

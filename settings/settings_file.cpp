@@ -8,11 +8,10 @@
 #include <new>
 #include <string_view>
 
+#include "base/note_names.h"
 #include "platform/platform.h"
 #include "settings/file_access.h"
 #include "settings/settings_folder.h"
-#include "shell/program_objects.h"
-#include "view/key_names.h"
 
 namespace {
 
@@ -87,23 +86,23 @@ std::string composeSettings(int32_t volume, int32_t highScore, const LearningAid
   return text;
 }
 
-void applySettings(const char* data, size_t size) {
+void applySettings(const char* data, size_t size, const KeptValues& values) {
   size_t offset = 0;
   while (offset < size) {
     if (keyAt(data, size, offset, VOLUME_KEY)) {
       offset += VOLUME_KEY.size();
-      midiOut.setVolume(int32_t(readNumber(data, size, offset)));
+      values.setVolume(int32_t(readNumber(data, size, offset)));
     } else if (keyAt(data, size, offset, HISCORE_KEY)) {
       offset += HISCORE_KEY.size();
-      appState.setHighScore(int32_t(readNumber(data, size, offset)));
+      values.setHighScore(int32_t(readNumber(data, size, offset)));
     } else if (keyAt(data, size, offset, NAMES_KEY)) {
       offset += NAMES_KEY.size();
       // An unknown style leaves the keys as they are.
-      mainView.setNoteNames(int32_t(readNumber(data, size, offset)));
+      values.setNoteNames(int32_t(readNumber(data, size, offset)));
     } else if (keyAt(data, size, offset, ANSWER_KEY)) {
       offset += ANSWER_KEY.size();
       const uint32_t value = readNumber(data, size, offset);
-      if (value <= 1) appState.showAnswer = value == 1;
+      if (value <= 1) values.setShowAnswer(value == 1);
     } else {
       return;
     }
@@ -115,7 +114,7 @@ void applySettings(const char* data, size_t size) {
 bool SettingsFile::load() {
   const int fd = openRegularFileForReading(settingsPath(SETTINGS_FILE_NAME));
   if (fd < 0) {
-    midiOut.setVolume(VOLUME_WHEN_MISSING);
+    values.setVolume(VOLUME_WHEN_MISSING);
     return false;
   }
   const std::unique_ptr<char[]> buffer(new (std::nothrow) char[SETTINGS_READ_LIMIT]);
@@ -126,14 +125,14 @@ bool SettingsFile::load() {
   }
   const size_t n = readUpTo(fd, buffer.get(), SETTINGS_READ_LIMIT);
   ::close(fd);
-  applySettings(buffer.get(), n);
+  applySettings(buffer.get(), n, values);
   return true;
 }
 
 bool SettingsFile::save() {
   std::string text;
   try {
-    text = composeSettings(midiOut.volume(), appState.highScore, {mainView.noteNames, appState.showAnswer});
+    text = composeSettings(values.volume(), values.highScore(), {values.noteNames(), values.showAnswer()});
   } catch (const std::bad_alloc&) {
     platform::messageBox(MEMORY_ERROR, ERROR_CAPTION);
     return false;

@@ -5,10 +5,29 @@
 #include <cstdint>
 #include <string>
 
+// The values the file keeps, where the program holds them: filled in by the
+// object above. A setter refuses a value out of its range, as the file's
+// reader expects.
+struct KeptValues {
+  int32_t (*volume)();
+  void (*setVolume)(int32_t volume);
+  int32_t (*highScore)();
+  void (*setHighScore)(int32_t highScore);
+  int32_t (*noteNames)();
+  void (*setNoteNames)(int32_t style);
+  bool (*showAnswer)();
+  void (*setShowAnswer)(bool shown);
+};
+
 class SettingsFile {
  public:
+  explicit SettingsFile(KeptValues values) : values(values) {}
+
   bool load();
   bool save();
+
+ private:
+  KeptValues values;
 };
 
 // The file, and the file written first and then renamed over it, so that a
@@ -30,7 +49,7 @@ struct LearningAidChoices {
 };
 
 // The file's text for a volume and a high score, and the parse of a file's
-// bytes (applied to MidiOut, AppState and MainView as met); load and save
-// are these plus the file access.
+// bytes (each value handed on as it is met); load and save are these plus
+// the file access.
 std::string composeSettings(int32_t volume, int32_t highScore, const LearningAidChoices& aids = {});
-void applySettings(const char* data, size_t size);
+void applySettings(const char* data, size_t size, const KeptValues& values);

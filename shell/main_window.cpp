@@ -3,7 +3,7 @@
 #include "platform/platform.h"
 #include "shell/menu_commands.h"
 #include "shell/program_objects.h"
-#include "shell/window_events.h"
+#include "base/window_events.h"
 
 namespace {
 

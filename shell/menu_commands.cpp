@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "shell/program_objects.h"
-#include "shell/window_events.h"
+#include "base/window_events.h"
 #include "view/progress_chart.h"
 
 const char* const NO_PROGRESS_TEXT =

@@ -1,6 +1,6 @@
-// The long-lived objects, one of each, constructed in this order before the
-// window exists and destroyed in the reverse order at the end: the six of the
-// program's core, then the one input path for key presses.
+// The long-lived objects, one of each, made in this order before the window
+// exists and ended in the reverse order at the end: the six of the program's
+// core, then the one input path for key presses.
 #pragma once
 
 #include "control/app_state.h"
@@ -17,3 +17,11 @@ extern MidiOut midiOut;
 extern AppState appState;
 extern MainView mainView;
 extern Toolbar toolbar;
+extern KeyInput keyInput;
+
+// The objects are first made where they are defined, before `main`. These
+// end them and make them again in place, each handed what the program hands
+// it, for tests that begin as a new run: all of them, or MidiOut alone.
+void endProgramObjects();
+void remakeProgramObjects();
+void remakeMidiOut();

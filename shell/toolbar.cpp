@@ -1,7 +1,7 @@
 #include "shell/toolbar.h"
 
 #include "platform/platform.h"
-#include "shell/window_events.h"
+#include "base/window_events.h"
 
 namespace {
 

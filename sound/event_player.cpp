@@ -1,7 +1,8 @@
 // The timed player: a list of MidiEvents sent on TIMER_MAIN, one tick for
 // each non-zero delay, and the two jingles played the same way.
+#include "base/modes.h"
 #include "platform/platform.h"
-#include "shell/program_objects.h"
+#include "sequence/note_sequence.h"
 #include "sound/jingles.h"
 #include "sound/midi_out.h"
 
@@ -11,13 +12,13 @@ constexpr uint32_t NOTE_ON_BIT = 0x10;  // set in 9n, clear in 8n
 constexpr uint8_t CONTROL_CHANGE = 0xB0;
 constexpr uint8_t CONTROLLER_ALL_NOTES_OFF = 123;
 
-bool playedNotesAreShown() { return appState.mode == Keyboard || appState.mode == Record; }
+bool playedNotesAreShown(int32_t mode) { return mode == Keyboard || mode == Record; }
 
 }  // namespace
 
 bool MidiOut::startSequence(const MidiEvent* list) {
   if (activity_ != Idle || list == nullptr) return false;
-  const int32_t n = noteSequence.eventCount();
+  const int32_t n = notes.eventCount();
   if (n <= 0) return false;
   events = list;
   count = n;
@@ -34,7 +35,7 @@ int32_t MidiOut::tick() {
   do {
     const uint32_t message = events[position].message;
     send(message);
-    if (playedNotesAreShown()) mainView.showKey(uint8_t(message >> 8), (message & NOTE_ON_BIT) != 0);
+    if (playedNotesAreShown(mode())) lights.show(uint8_t(message >> 8), (message & NOTE_ON_BIT) != 0);
     ++position;
     if (position >= count) {
       platform::disarmTimer();
@@ -50,7 +51,7 @@ bool MidiOut::stop() {
   if (activity_ != Sequence) return false;
   // The program is left as it is: a jingle cut short keeps its instrument.
   send(packMessage(CONTROL_CHANGE, CONTROLLER_ALL_NOTES_OFF, 0));
-  mainView.resetKeyboard();
+  lights.releaseAll();
   // All notes off has silenced the keys held from before the list began too.
   heldBy.fill(0);
   activity_ = Idle;

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "sound/midi_event.h"
+#include "base/midi_event.h"
 
 using Jingle = std::array<MidiEvent, 6>;
 

@@ -1,8 +1,7 @@
 #include "sound/midi_out.h"
 
+#include "base/key_notes.h"
 #include "platform/platform.h"
-#include "sequence/key_notes.h"
-#include "shell/program_objects.h"
 
 namespace {
 
@@ -20,7 +19,8 @@ uint8_t noteOf(uint32_t message) { return uint8_t(message >> 8); }
 
 }  // namespace
 
-MidiOut::MidiOut() {
+MidiOut::MidiOut(const NoteSequence& notes, KeyLights lights, int32_t (*mode)())
+    : notes(notes), lights(lights), mode(mode) {
   platform::midiOpen();
   send(packMessage(PROGRAM_CHANGE, 0));
   send(packMessage(CONTROL_CHANGE, CONTROLLER_PAN, PAN_CENTRE));
@@ -46,7 +46,7 @@ bool MidiOut::keySounds(uint8_t note) const {
 }
 
 void MidiOut::showKey(uint8_t note, bool pressed) {
-  mainView.showKey(note, pressed);
+  lights.show(note, pressed);
   // A key's strip holds the edges of its neighbours, so neighbours that are
   // held are drawn again, the white ones first so that black ones stay on top.
   bool redrawn = false;
@@ -55,7 +55,7 @@ void MidiOut::showKey(uint8_t note, bool pressed) {
       if (n < 0 || isBlackKey(n) != black) continue;
       const bool held = n == note ? pressed && redrawn : keySounds(uint8_t(n));
       if (!held) continue;
-      mainView.showKey(uint8_t(n), true);
+      lights.show(uint8_t(n), true);
       redrawn = true;
     }
 }

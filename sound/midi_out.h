@@ -6,7 +6,9 @@
 #include <array>
 #include <cstdint>
 
-#include "sound/midi_event.h"
+#include "base/midi_event.h"
+
+class NoteSequence;
 
 enum MidiActivity : int32_t { Idle = 0, Sequence = 1, KeyHeld = 2 };
 
@@ -30,9 +32,18 @@ constexpr std::array<Instrument, 4> instrumentTable = {{
     {"GUN SHOT", 127},
 }};
 
+// The keys drawn as they sound and go quiet: the view draws them, and the
+// shell connects it here, so that the sound knows no screen.
+struct KeyLights {
+  void (*show)(uint8_t note, bool pressed);
+  void (*releaseAll)();  // every key drawn released at once
+};
+
 class MidiOut {
  public:
-  MidiOut();   // opens the port, sends program 0 and pan centre
+  // Opens the port, sends program 0 and pan centre. A list to play takes its
+  // length from `notes`; `mode` says whether its notes light the keys.
+  MidiOut(const NoteSequence& notes, KeyLights lights, int32_t (*mode)());
   ~MidiOut();  // closes the port
   MidiOut(const MidiOut&) = delete;
   MidiOut& operator=(const MidiOut&) = delete;
@@ -70,6 +81,9 @@ class MidiOut {
   void startJingle(const std::array<MidiEvent, 6>& jingle);
   void showKey(uint8_t note, bool pressed);
 
+  const NoteSequence& notes;
+  KeyLights lights;
+  int32_t (*mode)();
   int32_t activity_ = Idle;
   uint32_t heldMessage = 0;
   int32_t volume_ = 50;

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "platform/platform.h"
-#include "sequence/key_notes.h"
+#include "base/key_notes.h"
 #include "view/main_view.h"
 
 namespace {

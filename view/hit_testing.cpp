@@ -2,8 +2,8 @@
 // head position of a written note, and the key under a keyboard point.
 #include <array>
 
-#include "control/app_state.h"
-#include "sequence/key_notes.h"
+#include "base/key_notes.h"
+#include "base/modes.h"
 #include "view/main_view.h"
 
 namespace {

@@ -1,11 +1,9 @@
-// The names the white keys may carry, a learning aid chosen from the menu.
+// Where the names of the white keys, a learning aid, are cut from.
 #pragma once
 
 #include <cstdint>
 
-enum NoteNames : int32_t { NoNames = 0, LetterNames = 1, SolfegeNames = 2 };
-
-constexpr bool isNoteNames(int32_t value) { return value >= NoNames && value <= SolfegeNames; }
+#include "base/note_names.h"
 
 // IDB_KEY_NAMES: fixed cells of black ink on white, the names first, then the
 // digits that the progress charts number their axes with.

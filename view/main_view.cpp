@@ -3,7 +3,7 @@
 #include "view/main_view.h"
 
 #include "platform/platform.h"
-#include "shell/program_objects.h"
+#include "sound/midi_out.h"
 
 void ViewLayout::assign() {
   staffLeft = 20;
@@ -42,6 +42,9 @@ void ViewLayout::assign() {
   bufferHeight = keyboardBottom + 10;
 }
 
+MainView::MainView(ShownState program, PointerKeys pointerKeys, NoteSequence& notes, MidiOut& sound)
+    : pointerKeys(pointerKeys), program(program), notes(notes), sound(sound) {}
+
 MainView::~MainView() {
   if (!made) return;
   // Released in the order they were made.
@@ -63,7 +66,7 @@ void MainView::layout() {
   drawStaffBackground();
   drawStatusLine();
   drawRoller(false, false);
-  drawVolumeSlider(l.knobTopMax - midiOut.volume());
+  drawVolumeSlider(l.knobTopMax - sound.volume());
   drawReleasedKeyboard();
   noteSprites = platform::loadBitmap("IDB_NOTE");
   restoreStrip = Image(20, l.staffBottom - l.staffTop);

@@ -4,10 +4,12 @@
 
 #include <cstdint>
 
+#include "base/raster.h"
 #include "sequence/note_sequence.h"
 #include "view/key_names.h"
-#include "view/raster.h"
 #include "view/view_layout.h"
+
+class MidiOut;
 
 enum DragState : int32_t { None = 0, RollerUp = 30, RollerDown = 31, VolumeKnob = 32, GhostNote = 33 };
 
@@ -34,18 +36,40 @@ constexpr Pixel BACKGROUND_COLOUR = rgb(127, 0, 0);
 // The question's notes shown beside a wrong answer.
 constexpr Pixel ANSWER_COLOUR = rgb(0, 128, 0);
 
-// Where the keys the pointer plays go. The program's one path for key presses
-// registers itself here, so that the view keeps only the pointer's gestures.
+// What the view draws of the program's state, and the two settings its roller
+// steps (each corrected into its range): filled in by the object above.
+struct ShownState {
+  int32_t (*mode)();
+  int32_t (*phase)();
+  int32_t (*noteLength)();
+  int32_t (*hearingLevel)();
+  int32_t (*instrumentIndex)();
+  int32_t (*score)();
+  void (*setInstrument)(int32_t index);
+  void (*setHearingLevel)(int32_t level);
+};
+
+// Where the keys the pointer plays go: the program's one path for key
+// presses, connected by the shell, so that the view keeps only the pointer's
+// gestures.
 struct PointerKeys {
   bool (*press)(uint8_t note);  // a press on a key, with its meaning in the mode
   void (*slide)(uint8_t note);  // the pointer slid onto a key: it only sounds
   bool (*release)();            // the mouse's key let go; false if none sounded
 };
 
+// The status line's 32 characters (NUL ends the text).
+struct StatusText {
+  char chars[32];
+};
+
 class MainView {
  public:
-  MainView() = default;
+  // The staff shows `notes`; the volume slider sets the volume of `sound`.
+  MainView(ShownState program, PointerKeys pointerKeys, NoteSequence& notes, MidiOut& sound);
   ~MainView();
+  MainView(const MainView&) = delete;
+  MainView& operator=(const MainView&) = delete;
 
   ViewLayout layout_;
   Image backBuffer;
@@ -60,7 +84,7 @@ class MainView {
   bool ghostShown = false;
   int32_t recordCursor = 0;
   uint8_t lastKey = 0;
-  PointerKeys pointerKeys{};
+  PointerKeys pointerKeys;
   // Learning aids: the names on the white keys, and whether the staff shows
   // the hearing question's notes beside the learner's (after a wrong answer).
   int32_t noteNames = NoNames;
@@ -82,7 +106,8 @@ class MainView {
   // Shows or takes away the question's notes on the staff, redrawing it.
   void showAnswer(bool shown);
 
-  // Status line.
+  // Status line: the text for the current state, drawn.
+  StatusText composeStatusText() const;
   void drawStatusLine();
 
   // Roller, volume slider and keys.
@@ -106,13 +131,14 @@ class MainView {
   // `pressedWhiteKey` (0..35, -1 for none) is drawn sunk.
   void drawKeyNames(const Rect& strip, int pressedWhiteKey);
   void drawAnswerNotes();
+
+ public:
+  // What the view reads and changes of the objects around it.
+  ShownState program;
+  NoteSequence& notes;
+  MidiOut& sound;
 };
 
-// The status line's 32 characters for the current state (NUL ends the text).
-struct StatusText {
-  char chars[32];
-};
-StatusText composeStatusText();
 Pixel statusColour(int32_t mode);
 
 // The left-button flag of a mouse move's key-state flags.

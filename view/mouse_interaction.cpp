@@ -2,7 +2,7 @@
 // staff, the ghost note, the roller and the volume knob.
 #include <cstdint>
 
-#include "shell/program_objects.h"
+#include "sound/midi_out.h"
 #include "view/main_view.h"
 
 namespace {
@@ -51,36 +51,39 @@ int knobPointerY(int y) { return int(int16_t(uint16_t(y))); }
 bool writesNotes(int32_t noteLength) { return noteLength == Whole || noteLength == Half || noteLength == Quarter; }
 
 void pressKey(MainView& view, int x, int y) {
-  const uint8_t note = hitKeyboard(view.layout_, appState.mode, x, y);
+  const uint8_t note = hitKeyboard(view.layout_, view.program.mode(), x, y);
   if (note != 0 && view.pointerKeys.press && view.pointerKeys.press(note)) view.lastKey = note;
 }
 
 bool releaseKey(MainView& view) { return view.pointerKeys.release && view.pointerKeys.release(); }
 
 void clickStaff(MainView& view, int x, int y) {
-  if (appState.mode == Game) return;
-  const StaffHit hit = snapToStaff(view.layout_, appState.noteLength, x, y);
+  const int32_t mode = view.program.mode();
+  const int32_t noteLength = view.program.noteLength();
+  if (mode == Game) return;
+  const StaffHit hit = snapToStaff(view.layout_, noteLength, x, y);
   if (!hit.hit) return;
-  if (!writesNotes(appState.noteLength)) {
-    if (noteSequence.removeNote(hit.note)) view.redrawStaff();
+  if (!writesNotes(noteLength)) {
+    if (view.notes.removeNote(hit.note)) view.redrawStaff();
     return;
   }
-  if (appState.mode == Record) {
+  if (mode == Record) {
     view.placeRecordCursor(hit.note.time, 0);
     view.redrawStaff();
     return;
   }
-  if (noteSequence.addNote(hit.note)) view.redrawStaff();
+  if (view.notes.addNote(hit.note)) view.redrawStaff();
 }
 
 // A roller press released: the step happens only inside the pressed half.
 void finishRollerPress(MainView& view, bool inside, int step) {
+  const ShownState& program = view.program;
   if (inside) {
-    if (appState.mode == Keyboard) {
-      appState.setInstrument(appState.instrumentIndex + step);
-    } else if (appState.mode == Hearing) {
-      appState.setHearingLevel(appState.hearingLevel + step);
-      noteSequence.clear();
+    if (program.mode() == Keyboard) {
+      program.setInstrument(program.instrumentIndex() + step);
+    } else if (program.mode() == Hearing) {
+      program.setHearingLevel(program.hearingLevel() + step);
+      view.notes.clear();
       view.redrawStaff();
     }
   }
@@ -107,7 +110,7 @@ void MainView::mouseMove(uint32_t flags, int x, int y) {
   if (dragState == VolumeKnob) {
     drawVolumeSlider(knobPointerY(y) - knobGrabOffset);
     if (!inSlider(l, x, y)) {
-      midiOut.setVolume(l.knobTopMax - knobTop);
+      sound.setVolume(l.knobTopMax - knobTop);
       dragState = None;
     }
   }
@@ -118,7 +121,7 @@ void MainView::mouseMove(uint32_t flags, int x, int y) {
 
   if (inKeyboard(l, x, y)) {
     if (flags & MK_LBUTTON) {
-      const uint8_t note = hitKeyboard(l, appState.mode, x, y);
+      const uint8_t note = hitKeyboard(l, program.mode(), x, y);
       if (note != 0 && note != lastKey) {
         if (pointerKeys.slide) pointerKeys.slide(note);
         lastKey = note;
@@ -129,8 +132,8 @@ void MainView::mouseMove(uint32_t flags, int x, int y) {
   }
 
   if (inStaff(l, x, y)) {
-    if (appState.mode == Record || appState.mode == Game) return;
-    if (writesNotes(appState.noteLength)) {
+    if (program.mode() == Record || program.mode() == Game) return;
+    if (writesNotes(program.noteLength())) {
       dragState = GhostNote;
       showGhostNote(x, y);
     } else {
@@ -170,6 +173,6 @@ void MainView::leftButtonUp(int x, int y) {
   if (released == RollerDown) finishRollerPress(*this, inRollerLowerHalf(l, x, y), -1);
   if (released == VolumeKnob) {
     drawVolumeSlider(knobPointerY(y) - knobGrabOffset);
-    midiOut.setVolume(l.knobTopMax - knobTop);
+    sound.setVolume(l.knobTopMax - knobTop);
   }
 }

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "view/raster.h"
+#include "base/raster.h"
 
 constexpr int PROGRESS_CHART_WIDTH = 300;
 constexpr int PROGRESS_CHART_HEIGHT = 96;

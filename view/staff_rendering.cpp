@@ -1,7 +1,6 @@
 // The staff: background with clef and guide lines, the written notes with
 // their ledger lines, the Record cursor and the ghost note under the pointer.
 #include "platform/platform.h"
-#include "shell/program_objects.h"
 #include "view/main_view.h"
 
 namespace {
@@ -27,13 +26,13 @@ struct GuideLines {
 
 // One line per slot of the grid the user writes on, or per note the current
 // exercise expects.
-GuideLines guideLinesFor(int32_t mode, int32_t noteLength, int pixelsPerUnit) {
+GuideLines guideLinesFor(int32_t mode, int32_t noteLength, int pixelsPerUnit, const NoteSequence& notes) {
   if (noteLength == Eraser) return {STAFF_TIME_UNITS / Quarter, Quarter * pixelsPerUnit};
   const int spacing = noteLength * pixelsPerUnit;
   switch (mode) {
     case Keyboard:
     case Record: return {noteLength > 0 ? STAFF_TIME_UNITS / noteLength : 0, spacing};
-    case Hearing: return {noteSequence.questionLength(), spacing};
+    case Hearing: return {notes.questionLength(), spacing};
     case Game: return {1, spacing};
     default: return {};
   }
@@ -74,11 +73,13 @@ void MainView::drawStaffBackground() {
 
   const int lineTop = l.staffTop + 3 * l.lineSpacing;
   const Image& blueLine = platform::loadBitmap("IDB_BLUELINE");
-  const GuideLines guides = guideLinesFor(appState.mode, appState.noteLength, l.pixelsPerUnit);
+  const int32_t mode = program.mode();
+  const int32_t noteLength = program.noteLength();
+  const GuideLines guides = guideLinesFor(mode, noteLength, l.pixelsPerUnit, notes);
   for (int k = 0; k < guides.count; ++k)
     copyBlock(backBuffer, l.timeOriginX + k * guides.spacing, lineTop, 1, GUIDE_LINE_HEIGHT, blueLine, 0, 0);
 
-  if (appState.mode == Record && appState.noteLength != Eraser && recordCursor != STAFF_TIME_UNITS)
+  if (mode == Record && noteLength != Eraser && recordCursor != STAFF_TIME_UNITS)
     copyBlock(backBuffer, l.timeOriginX + recordCursor * l.pixelsPerUnit, lineTop, 1, GUIDE_LINE_HEIGHT,
               platform::loadBitmap("IDB_REDLINE"), 0, 0);
 }
@@ -86,15 +87,16 @@ void MainView::drawStaffBackground() {
 void MainView::redrawStaff() {
   ghostShown = false;  // the redraw paints over it
   drawStaffBackground();
-  const int count = appState.mode == Game ? GAME_NOTES_SHOWN : noteSequence.userCount();
+  const int32_t mode = program.mode();
+  const int count = mode == Game ? GAME_NOTES_SHOWN : notes.userCount();
   for (int i = 0; i < count; ++i) {
     NoteEvent note;
-    if (!noteSequence.noteForDisplay(i, note) || note.pitch == 0) continue;
+    if (!notes.noteForDisplay(i, note) || note.pitch == 0) continue;
     const Point head = notePosition(layout_, note);
     drawNoteGlyph(head.x, head.y, note.pitch, note.length);
     drawLedgerLines(head.x, head.y);
   }
-  if (answerShown && appState.mode == Hearing) drawAnswerNotes();
+  if (answerShown && mode == Hearing) drawAnswerNotes();
   invalidate(layout_.staffLeft, layout_.staffTop, layout_.staffRight, layout_.staffBottom);
 }
 
@@ -104,8 +106,8 @@ void MainView::drawNoteGlyph(int x, int y, uint8_t pitch, uint8_t length) {
 
 void MainView::drawAnswerNotes() {
   if (answerSprites.empty()) answerSprites = tinted(noteSprites, ANSWER_COLOUR);
-  for (int32_t i = 0; i < noteSequence.questionCount; ++i) {
-    const NoteEvent& note = noteSequence.questionNotes[size_t(i)];
+  for (int32_t i = 0; i < notes.questionCount; ++i) {
+    const NoteEvent& note = notes.questionNotes[size_t(i)];
     const Point head = notePosition(layout_, note);
     drawGlyph(backBuffer, head.x + ANSWER_OFFSET, head.y, note.pitch, note.length, answerSprites);
     drawLedgerLines(head.x + ANSWER_OFFSET, head.y);
@@ -131,7 +133,7 @@ void MainView::drawLedgerLines(int x, int y) {
 }
 
 void MainView::showGhostNote(int x, int y) {
-  const StaffHit snapped = snapToStaff(layout_, appState.noteLength, x, y);
+  const StaffHit snapped = snapToStaff(layout_, program.noteLength(), x, y);
   if (!snapped.hit) {
     hideGhostNote();
     return;
@@ -159,7 +161,7 @@ void MainView::hideGhostNote() {
 }
 
 void MainView::placeRecordCursor(int32_t base, int32_t advance) {
-  const int32_t length = appState.noteLength;
+  const int32_t length = program.noteLength();
   if (length == Eraser) return;
   const int32_t target = base == -1 ? recordCursor : base + advance;
   // The first slot boundary of the current grid at or after the target.

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "platform/platform.h"
-#include "shell/program_objects.h"
+#include "sound/midi_out.h"
 #include "view/main_view.h"
 
 namespace {
@@ -52,27 +52,27 @@ const char* gamePhaseText(int32_t phase) {
   }
 }
 
-void composeKeyboard(StatusText& text) {
+void composeKeyboard(StatusText& text, const ShownState& program) {
   writePiece(text, 0, "KEYBOARD SOUND : ");
-  const int32_t index = appState.instrumentIndex;
+  const int32_t index = program.instrumentIndex();
   if (index >= 0 && index < int32_t(instrumentTable.size())) writePiece(text, 17, instrumentTable[size_t(index)].name);
 }
 
-void composeHearing(StatusText& text) {
+void composeHearing(StatusText& text, const ShownState& program) {
   writePiece(text, 0, "HEARING LV:");
-  const int32_t level = appState.hearingLevel;
+  const int32_t level = program.hearingLevel();
   // The setter keeps the level at 1..5; anything else shows as a blank rather
   // than a character the font does not have.
   text.chars[11] = level >= 0 && level <= 9 ? char('0' + level) : ' ';
   writePiece(text, 12, " -> ");
-  writePiece(text, 16, hearingPhaseWord(appState.phase));
+  writePiece(text, 16, hearingPhaseWord(program.phase()));
 }
 
-void composeGame(StatusText& text) {
-  writePiece(text, 0, gamePhaseText(appState.phase));
+void composeGame(StatusText& text, const ShownState& program) {
+  writePiece(text, 0, gamePhaseText(program.phase()));
   writePiece(text, 12, "Point:");
   // A true modulus, so that even a negative score gives five digits.
-  int32_t shown = ((appState.score % SCORE_MODULUS) + SCORE_MODULUS) % SCORE_MODULUS;
+  int32_t shown = ((program.score() % SCORE_MODULUS) + SCORE_MODULUS) % SCORE_MODULUS;
   for (int k = 0; k < SCORE_DIGITS; ++k) {
     text.chars[22 - k] = char('0' + shown % 10);
     shown /= 10;
@@ -81,17 +81,17 @@ void composeGame(StatusText& text) {
 
 }  // namespace
 
-StatusText composeStatusText() {
+StatusText MainView::composeStatusText() const {
   StatusText text;
   std::memset(text.chars, ' ', sizeof(text.chars));
-  switch (appState.mode) {
-    case Keyboard: composeKeyboard(text); break;
+  switch (program.mode()) {
+    case Keyboard: composeKeyboard(text, program); break;
     case Record:
       writePiece(text, 0, "RECORD MODE : ");
-      writePiece(text, 14, recordPhaseWord(appState.phase));
+      writePiece(text, 14, recordPhaseWord(program.phase()));
       break;
-    case Hearing: composeHearing(text); break;
-    case Game: composeGame(text); break;
+    case Hearing: composeHearing(text, program); break;
+    case Game: composeGame(text, program); break;
     default: break;
   }
   return text;
@@ -110,7 +110,7 @@ Pixel statusColour(int32_t mode) {
 void MainView::drawStatusLine() {
   const ViewLayout& l = layout_;
   const StatusText text = composeStatusText();
-  fillRect(backBuffer, {l.statusLeft, l.statusTop, l.statusRight, l.statusBottom}, statusColour(appState.mode));
+  fillRect(backBuffer, {l.statusLeft, l.statusTop, l.statusRight, l.statusBottom}, statusColour(program.mode()));
   const Image& font = platform::loadBitmap("IDB_DISP_TABLE");
   for (int i = 0; i < STATUS_LENGTH; ++i) {
     const auto c = static_cast<unsigned char>(text.chars[i]);

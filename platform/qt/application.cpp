@@ -10,9 +10,8 @@
 #include "platform/qt/fonts.h"
 #include "platform/qt/main_window_widget.h"
 #include "platform/qt/ui_resources.h"
-#include "shell/main_window.h"
-#include "shell/program_objects.h"
-#include "shell/window_events.h"
+#include "platform/shell_entry.h"
+#include "base/window_events.h"
 
 namespace platform {
 
@@ -30,9 +29,9 @@ void startUp() {
   QApplication::setQuitOnLastWindowClosed(false);
   theMainWindow = std::make_unique<MainWindowWidget>();
   // The create event, then the first size event, before anything is shown.
-  mainWindowProc(WM_CREATE, 0, 0);
-  mainWindowProc(WM_SIZE, 0, 0);
-  toolbar.create();
+  windowProc(WM_CREATE, 0, 0);
+  windowProc(WM_SIZE, 0, 0);
+  if (registeredShell().createToolbar) registeredShell().createToolbar();
   theMainWindow->show();
 }
 
@@ -46,7 +45,7 @@ int runApplication(int argc, char** argv) {
   QCoreApplication::setApplicationVersion(VELANTI_VERSION);
   QGuiApplication::setDesktopFileName(APPLICATION_ID);
   QApplication app(argc, argv);
-  watchExitSignals([] { mainWindowProc(WM_DESTROY, 0, 0); });
+  watchExitSignals([] { windowProc(WM_DESTROY, 0, 0); });
   startUp();
   const int exitCode = app.exec();
   shutDown();

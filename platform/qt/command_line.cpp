@@ -7,7 +7,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "settings/settings_folder.h"
+#include "platform/qt/fluidsynth_synth.h"
+#include "platform/shell_entry.h"
 
 namespace platform {
 
@@ -47,7 +48,14 @@ QString usage(const QCommandLineParser& parser) {
 }
 
 void print(std::FILE* stream, const QString& text) {
-  std::fputs(text.toLocal8Bit().constData(), stream);
+  const QByteArray bytes = text.toLocal8Bit();
+  // The sound thread may hold standard error quiet while a soundfont loads:
+  // a line for it waits its turn rather than being lost.
+  if (stream == stderr) {
+    writeToStandardError(bytes.toStdString());
+    return;
+  }
+  std::fputs(bytes.constData(), stream);
   std::fflush(stream);
 }
 
@@ -61,12 +69,8 @@ QStringList argumentsOf(int argc, char** argv) {
 // it cannot be used.
 bool useSettingsFolder(const std::string& folder, const char* optionName) {
   std::string problem;
-  if (prepareSettingsFolder(folder, problem)) {
-    setSettingsFolder(folder);
-    return true;
-  }
-  std::fprintf(stderr, "velanti: %s: cannot keep the settings in '%s': %s\n", optionName, folder.c_str(),
-               problem.c_str());
+  if (registeredShell().useSettingsFolder(folder, problem)) return true;
+  sayOnStandardError(std::string(optionName) + ": cannot keep the settings in '" + folder + "': " + problem);
   return false;
 }
 
@@ -115,9 +119,9 @@ std::optional<int> readCommandLine(int argc, char** argv) {
       !useSettingsFolder(parser.value(configDir).toLocal8Bit().toStdString(), "--config-dir"))
     return EXIT_BAD_SETTINGS_FOLDER;
   if (parser.isSet(xdgConfig)) {
-    const std::string folder = xdgSettingsFolder(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+    const std::string folder = registeredShell().xdgSettingsFolder();
     if (folder.empty()) {
-      std::fprintf(stderr, "velanti: --xdg-config: neither XDG_CONFIG_HOME nor HOME is an absolute path\n");
+      sayOnStandardError("--xdg-config: neither XDG_CONFIG_HOME nor HOME is an absolute path");
       return EXIT_BAD_SETTINGS_FOLDER;
     }
     if (!useSettingsFolder(folder, "--xdg-config")) return EXIT_BAD_SETTINGS_FOLDER;

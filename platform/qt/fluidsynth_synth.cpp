@@ -153,11 +153,13 @@ void prepareAudioEnvironment() {
   (void)prepared;
 }
 
-void sayOnStandardError(const std::string& text) {
+void writeToStandardError(const std::string& text) {
   const std::lock_guard turn(standardErrorTurn());
-  std::fprintf(stderr, "velanti: %s\n", text.c_str());
+  std::fputs(text.c_str(), stderr);
   std::fflush(stderr);
 }
+
+void sayOnStandardError(const std::string& text) { writeToStandardError("velanti: " + text + "\n"); }
 
 std::vector<std::string> existingSoundfonts(std::span<const char* const> places) {
   std::vector<std::string> found;

@@ -120,8 +120,10 @@ class Synthesizer {
 // port calls this on the main thread before its own thread starts.
 void prepareAudioEnvironment();
 
-// One line on standard error, "velanti: " and `text`, out at once whatever
-// the buffering a library has set.
+// `text` on standard error, out at once whatever the buffering a library has
+// set, and never into a quiet spell of another thread.
+void writeToStandardError(const std::string& text);
+// One line on standard error: "velanti: " and `text`.
 void sayOnStandardError(const std::string& text);
 
 // The MIDI port's synthesiser while the port is open and can play, or null;

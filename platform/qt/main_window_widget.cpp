@@ -10,8 +10,8 @@
 #include <QPainter>
 
 #include "platform/platform.h"
-#include "shell/main_window.h"
-#include "shell/window_events.h"
+#include "platform/shell_entry.h"
+#include "base/window_events.h"
 
 namespace platform {
 
@@ -75,7 +75,7 @@ MainWindowWidget* mainWindow() { return theWindow; }
 
 void sendCommand(int commandId) {
   if (commandObserver) commandObserver(commandId);
-  mainWindowProc(WM_COMMAND, uintptr_t(commandId) & 0xFFFF, 0);
+  windowProc(WM_COMMAND, uintptr_t(commandId) & 0xFFFF, 0);
 }
 
 void setCommandObserver(std::function<void(int)> observer) { commandObserver = std::move(observer); }
@@ -124,7 +124,7 @@ void MainWindowWidget::onTimerDue() {
   tickDueNs = nextDueNs;
   nextDueNs = tickDueNs + intervalNs;  // periodic unless the tick re-arms it
   inTick = true;
-  mainWindowProc(WM_TIMER, TIMER_MAIN, 0);
+  windowProc(WM_TIMER, TIMER_MAIN, 0);
   inTick = false;
   if (timerArmed && !timer.isActive()) scheduleNextTick();
 }
@@ -133,30 +133,30 @@ void MainWindowWidget::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   for (const QRect& r : event->region()) {
     PaintRequest request{r.left(), r.top(), r.right() + 1, r.bottom() + 1, &painter};
-    mainWindowProc(WM_PAINT, 0, reinterpret_cast<intptr_t>(&request));
+    windowProc(WM_PAINT, 0, reinterpret_cast<intptr_t>(&request));
   }
 }
 
-void MainWindowWidget::resizeEvent(QResizeEvent*) { mainWindowProc(WM_SIZE, 0, 0); }
+void MainWindowWidget::resizeEvent(QResizeEvent*) { windowProc(WM_SIZE, 0, 0); }
 
 void MainWindowWidget::mouseMoveEvent(QMouseEvent* event) {
   const uintptr_t flags = (event->buttons() & Qt::LeftButton) ? 0x0001 : 0;
-  mainWindowProc(WM_MOUSEMOVE, flags, pointOf(event));
+  windowProc(WM_MOUSEMOVE, flags, pointOf(event));
 }
 
 void MainWindowWidget::mousePressEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) mainWindowProc(WM_LBUTTONDOWN, 0x0001, pointOf(event));
-  if (event->button() == Qt::RightButton) mainWindowProc(WM_RBUTTONDOWN, 0x0002, pointOf(event));
+  if (event->button() == Qt::LeftButton) windowProc(WM_LBUTTONDOWN, 0x0001, pointOf(event));
+  if (event->button() == Qt::RightButton) windowProc(WM_RBUTTONDOWN, 0x0002, pointOf(event));
 }
 
 void MainWindowWidget::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) mainWindowProc(WM_LBUTTONUP, 0, pointOf(event));
+  if (event->button() == Qt::LeftButton) windowProc(WM_LBUTTONUP, 0, pointOf(event));
 }
 
 void MainWindowWidget::closeEvent(QCloseEvent* event) {
   // The window manager's close takes the exit path: settings saved, code 0.
   event->ignore();
-  mainWindowProc(WM_DESTROY, 0, 0);
+  windowProc(WM_DESTROY, 0, 0);
 }
 
 void MainWindowWidget::keyPressEvent(QKeyEvent* event) {
@@ -169,9 +169,9 @@ void MainWindowWidget::keyPressEvent(QKeyEvent* event) {
     const bool repeat = pending->second == event->timestamp();
     pendingReleases.erase(pending);
     if (repeat) return;
-    mainWindowProc(WM_KEYUP, uintptr_t(key), 0);
+    windowProc(WM_KEYUP, uintptr_t(key), 0);
   }
-  mainWindowProc(WM_KEYDOWN, uintptr_t(key), event->isAutoRepeat() ? KEY_WAS_DOWN : 0);
+  windowProc(WM_KEYDOWN, uintptr_t(key), event->isAutoRepeat() ? KEY_WAS_DOWN : 0);
 }
 
 void MainWindowWidget::keyReleaseEvent(QKeyEvent* event) {
@@ -186,14 +186,14 @@ void MainWindowWidget::keyReleaseEvent(QKeyEvent* event) {
     const auto pending = pendingReleases.find(key);
     if (pending == pendingReleases.end() || pending->second != stamp) return;
     pendingReleases.erase(pending);
-    mainWindowProc(WM_KEYUP, uintptr_t(key), 0);
+    windowProc(WM_KEYUP, uintptr_t(key), 0);
   });
 }
 
 void MainWindowWidget::focusOutEvent(QFocusEvent* event) {
   // The keys' releases now go to the menu, a dialog or another window.
   pendingReleases.clear();
-  mainWindowProc(WM_KILLFOCUS, 0, 0);
+  windowProc(WM_KILLFOCUS, 0, 0);
   QWidget::focusOutEvent(event);
 }
 

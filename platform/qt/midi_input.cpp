@@ -18,8 +18,8 @@
 
 #include "platform/platform.h"
 #include "platform/qt/fluidsynth_synth.h"
-#include "shell/main_window.h"
-#include "shell/window_events.h"
+#include "platform/shell_entry.h"
+#include "base/window_events.h"
 
 namespace platform {
 
@@ -73,7 +73,7 @@ void queueInstrumentMessage(uint32_t packedMessage, uint32_t inputGeneration) {
       app,
       [packedMessage, inputGeneration] {
         if (inputGeneration != input().openGeneration.load()) return;
-        mainWindowProc(MM_MIM_DATA, 0, intptr_t(packedMessage));
+        windowProc(MM_MIM_DATA, 0, intptr_t(packedMessage));
       },
       Qt::QueuedConnection);
 }

@@ -8,7 +8,7 @@
 #include "platform/qt/fonts.h"
 #include "platform/qt/main_window_widget.h"
 #include "platform/qt/ui_resources.h"
-#include "shell/window_events.h"
+#include "base/window_events.h"
 
 namespace platform {
 

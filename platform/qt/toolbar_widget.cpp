@@ -7,8 +7,8 @@
 
 #include "platform/qt/main_window_widget.h"
 #include "platform/qt/ui_resources.h"
-#include "shell/main_window.h"
-#include "shell/window_events.h"
+#include "platform/shell_entry.h"
+#include "base/window_events.h"
 
 namespace platform {
 
@@ -121,7 +121,7 @@ void ToolbarWidget::showTooltip(QHelpEvent* event) {
   for (const Button& b : buttons) {
     if (b.widget != under) continue;
     TooltipRequest request{TTN_NEEDTEXTA, b.commandId, 0};
-    mainWindowProc(WM_NOTIFY, TOOLBAR_CONTROL_ID, reinterpret_cast<intptr_t>(&request));
+    windowProc(WM_NOTIFY, TOOLBAR_CONTROL_ID, reinterpret_cast<intptr_t>(&request));
     const QString text = request.stringId != 0 ? uiString(request.stringId) : QString();
     if (!text.isEmpty()) {
       QToolTip::showText(event->globalPos(), text, b.widget);

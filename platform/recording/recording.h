@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "view/raster.h"
+#include "base/raster.h"
 
 namespace recording {
 

@@ -1,25 +1,11 @@
 #include "tests/support/program.h"
 
-#include <memory>
-
 namespace program {
 
 void restart() {
-  std::destroy_at(&keyInput);
-  std::destroy_at(&toolbar);
-  std::destroy_at(&mainView);
-  std::destroy_at(&appState);
-  std::destroy_at(&midiOut);
-  std::destroy_at(&settingsFile);
-  std::destroy_at(&noteSequence);
+  endProgramObjects();
   recording::reset();
-  std::construct_at(&noteSequence);
-  std::construct_at(&settingsFile);
-  std::construct_at(&midiOut);
-  std::construct_at(&appState);
-  std::construct_at(&mainView);
-  std::construct_at(&toolbar);
-  std::construct_at(&keyInput);
+  remakeProgramObjects();
 }
 
 void start() {

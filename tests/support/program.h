@@ -8,7 +8,7 @@
 #include "platform/recording/recording.h"
 #include "shell/main_window.h"
 #include "shell/program_objects.h"
-#include "shell/window_events.h"
+#include "base/window_events.h"
 
 namespace program {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/qt/fluidsynth_synth.h"
-#include "sound/midi_event.h"
+#include "base/midi_event.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "platform/qt/application.h"
 #include "platform/qt/main_window_widget.h"
 #include "shell/main_window.h"
-#include "shell/window_events.h"
+#include "base/window_events.h"
 
 namespace shell_test {
 

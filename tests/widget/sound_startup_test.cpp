@@ -86,7 +86,7 @@ void SoundStartupTest::theMessagesSentBeforeTheSynthesiserIsBuiltReachItInOrder(
   platform::setMidiBuildHook([buildAllowed] { buildAllowed.wait(); });
   platform::setMidiDeliveryObserver([&](uint32_t m) { delivered.add(m); });
   platform::setMidiSendObserver([&](uint32_t m) { sent.add(m); });
-  std::construct_at(&midiOut);
+  remakeMidiOut();
   auto program = std::make_unique<shell_test::StartedProgram>();
   program->start();
   QTest::mousePress(platform::mainWindow(), Qt::LeftButton, {}, C4_KEY);

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "view/raster.h"
+#include "base/raster.h"
 
 namespace bitmaps {
 

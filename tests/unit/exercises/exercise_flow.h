@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "sequence/key_notes.h"
+#include "base/key_notes.h"
 #include "tests/support/program.h"
 
 namespace flow {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "sequence/key_notes.h"
+#include "base/key_notes.h"
 #include "tests/support/program.h"
 #include "tests/unit/exercises/exercise_flow.h"
 

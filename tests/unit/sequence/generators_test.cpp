@@ -7,7 +7,7 @@
 #include <ctime>
 #include <vector>
 
-#include "sequence/key_notes.h"
+#include "base/key_notes.h"
 #include "sequence/random.h"
 #include "tests/support/program.h"
 

@@ -68,7 +68,7 @@ TEST_F(Dialogs, TheGameResultShowsScoreHighScoreAndMessage) {
     appState.score = c.score;
     appState.highScore = 9900;
     program::log().dialogScript = {IDOK};
-    runGameScoreDialog();
+    runGameScoreDialog(appState.score, appState.highScore);
     const auto& d = lastDialog();
     EXPECT_EQ(d.templateName, "IDD_GAME_SCORE");
     EXPECT_EQ(d.items.at(1027), std::to_string(c.score));
@@ -82,7 +82,7 @@ TEST_F(Dialogs, TheClearButtonClearsTheHighScoreAtOnceAndTheDialogStays) {
   appState.score = 4200;
   appState.highScore = 12000;
   program::log().dialogScript = {1025, IDCANCEL};
-  runGameScoreDialog();
+  runGameScoreDialog(appState.score, appState.highScore);
   const auto& d = lastDialog();
   EXPECT_FALSE(d.ended);
   EXPECT_EQ(appState.highScore, 0);
@@ -93,11 +93,11 @@ TEST_F(Dialogs, TheClearButtonClearsTheHighScoreAtOnceAndTheDialogStays) {
 
 TEST_F(Dialogs, TheGameResultIgnoresCancel) {
   program::log().dialogScript = {IDCANCEL, IDOK};
-  runGameScoreDialog();
+  runGameScoreDialog(appState.score, appState.highScore);
   EXPECT_TRUE(lastDialog().ended);
   EXPECT_EQ(lastDialog().result, IDOK);
   program::log().dialogScript = {IDCANCEL};
-  runGameScoreDialog();
+  runGameScoreDialog(appState.score, appState.highScore);
   EXPECT_FALSE(lastDialog().ended);
 }
 

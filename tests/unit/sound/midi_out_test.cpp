@@ -20,7 +20,7 @@ TEST(MidiOutStart, DestructionClosesThePortAndSendsNothing) {
   std::destroy_at(&midiOut);
   EXPECT_EQ(program::log().midiCloses, 1);
   EXPECT_TRUE(program::log().midi.empty());
-  std::construct_at(&midiOut);
+  remakeMidiOut();
 }
 
 TEST_F(SoundTest, VolumeOutsideZeroToHundredIsIgnored) {

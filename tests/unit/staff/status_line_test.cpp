@@ -89,7 +89,7 @@ struct StatusText32 : ::testing::TestWithParam<StatusCase> {
 TEST_P(StatusText32, IsTheTextOfTheModeAndPhaseOnTheModesColour) {
   const StatusCase& c = GetParam();
   applyState(c);
-  EXPECT_EQ(visible(composeStatusText()), c.text);
+  EXPECT_EQ(visible(mainView.composeStatusText()), c.text);
   EXPECT_EQ(statusColour(c.mode), c.fill);
 }
 
@@ -132,7 +132,7 @@ TEST_F(StatusLineTest, FollowsTheModeCommands) {
       {CMD_MODE_RECORD, LIGHT_BLUE}, {CMD_MODE_HEARING, VIOLET}, {CMD_MODE_GAME, GREEN}, {CMD_MODE_KEYBOARD, YELLOW_GREEN}};
   for (const auto& [command, fill] : steps) {
     program::command(command);
-    expectStatusLineShows(visible(composeStatusText()), fill);
+    expectStatusLineShows(visible(mainView.composeStatusText()), fill);
   }
 }
 

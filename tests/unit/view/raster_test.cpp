@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "view/raster.h"
+#include "base/raster.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "view/raster.h"
+#include "base/raster.h"
 
 #include <algorithm>
 

@@ -1,0 +1,10 @@
+// The words of the program's state that every layer speaks: what the program
+// is doing, the length a click writes, and how a key press was judged.
+#pragma once
+
+#include <cstdint>
+
+enum Mode : int32_t { Keyboard = 1, Record = 2, Hearing = 3, Game = 4 };
+enum Phase : int32_t { Ready = 1, Playing = 2, Input = 3, Good = 4, Bad = 5 };
+enum NoteLength : int32_t { Whole = 64, Half = 32, Quarter = 16, Eraser = 0 };
+enum KeyJudgement : int32_t { Rest = 0, Hit = 1, Miss = 2 };

@@ -21,8 +21,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/qt/fluidsynth_synth.h"
 #include "base/midi_event.h"
+#include "platform/qt/fluidsynth_synth.h"
 
 namespace {
 

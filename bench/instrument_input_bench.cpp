@@ -14,12 +14,12 @@
 #include <thread>
 #include <vector>
 
+#include "base/window_events.h"
 #include "platform/platform.h"
 #include "platform/qt/fluidsynth_synth.h"
 #include "platform/qt/midi_input.h"
 #include "shell/main_window.h"
 #include "shell/program_objects.h"
-#include "base/window_events.h"
 
 namespace {
 

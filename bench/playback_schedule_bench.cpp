@@ -11,10 +11,10 @@
 #include <cstdio>
 #include <vector>
 
+#include "base/key_notes.h"
 #include "platform/qt/application.h"
 #include "platform/qt/fluidsynth_synth.h"
 #include "shell/program_objects.h"
-#include "base/key_notes.h"
 #include "sound/jingles.h"
 
 namespace {

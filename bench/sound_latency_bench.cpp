@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <vector>
 
+#include "base/window_events.h"
 #include "platform/platform.h"
 #include "platform/qt/fluidsynth_synth.h"
 #include "shell/main_window.h"
 #include "shell/program_objects.h"
-#include "base/window_events.h"
 
 namespace {
 

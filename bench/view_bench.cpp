@@ -3,9 +3,9 @@
 // the pointer event to the synthesiser call; the keys with their names.
 #include <benchmark/benchmark.h>
 
+#include "base/window_events.h"
 #include "shell/main_window.h"
 #include "shell/program_objects.h"
-#include "base/window_events.h"
 
 namespace {
 

@@ -146,7 +146,7 @@ void AppState::onTimer() {
         phase = Ready;
         view.drawStatusLine();
         recordHearingSet(hearingLevel, score);
-        sound.releaseAllKeys();  // as before the game's dialog
+        sound.releaseAllKeys();  // the dialog takes the keyboard, as the game's does
         runHearingScoreDialog(hearingLevel, score);
       }
       break;

@@ -1,9 +1,9 @@
 #include "shell/main_window.h"
 
+#include "base/window_events.h"
 #include "platform/platform.h"
 #include "shell/menu_commands.h"
 #include "shell/program_objects.h"
-#include "base/window_events.h"
 
 namespace {
 

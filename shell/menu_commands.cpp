@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "shell/program_objects.h"
 #include "base/window_events.h"
+#include "shell/program_objects.h"
 #include "view/progress_chart.h"
 
 const char* const NO_PROGRESS_TEXT =

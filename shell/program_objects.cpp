@@ -31,8 +31,9 @@ const bool shellRegistered = [] {
 }();
 
 int32_t currentMode() { return appState.mode; }
+int32_t currentHearingLevel() { return appState.hearingLevel; }
 
-constexpr ModeAndLevel MODE_AND_LEVEL = {currentMode, [] { return appState.hearingLevel; }};
+constexpr ModeAndLevel MODE_AND_LEVEL = {currentMode, currentHearingLevel};
 
 constexpr KeptValues KEPT_VALUES = {
     [] { return midiOut.volume(); },
@@ -60,7 +61,7 @@ constexpr ShownState SHOWN_STATE = {
     currentMode,
     [] { return appState.phase; },
     [] { return appState.noteLength; },
-    [] { return appState.hearingLevel; },
+    currentHearingLevel,
     [] { return appState.instrumentIndex; },
     [] { return appState.score; },
     [](int32_t index) { appState.setInstrument(index); },

@@ -1,7 +1,7 @@
 #include "shell/toolbar.h"
 
-#include "platform/platform.h"
 #include "base/window_events.h"
+#include "platform/platform.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/platform.h"
 #include "base/key_notes.h"
+#include "platform/platform.h"
 #include "view/main_view.h"
 
 namespace {

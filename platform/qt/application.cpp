@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 
+#include "base/window_events.h"
 #include "platform/platform.h"
 #include "platform/qt/command_line.h"
 #include "platform/qt/exit_signals.h"
@@ -11,7 +12,6 @@
 #include "platform/qt/main_window_widget.h"
 #include "platform/qt/ui_resources.h"
 #include "platform/shell_entry.h"
-#include "base/window_events.h"
 
 namespace platform {
 

@@ -9,9 +9,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "base/window_events.h"
 #include "platform/platform.h"
 #include "platform/shell_entry.h"
-#include "base/window_events.h"
 
 namespace platform {
 

@@ -16,10 +16,10 @@
 #include <memory>
 #include <string>
 
+#include "base/window_events.h"
 #include "platform/platform.h"
 #include "platform/qt/fluidsynth_synth.h"
 #include "platform/shell_entry.h"
-#include "base/window_events.h"
 
 namespace platform {
 

@@ -5,10 +5,10 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "base/window_events.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/main_window_widget.h"
 #include "platform/qt/ui_resources.h"
-#include "base/window_events.h"
 
 namespace platform {
 

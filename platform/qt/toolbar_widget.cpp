@@ -5,10 +5,10 @@
 #include <QImage>
 #include <QToolTip>
 
+#include "base/window_events.h"
 #include "platform/qt/main_window_widget.h"
 #include "platform/qt/ui_resources.h"
 #include "platform/shell_entry.h"
-#include "base/window_events.h"
 
 namespace platform {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
 #include "base/raster.h"
+#include "platform/platform.h"
 
 namespace recording {
 

@@ -5,10 +5,10 @@
 
 #include <cstdint>
 
+#include "base/window_events.h"
 #include "platform/recording/recording.h"
 #include "shell/main_window.h"
 #include "shell/program_objects.h"
-#include "base/window_events.h"
 
 namespace program {
 

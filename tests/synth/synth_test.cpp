@@ -12,8 +12,8 @@
 #include <numeric>
 #include <vector>
 
-#include "platform/qt/fluidsynth_synth.h"
 #include "base/midi_event.h"
+#include "platform/qt/fluidsynth_synth.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include <functional>
 #include <vector>
 
+#include "base/window_events.h"
 #include "platform/qt/application.h"
 #include "platform/qt/main_window_widget.h"
 #include "shell/main_window.h"
-#include "base/window_events.h"
 
 namespace shell_test {
 

@@ -7,8 +7,8 @@
 #include <set>
 #include <string>
 
-#include "platform/platform.h"
 #include "base/raster.h"
+#include "platform/platform.h"
 
 namespace bitmaps {
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
 #include "base/key_notes.h"
+#include "platform/platform.h"
 #include "tests/support/program.h"
 #include "tests/unit/exercises/exercise_flow.h"
 

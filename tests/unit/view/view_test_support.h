@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/platform.h"
 #include "base/raster.h"
+#include "platform/platform.h"
 
 namespace viewtest {
 

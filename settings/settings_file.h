@@ -6,8 +6,8 @@
 #include <string>
 
 // The values the file keeps, where the program holds them: filled in by the
-// object above. A setter refuses a value out of its range, as the file's
-// reader expects.
+// object above. A volume or a note-name style out of range is refused by its
+// setter, which is how a damaged file leaves the value as it was.
 struct KeptValues {
   int32_t (*volume)();
   void (*setVolume)(int32_t volume);

@@ -85,6 +85,10 @@ class MainView {
   int32_t recordCursor = 0;
   uint8_t lastKey = 0;
   PointerKeys pointerKeys;
+  // What the view reads and changes of the objects around it.
+  ShownState program;
+  NoteSequence& notes;
+  MidiOut& sound;
   // Learning aids: the names on the white keys, and whether the staff shows
   // the hearing question's notes beside the learner's (after a wrong answer).
   int32_t noteNames = NoNames;
@@ -131,12 +135,6 @@ class MainView {
   // `pressedWhiteKey` (0..35, -1 for none) is drawn sunk.
   void drawKeyNames(const Rect& strip, int pressedWhiteKey);
   void drawAnswerNotes();
-
- public:
-  // What the view reads and changes of the objects around it.
-  ShownState program;
-  NoteSequence& notes;
-  MidiOut& sound;
 };
 
 Pixel statusColour(int32_t mode);

@@ -2,10 +2,13 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <sys/random.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 
 namespace {
 
@@ -17,6 +20,11 @@ constexpr int MAX_LINKS = 40;
 constexpr int NEVER_BLOCK = O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
 constexpr mode_t NEW_FILE_MODE = 0666;  // less the umask, as any new file
 constexpr mode_t PRIVATE_MODE = 0600;   // until the old file's owner and mode are on it
+// Tries at a name of its own for the temporary file; each name is one of 62^8,
+// so only someone making names as fast as the program tries them meets more
+// than one that is taken.
+constexpr int TEMPORARY_ATTEMPTS = 100;
+constexpr int RANDOM_LETTERS = 8;
 
 std::string folderOf(const std::string& path) {
   const size_t slash = path.rfind('/');
@@ -46,11 +54,17 @@ enum class Existing { Missing, Opened, Refused };
 // Opens the existing file for writing without changing it, which asks the
 // system the question creating it anew would: may this user write it. A file
 // that is not regular is refused before it is opened, since opening a device
-// can itself do something.
-Existing openExistingForWriting(const std::string& path, int& fd, struct stat& info) {
+// can itself do something. It is opened for reading too where it can be, so
+// that an in-place write can put the old bytes back; `readable` says so.
+Existing openExistingForWriting(const std::string& path, bool mustRead, int& fd, bool& readable, struct stat& info) {
   if (::stat(path.c_str(), &info) != 0) return errno == ENOENT ? Existing::Missing : Existing::Refused;
   if (!S_ISREG(info.st_mode)) return Existing::Refused;
-  fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | NEVER_BLOCK);
+  readable = true;
+  fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | NEVER_BLOCK);
+  if (fd < 0 && errno == EACCES && !mustRead) {
+    readable = false;
+    fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | NEVER_BLOCK);
+  }
   if (fd < 0) return errno == ENOENT ? Existing::Missing : Existing::Refused;
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     ::close(fd);
@@ -60,15 +74,33 @@ Existing openExistingForWriting(const std::string& path, int& fd, struct stat& i
   return Existing::Opened;
 }
 
-// The temporary file, made new: never opened through a name that exists, so
-// a link planted there is not followed. Whatever holds the name is left by a
-// save that was killed, or put there by someone else; the name is this
-// program's, so it is removed (a link without what it points at) once.
-int createTemporary(const std::string& path, mode_t mode) {
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+// Letters and digits from the system's random source; the clock and the
+// process stand in should it fail.
+std::string randomLetters() {
+  constexpr char LETTERS[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  unsigned char bytes[RANDOM_LETTERS];
+  if (::getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != ssize_t(sizeof bytes)) {
+    struct timespec now {};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    uint64_t mix = uint64_t(now.tv_nsec) * 0x9E3779B97F4A7C15u ^ uint64_t(now.tv_sec) ^ (uint64_t(::getpid()) << 32);
+    for (unsigned char& b : bytes) {
+      mix = mix * 6364136223846793005u + 1442695040888963407u;
+      b = (unsigned char)(mix >> 56);
+    }
+  }
+  std::string text;
+  for (unsigned char b : bytes) text += LETTERS[b % (sizeof LETTERS - 1)];
+  return text;
+}
+
+// The temporary file, made new under a name no file has: never opened
+// through a name that exists, so a link planted there is not followed and no
+// file of anyone's is replaced or removed. `made` is its name.
+int createTemporary(const std::string& path, mode_t mode, std::string& made) {
+  for (int attempt = 0; attempt < TEMPORARY_ATTEMPTS; ++attempt) {
+    made = path + "." + randomLetters() + TEMPORARY_SUFFIX;
+    const int fd = ::open(made.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd >= 0 || errno != EEXIST) return fd;
-    if (::unlink(path.c_str()) != 0) return -1;
   }
   return -1;
 }
@@ -88,8 +120,8 @@ enum class Replace { Done, Unable, WriteFailed };
 // Writes the temporary file and renames it over `path`; `old` is the file it
 // replaces, or null when there is none. Unable leaves everything as it was.
 Replace replaceByRename(const std::string& path, const std::string& bytes, const struct stat* old) {
-  const std::string temporary = path + TEMPORARY_SUFFIX;
-  const int fd = createTemporary(temporary, old ? PRIVATE_MODE : NEW_FILE_MODE);
+  std::string temporary;
+  const int fd = createTemporary(path, old ? PRIVATE_MODE : NEW_FILE_MODE, temporary);
   if (fd < 0) return Replace::Unable;
   if (old && !takeOver(fd, *old)) {
     ::close(fd);
@@ -110,10 +142,46 @@ Replace replaceByRename(const std::string& path, const std::string& bytes, const
   return Replace::Done;
 }
 
+// Every byte of the open file, read from its start.
+std::string readWholeAt(int fd) {
+  std::string text;
+  char buffer[8192];
+  for (off_t at = 0;;) {
+    const ssize_t got = ::pread(fd, buffer, sizeof buffer, at);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return text;
+    text.append(buffer, size_t(got));
+    at += got;
+  }
+}
+
+bool writeAllAt(int fd, const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t put = ::pwrite(fd, bytes.data() + done, bytes.size() - done, off_t(done));
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return false;
+    done += size_t(put);
+  }
+  return true;
+}
+
 // Over the old bytes from the start, then cut to length: what create-and-write
-// does, less the moment in which the file is empty.
-bool writeInPlace(int fd, const std::string& bytes) {
-  return writeAll(fd, bytes) && ::ftruncate(fd, off_t(bytes.size())) == 0 && ::fsync(fd) == 0;
+// does, less the moment in which the file is empty. Should it fail (a full
+// disk when the file grows), the old bytes, which fit where they were, go
+// back; `old` is null when they could not be read.
+bool writeInPlace(int fd, const std::string& bytes, const std::string* old) {
+  if (writeAllAt(fd, bytes) && ::ftruncate(fd, off_t(bytes.size())) == 0 && ::fsync(fd) == 0) return true;
+  if (old && writeAllAt(fd, *old)) {
+    [[maybe_unused]] const int cut = ::ftruncate(fd, off_t(old->size()));
+    ::fsync(fd);
+  }
+  return false;
+}
+
+// Whether a link may be written through to the open file it leads to.
+bool acceptedThroughLink(int fd, const struct stat& info, const ReplaceRules& rules) {
+  return !rules.acceptsLinkedFile || info.st_size == 0 || rules.acceptsLinkedFile(fd);
 }
 
 }  // namespace
@@ -177,13 +245,37 @@ size_t readUpTo(int fd, char* buffer, size_t limit) {
   return n;
 }
 
-FileWrite writeWholeFile(const std::string& name, const std::string& bytes) {
+std::string readNewest(int fd, size_t limit) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || info.st_size <= 0) return {};
+  const size_t size = size_t(info.st_size);
+  const off_t from = off_t(size > limit ? size - limit : 0);
+  std::string text(size - size_t(from), '\0');
+  size_t n = 0;
+  while (n < text.size()) {
+    const ssize_t got = ::pread(fd, text.data() + n, text.size() - n, from + off_t(n));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    n += size_t(got);
+  }
+  text.resize(n);
+  return text;
+}
+
+FileWrite writeWholeFile(const std::string& name, const std::string& bytes, const ReplaceRules& rules) {
   std::string path = name;
   if (!followLinks(path)) return FileWrite::NotCreated;
+  const bool throughLink = path != name;
   int fd = -1;
+  bool readable = false;
   struct stat old {};
-  const Existing existing = openExistingForWriting(path, fd, old);
+  const bool mustRead = rules.mustBeReadable || (throughLink && rules.acceptsLinkedFile);
+  const Existing existing = openExistingForWriting(path, mustRead, fd, readable, old);
   if (existing == Existing::Refused) return FileWrite::NotCreated;
+  if (existing == Existing::Opened && throughLink && !acceptedThroughLink(fd, old, rules)) {
+    ::close(fd);
+    return FileWrite::NotCreated;
+  }
   // A rename would part the file from its other hard links.
   if (existing == Existing::Missing || old.st_nlink == 1) {
     const Replace replaced = replaceByRename(path, bytes, existing == Existing::Opened ? &old : nullptr);
@@ -192,8 +284,17 @@ FileWrite writeWholeFile(const std::string& name, const std::string& bytes) {
       return replaced == Replace::Done ? FileWrite::Written : FileWrite::NotWritten;
     }
   }
-  if (fd < 0) fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, NEW_FILE_MODE);
+  std::string oldBytes;
+  if (fd >= 0 && readable) oldBytes = readWholeAt(fd);
+  bool made = false;
+  if (fd < 0) {
+    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, NEW_FILE_MODE);
+    made = fd >= 0;
+  }
   if (fd < 0) return FileWrite::NotCreated;
-  const bool written = writeInPlace(fd, bytes);
-  return ::close(fd) == 0 && written ? FileWrite::Written : FileWrite::NotWritten;
+  const bool written = writeInPlace(fd, bytes, readable ? &oldBytes : nullptr);
+  const bool closed = ::close(fd) == 0;
+  // A file this save made and could not fill is not left half-written.
+  if (made && !(written && closed)) ::unlink(path.c_str());
+  return closed && written ? FileWrite::Written : FileWrite::NotWritten;
 }

@@ -7,8 +7,10 @@
 #include <cstddef>
 #include <string>
 
-// The temporary file a replacement writes first: the name of the file it
-// replaces with this after it, in that file's folder.
+// The temporary file a replacement writes first, in the folder of the file it
+// replaces: that file's name, a dot and random letters, then this. It is made
+// new under a name nothing else has, so no other file is ever opened,
+// replaced or removed in its place.
 constexpr const char* TEMPORARY_SUFFIX = ".tmp";
 
 // A descriptor open for reading on the regular file `path` names (through
@@ -38,6 +40,18 @@ enum class FileWrite {
   NotWritten,
 };
 
+// What a replacement asks of the file already there, beyond the system's
+// permission to write it. The defaults ask nothing more.
+struct ReplaceRules {
+  // A file the user cannot read may hold what they mean to keep, whatever it
+  // is: it is refused as a file they may not write is.
+  bool mustBeReadable = false;
+  // When `path` is a symbolic link, the file it leads to is written only if
+  // it is empty or this accepts it (given a descriptor open for reading on
+  // it); a link to anything else is refused. Null writes through any link.
+  bool (*acceptsLinkedFile)(int fd) = nullptr;
+};
+
 // Makes the file `path` names hold exactly `bytes`, the way creating it anew
 // and writing would, and with the same successes and refusals: a symbolic
 // link is written through and stays a link; an existing file the user may not
@@ -45,5 +59,11 @@ enum class FileWrite {
 // file is replaced whole (a temporary file made new beside it, then renamed
 // over it, with the old file's owner and mode), so that a failure half-way
 // never leaves it torn. Where it cannot (the folder takes no new file, the
-// owner cannot be kept, the file has other hard links) it is written in place.
-FileWrite writeWholeFile(const std::string& path, const std::string& bytes);
+// owner cannot be kept, the file has other hard links) it is written in place,
+// and when that fails its old bytes are put back. Nothing but `path` (or the
+// file its links lead to) and the temporary file is ever changed.
+FileWrite writeWholeFile(const std::string& path, const std::string& bytes, const ReplaceRules& rules = {});
+
+// The newest part of the open regular file: its last `limit` bytes, or all of
+// it when it is shorter. What is read never grows with the file.
+std::string readNewest(int fd, size_t limit);

@@ -1,5 +1,6 @@
 #include "settings/settings_file.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -19,6 +20,7 @@ constexpr std::string_view VOLUME_KEY = "VOLUME=";
 constexpr std::string_view HISCORE_KEY = "HISCORE=";
 constexpr std::string_view NAMES_KEY = "NAMES=";
 constexpr std::string_view ANSWER_KEY = "ANSWER=";
+constexpr std::string_view KEYS[] = {VOLUME_KEY, HISCORE_KEY, NAMES_KEY, ANSWER_KEY};
 constexpr const char* LINE_END = "\r\n";
 constexpr char CR = '\r';
 constexpr int32_t VOLUME_WHEN_MISSING = 50;
@@ -47,20 +49,33 @@ uint32_t readNumber(const char* data, size_t size, size_t& offset) {
   return value;
 }
 
-// Writes the file. On failure the old file is left as it was and `message`
-// is what the user must see, or stays null for a failure that passes in
-// silence (a failed write).
-bool replaceFile(const std::string& text, const char*& message) {
-  switch (writeWholeFile(settingsPath(SETTINGS_FILE_NAME), text)) {
-    case FileWrite::Written:
-      return true;
-    case FileWrite::NotCreated:
-      message = FILE_OPEN_ERROR;
-      return false;
-    case FileWrite::NotWritten:
-      return false;
-  }
-  return false;
+// Whether what a killed save of an earlier version left under its fixed
+// temporary name is that program's: a link (removing it leaves what it
+// points at alone) or a regular file of settings.
+bool isLeftoverOfASave(const std::string& path) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0) return false;
+  if (S_ISLNK(info.st_mode)) return true;
+  if (!S_ISREG(info.st_mode)) return false;
+  const int fd = openRegularFileForReading(path);
+  if (fd < 0) return false;
+  const bool settings = holdsSettings(fd);
+  ::close(fd);
+  return settings;
+}
+
+void clearLeftoverTemporary() {
+  const std::string leftover = settingsPath(SETTINGS_TEMP_NAME);
+  if (isLeftoverOfASave(leftover)) ::unlink(leftover.c_str());
+}
+
+// Writes the file; false leaves the old file as it was. A file that exists
+// but cannot be read is refused, since what it holds was never loaded.
+bool replaceFile(const std::string& text) {
+  const ReplaceRules rules{.mustBeReadable = true, .acceptsLinkedFile = holdsSettings};
+  if (writeWholeFile(settingsPath(SETTINGS_FILE_NAME), text, rules) != FileWrite::Written) return false;
+  clearLeftoverTemporary();
+  return true;
 }
 
 }  // namespace
@@ -129,16 +144,33 @@ bool SettingsFile::load() {
   return true;
 }
 
-bool SettingsFile::save() {
+bool SettingsFile::save() { return save(platform::messageBox); }
+
+bool SettingsFile::save(FailureReport report) {
   std::string text;
   try {
     text = composeSettings(values.volume(), values.highScore(), {values.noteNames(), values.showAnswer()});
   } catch (const std::bad_alloc&) {
-    platform::messageBox(MEMORY_ERROR, ERROR_CAPTION);
+    report(MEMORY_ERROR, ERROR_CAPTION);
     return false;
   }
-  const char* message = nullptr;
-  if (replaceFile(text, message)) return true;
-  if (message) platform::messageBox(message, ERROR_CAPTION);
+  if (replaceFile(text)) return true;
+  report(FILE_OPEN_ERROR, ERROR_CAPTION);
   return false;
+}
+
+bool holdsSettings(int fd) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > off_t(SETTINGS_READ_LIMIT)) return false;
+  if (info.st_size == 0) return true;
+  char start[16] = {};
+  const ssize_t n = ::pread(fd, start, sizeof start, 0);
+  if (n <= 0) return false;
+  for (std::string_view key : KEYS)
+    if (keyAt(start, size_t(n), 0, key)) return true;
+  return false;
+}
+
+void reportOnStandardError(const char* text, const char* caption) {
+  std::fprintf(stderr, "velanti: %s not saved: %s: %s\n", settingsPath(SETTINGS_FILE_NAME).c_str(), caption, text);
 }

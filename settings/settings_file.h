@@ -24,15 +24,22 @@ class SettingsFile {
   explicit SettingsFile(KeptValues values) : values(values) {}
 
   bool load();
+  // A failed save tells the user with the message box, or with `report`
+  // given the same text and caption (an exit a signal asked for must not
+  // wait on a box). Every failure is told, and the old file stays whole.
+  using FailureReport = void (*)(const char* text, const char* caption);
   bool save();
+  bool save(FailureReport report);
 
  private:
   KeptValues values;
 };
 
-// The file, and the file written first and then renamed over it, so that a
-// save that fails half-way never leaves a truncated file (its name is the
-// file's with TEMPORARY_SUFFIX after it, beside the file a link leads to).
+// The file, and the name under which earlier versions wrote it first before
+// renaming it over the file. A save now writes under a name of its own
+// (file_access.h); what a killed save of theirs left under the old name is
+// cleared once a save has succeeded, when it is a link or settings, and
+// anything else there is left alone.
 constexpr const char* SETTINGS_FILE_NAME = "vk.ini";
 constexpr const char* SETTINGS_TEMP_NAME = "vk.ini.tmp";
 // At most this many bytes of the file are read.
@@ -53,3 +60,11 @@ struct LearningAidChoices {
 // the file access.
 std::string composeSettings(int32_t volume, int32_t highScore, const LearningAidChoices& aids = {});
 void applySettings(const char* data, size_t size, const KeptValues& values);
+// Whether the open file holds what this program keeps in vk.ini: nothing, or
+// at most SETTINGS_READ_LIMIT bytes starting with one of its keys. A link
+// named vk.ini is written through only to such a file.
+bool holdsSettings(int fd);
+
+// One line on standard error naming the file, for a save's failure where no
+// box may wait.
+void reportOnStandardError(const char* text, const char* caption);

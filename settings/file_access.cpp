@@ -206,12 +206,17 @@ void syncFolder(const std::string& path) {
   ::close(fd);
 }
 
-int openRegularFileForAppending(const std::string& path) {
+bool isSymbolicLink(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+int openRegularFileForAppending(const std::string& path, bool create) {
   // Something that is not a regular file is refused before it is opened,
   // since opening a device can itself do something.
   struct stat info {};
   if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) return -1;
-  const int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | NEVER_BLOCK, NEW_FILE_MODE);
+  const int fd = ::open(path.c_str(), O_RDWR | O_APPEND | (create ? O_CREAT : 0) | NEVER_BLOCK, NEW_FILE_MODE);
   if (fd < 0) return -1;
   // The name may have been given to something else since the stat.
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {

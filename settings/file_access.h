@@ -21,9 +21,13 @@ int openRegularFileForReading(const std::string& path);
 size_t readUpTo(int fd, char* buffer, size_t limit);
 
 // A descriptor open for reading and appending on the regular file `path`
-// names (through symbolic links), made when missing; -1 when it cannot be, or
-// when the name stands for something that is not a regular file.
-int openRegularFileForAppending(const std::string& path);
+// names (through symbolic links), made when missing unless `create` is false;
+// -1 when it cannot be, or when the name stands for something that is not a
+// regular file.
+int openRegularFileForAppending(const std::string& path, bool create = true);
+
+// Whether `path` itself is a symbolic link.
+bool isSymbolicLink(const std::string& path);
 
 // Writes all of `bytes` at the descriptor's position; false on any failure.
 bool writeAll(int fd, const std::string& bytes);

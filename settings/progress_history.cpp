@@ -69,17 +69,6 @@ bool fieldValue(const std::vector<std::string_view>& fields, std::string_view ke
   return found;
 }
 
-std::string readWhole(int fd) {
-  std::string text;
-  char buffer[8192];
-  size_t got = 0;
-  do {
-    got = readUpTo(fd, buffer, sizeof buffer);
-    text.append(buffer, got);
-  } while (got == sizeof buffer);
-  return text;
-}
-
 // Whether the file holds bytes and its last one does not end a line, as after
 // a write cut short: the next line must not be glued onto it.
 bool endsInsideALine(int fd) {
@@ -87,6 +76,25 @@ bool endsInsideALine(int fd) {
   if (::fstat(fd, &info) != 0 || info.st_size == 0) return false;
   char last = '\n';
   return ::pread(fd, &last, 1, info.st_size - 1) == 1 && last != '\n';
+}
+
+// Whether the open file a link leads to is a record: empty, or its last whole
+// line one this reader takes. Its end is enough to tell: two of the longest
+// lines, their line ends, and what may follow cut short.
+bool holdsRecord(int fd) {
+  constexpr size_t WINDOW = 3 * (LONGEST_LINE + 1);
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return false;
+  if (info.st_size == 0) return true;
+  std::string tail = readNewest(fd, WINDOW);
+  const size_t end = tail.rfind('\n');
+  if (end == std::string::npos) return false;
+  tail.resize(end);
+  const size_t start = tail.rfind('\n');
+  // A line that began before the part read is longer than any this writes.
+  if (start == std::string::npos && size_t(info.st_size) > WINDOW) return false;
+  ProgressEntry entry;
+  return parseProgressLine(std::string_view(tail).substr(start == std::string::npos ? 0 : start + 1), entry);
 }
 
 }  // namespace
@@ -138,14 +146,23 @@ bool parseProgressLine(std::string_view line, ProgressEntry& entry) {
 
 bool appendProgress(const ProgressEntry& entry) {
   const std::string path = settingsPath(HISTORY_FILE_NAME);
+  // A link is followed only to a record that exists: never made anew where it
+  // points, never added to another file of the user's.
+  const bool throughLink = isSymbolicLink(path);
   // A FIFO or a device under the name must never hold the program up.
-  const int fd = openRegularFileForAppending(path);
+  const int fd = openRegularFileForAppending(path, !throughLink);
   if (fd < 0) return false;
   struct stat before {};
-  const bool isNew = ::fstat(fd, &before) == 0 && before.st_size == 0;
+  if (::fstat(fd, &before) != 0 || (throughLink && !holdsRecord(fd))) {
+    ::close(fd);
+    return false;
+  }
+  const bool isNew = before.st_size == 0;
   std::string text = endsInsideALine(fd) ? "\n" : "";
   text += formatProgressLine(entry) + "\n";
   const bool written = writeAll(fd, text) && ::fsync(fd) == 0;
+  // Whatever of the line the disk took goes again: half a line is no record.
+  if (!written && ::ftruncate(fd, before.st_size) == 0) ::fsync(fd);
   const bool closed = ::close(fd) == 0;
   // A file just made is only safe once its folder has recorded its name.
   if (written && isNew) syncFolder(path);
@@ -156,10 +173,15 @@ std::vector<ProgressEntry> readProgress() {
   std::vector<ProgressEntry> entries;
   const int fd = openRegularFileForReading(settingsPath(HISTORY_FILE_NAME));
   if (fd < 0) return entries;
-  const std::string text = readWhole(fd);
+  struct stat info {};
+  const bool cut = ::fstat(fd, &info) == 0 && size_t(info.st_size) > PROGRESS_READ_LIMIT;
+  // However long the record has grown, the dialog reads only its newest part.
+  const std::string text = readNewest(fd, PROGRESS_READ_LIMIT);
   ::close(fd);
   ProgressEntry entry;
-  for (size_t at = 0; at < text.size();) {
+  // The first line of a part cut from a longer file may be the end of one.
+  size_t at = cut ? std::min(text.find('\n'), text.size()) + 1 : 0;
+  while (at < text.size()) {
     const size_t end = std::min(text.find('\n', at), text.size());
     if (parseProgressLine(std::string_view(text).substr(at, end - at), entry)) entries.push_back(entry);
     at = end + 1;

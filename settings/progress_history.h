@@ -2,6 +2,7 @@
 // finished game, appended to a file beside vk.ini and never rewritten.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <ctime>
 #include <string>
@@ -33,10 +34,14 @@ std::string formatProgressLine(const ProgressEntry& entry);
 bool parseProgressLine(std::string_view line, ProgressEntry& entry);
 
 // Appends one line and flushes it to the disk before answering; false when
-// the file cannot be written (nothing already in it is touched).
+// the file cannot be written (nothing already in it is touched: a line the
+// disk takes only in part is cut off again). Through a symbolic link only to
+// a record: a file that exists and is empty, or whose last whole line reads.
 bool appendProgress(const ProgressEntry& entry);
-// Every readable line of the file in order; a missing file is an empty record.
+// Every readable line of the file's newest part (its last
+// PROGRESS_READ_LIMIT bytes) in order; a missing file is an empty record.
 std::vector<ProgressEntry> readProgress();
+constexpr size_t PROGRESS_READ_LIMIT = size_t(1) << 20;
 
 // The program's records of a finished set and a finished game, dated now.
 void recordHearingSet(int32_t level, int32_t score);

@@ -12,6 +12,7 @@
 namespace {
 
 constexpr int PLOT_LEFT = 40;  // room for five digits
+constexpr int LABEL_GAP = 10;  // from the numbers' right end to the plot
 constexpr int PLOT_RIGHT = PROGRESS_CHART_WIDTH - 10;
 constexpr int PLOT_TOP = 8;
 constexpr int PLOT_BOTTOM = PROGRESS_CHART_HEIGHT - 8;
@@ -57,24 +58,36 @@ void drawLine(Image& chart, ChartPoint from, const ChartPoint& to, Pixel colour)
 
 }  // namespace
 
+// The plot starts where the top of the axis leaves room for its number: an
+// axis of more than five digits moves it right.
+int plotLeft(int32_t topScore) {
+  const int digits = int(std::to_string(topScore).size());
+  return std::max(PLOT_LEFT, digits * DIGIT_CELL_WIDTH + LABEL_GAP);
+}
+
 ChartPoint chartPoint(int index, int count, int32_t score, int32_t topScore) {
-  const int spacing = count > 1 ? std::min(MOST_SPACING, (PLOT_RIGHT - PLOT_LEFT) / (count - 1)) : 0;
+  const int left = plotLeft(topScore);
+  const int spacing = count > 1 ? std::min(MOST_SPACING, (PLOT_RIGHT - left) / (count - 1)) : 0;
   const int32_t shown = std::clamp(score, 0, std::max(topScore, 1));
   const int height = PLOT_BOTTOM - PLOT_TOP;
-  return {PLOT_LEFT + index * spacing, PLOT_BOTTOM - int(int64_t(shown) * height / std::max(topScore, 1))};
+  return {left + index * spacing, PLOT_BOTTOM - int(int64_t(shown) * height / std::max(topScore, 1))};
 }
 
 int32_t chartTopFor(int32_t bestScore) {
-  constexpr int32_t STEP = 1000;
-  return std::max(STEP, (bestScore + STEP - 1) / STEP * STEP);
+  constexpr int64_t STEP = 1000;
+  // The round number above the highest score a file can hold is beyond the
+  // type: that score is its own top.
+  const int64_t rounded = (int64_t(bestScore) + STEP - 1) / STEP * STEP;
+  return int32_t(std::clamp(rounded, STEP, int64_t(INT32_MAX)));
 }
 
 Image drawProgressChart(const std::vector<int32_t>& scores, int32_t topScore) {
   Image chart(PROGRESS_CHART_WIDTH, PROGRESS_CHART_HEIGHT, CHART_PAPER);
   for (int32_t value : {0, topScore / 2, topScore}) {
     const int y = chartPoint(0, 1, value, topScore).y;
-    fillRect(chart, {PLOT_LEFT - 3, y, PLOT_RIGHT + 1, y + 1}, CHART_GRID);
-    drawNumber(chart, PLOT_LEFT - 6, y, value);
+    const int left = plotLeft(topScore);
+    fillRect(chart, {left - 3, y, PLOT_RIGHT + 1, y + 1}, CHART_GRID);
+    drawNumber(chart, left - 6, y, value);
   }
   const int count = std::min(int(scores.size()), PROGRESS_CHART_POINTS);
   const auto first = scores.end() - count;

@@ -6,7 +6,7 @@
 
 enum WindowEvent : uint32_t {
   WM_CREATE = 1,
-  WM_DESTROY = 2,
+  WM_DESTROY = 2,  // wParam: EXIT_ON_SIGNAL when a signal asked for the exit
   WM_SIZE = 5,
   WM_KILLFOCUS = 8,  // the window lost the keyboard
   WM_PAINT = 15,
@@ -29,6 +29,9 @@ enum WindowEvent : uint32_t {
 constexpr int VK_OEM_1 = 0xBA;  // ; on a US keyboard
 constexpr int VK_OEM_7 = 0xDE;  // ' on a US keyboard
 constexpr intptr_t KEY_WAS_DOWN = intptr_t(1) << 30;
+// The exit a logout, Ctrl+C or a closed terminal asks for: nobody may be
+// there to answer a message box.
+constexpr uintptr_t EXIT_ON_SIGNAL = 1;
 
 enum Command : int32_t {
   CMD_NEW = 45000,

@@ -91,7 +91,12 @@ intptr_t mainWindowProc(uint32_t event, uintptr_t wParam, intptr_t lParam) {
       savingForExit = true;
       platform::midiInputClose();
       midiOut.releaseAllKeys();
-      settingsFile.save();
+      // Why the settings could not be saved goes where someone can see it
+      // without the exit waiting for them.
+      if (wParam == EXIT_ON_SIGNAL)
+        settingsFile.save(reportOnStandardError);
+      else
+        settingsFile.save();
       savingForExit = false;
       platform::postQuit(0);
       return 0;

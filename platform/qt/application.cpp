@@ -45,7 +45,7 @@ int runApplication(int argc, char** argv) {
   QCoreApplication::setApplicationVersion(VELANTI_VERSION);
   QGuiApplication::setDesktopFileName(APPLICATION_ID);
   QApplication app(argc, argv);
-  watchExitSignals([] { windowProc(WM_DESTROY, 0, 0); });
+  watchExitSignals([] { windowProc(WM_DESTROY, EXIT_ON_SIGNAL, 0); });
   startUp();
   const int exitCode = app.exec();
   shutDown();

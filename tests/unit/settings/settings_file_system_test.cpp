@@ -5,23 +5,30 @@
 // nobody where permissions matter: the tests run as root, whom no mode bit
 // stops. The whole tree is compared afterwards, owners and modes included.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <grp.h>
 #include <signal.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "settings/progress_history.h"
 #include "settings/settings_folder.h"
 #include "tests/support/program.h"
+#include "tests/unit/settings/file_bytes.h"
 
 namespace {
 
@@ -255,8 +262,34 @@ struct SettingsFileSystem : ::testing::Test {
   }
   void removeTree() {
     std::error_code ignored;
+    if (!disk.empty()) ::umount2(disk.c_str(), MNT_DETACH);
+    disk.clear();
     if (!root.empty()) fs::remove_all(root, ignored);
     root.clear();
+  }
+
+  // A small file system of its own on the tree's settings folder, filled up
+  // by a file of root's; false where no file system can be mounted here.
+  fs::path disk;
+  bool mountFullDisk(const Entry& settingsFolder, const std::vector<Entry>& inside) {
+    const fs::path path = root / settingsFolder.path;
+    std::ostringstream data;
+    data << "size=64k,mode=" << std::oct << settingsFolder.mode << std::dec << ",uid=" << settingsFolder.owner.uid
+         << ",gid=" << settingsFolder.owner.gid;
+    if (::mount("tmpfs", path.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, data.str().c_str()) != 0) return false;
+    disk = path;
+    for (const Entry& e : inside) make(root, e);
+    const int fd = ::open((path / "filler").c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    const std::string page(4096, 'f');
+    while (::write(fd, page.data(), page.size()) > 0) {
+    }
+    while (::write(fd, page.data(), 1) > 0) {
+    }
+    ::close(fd);
+    struct statvfs space {};
+    EXPECT_EQ(::statvfs(path.c_str(), &space), 0);
+    EXPECT_EQ(space.f_bavail, 0u) << "the disk is not full";
+    return true;
   }
 
   static std::vector<Entry> withEveryTree(std::vector<Entry> entries) {
@@ -345,6 +378,136 @@ TEST_F(SettingsFileSystem, SaveWritesWhatCreatingTheFileAnewWouldAndNothingElse)
     EXPECT_EQ(got.boxes, c.box ? FILE_OPEN_ERROR_BOX : std::vector<std::string>{});
     EXPECT_EQ(describe(snapshot(root)), describe(withEveryTree(c.after)));
   }
+}
+
+// A stranger's files, a full disk and an exit nobody can answer: a save or a
+// record's append either does its whole job or changes nothing and says so.
+TEST_F(SettingsFileSystem, NoStrangersFileIsChangedAndNoFailurePassesInSilence) {
+  enum class Run { Save, SaveOnSignal, Append };
+  // Full: a small file system of the folder's own with no room left (where
+  // none can be mounted, writes past 10 bytes fail instead). Cut: writes
+  // past `cutAt` bytes of a file fail, as under a quota.
+  enum class Disk { Roomy, Full, Cut };
+  struct Case {
+    const char* what;
+    Run run;
+    bool asUser;
+    Disk disk;
+    std::vector<Entry> before;
+    bool done;
+    std::vector<Entry> after;  // UNTOUCHED: the tree as it was
+    off_t cutAt = 0;
+  };
+  const std::vector<Entry> UNTOUCHED;
+  const std::string BASHRC = "alias ll='ls -l'\n";
+  const std::string LINE = "2026-12-20T14:05:09+09:00 hearing level=3 score=80\n";
+  const std::string ADDED = "2026-12-20T14:15:00+09:00 game score=4200 stage=2\n";
+  std::string nearlyAPage;  // whole lines up to 10 bytes short of 4096
+  while (nearlyAPage.size() + LINE.size() <= 4086) nearlyAPage += LINE;
+  nearlyAPage.insert(0, 4086 - nearlyAPage.size(), '\n');
+  const Case cases[] = {
+      {"a link to a file that is not settings is refused, its .tmp neighbour kept", Run::Save, true, Disk::Roomy,
+       {folder("folder"), folder("home"), file("home/.bashrc", BASHRC), file("home/.bashrc.tmp", "draft\n"),
+        link("folder/vk.ini", "../home/.bashrc")},
+       false, UNTOUCHED},
+      {"a link to a settings file is written through, its .tmp neighbour kept", Run::Save, true, Disk::Roomy,
+       {folder("folder"), folder("linked"), file("linked/real.ini", OLD, 0600), file("linked/real.ini.tmp", "draft\n"),
+        link("folder/vk.ini", "../linked/real.ini")},
+       true,
+       {folder("folder"), folder("linked"), file("linked/real.ini", NEW, 0600), file("linked/real.ini.tmp", "draft\n"),
+        link("folder/vk.ini", "../linked/real.ini")}},
+      {"a link to an empty file is written through", Run::Save, true, Disk::Roomy,
+       {folder("folder"), folder("linked"), file("linked/empty.ini", ""), link("folder/vk.ini", "../linked/empty.ini")},
+       true,
+       {folder("folder"), folder("linked"), file("linked/empty.ini", NEW), link("folder/vk.ini", "../linked/empty.ini")}},
+      {"a vk.ini.tmp holding someone's text stays", Run::Save, true, Disk::Roomy,
+       {folder("folder"), file("folder/vk.ini", OLD), file("folder/vk.ini.tmp", "my notes\n")}, true,
+       {folder("folder"), file("folder/vk.ini", NEW), file("folder/vk.ini.tmp", "my notes\n")}},
+      {"a write-only vk.ini is never overwritten", Run::Save, true, Disk::Roomy,
+       {folder("folder"), file("folder/vk.ini", OLD, 0200)}, false, UNTOUCHED},
+      {"a link to a write-only settings file is refused", Run::Save, true, Disk::Roomy,
+       {folder("folder"), folder("linked"), file("linked/real.ini", OLD, 0200),
+        link("folder/vk.ini", "../linked/real.ini")},
+       false, UNTOUCHED},
+      {"a full disk: the old file stays whole", Run::Save, true, Disk::Full,
+       {folder("folder"), file("folder/vk.ini", OLD)}, false, UNTOUCHED},
+      {"a full disk and no vk.ini: nothing is left behind", Run::Save, true, Disk::Full, {folder("folder")}, false,
+       UNTOUCHED},
+      {"a write in place cut short: the old bytes go back", Run::Save, true, Disk::Cut,
+       {folder("folder", 0555), file("folder/vk.ini", OLD)}, false, UNTOUCHED, off_t(OLD.size())},
+      {"a signal's exit, vk.ini read-only: no box, the reason on standard error", Run::SaveOnSignal, true,
+       Disk::Roomy, {folder("folder"), file("folder/vk.ini", OLD, 0444)}, false, UNTOUCHED},
+      {"a signal's exit during a save on a full disk", Run::SaveOnSignal, true, Disk::Full,
+       {folder("folder"), file("folder/vk.ini", OLD)}, false, UNTOUCHED},
+      {"a signal's exit that saves says nothing", Run::SaveOnSignal, true, Disk::Roomy,
+       {folder("folder"), file("folder/vk.ini", OLD)}, true, {folder("folder"), file("folder/vk.ini", NEW)}},
+      {"the record through a link to a stranger's file is skipped", Run::Append, true, Disk::Roomy,
+       {folder("folder"), folder("home"), file("home/.bashrc", BASHRC),
+        link("folder/vk_history.txt", "../home/.bashrc")},
+       false, UNTOUCHED},
+      {"the record through a link to a record takes the line", Run::Append, true, Disk::Roomy,
+       {folder("folder"), folder("linked"), file("linked/history.txt", LINE),
+        link("folder/vk_history.txt", "../linked/history.txt")},
+       true,
+       {folder("folder"), folder("linked"), file("linked/history.txt", LINE + ADDED),
+        link("folder/vk_history.txt", "../linked/history.txt")}},
+      {"the record through a dangling link makes nothing", Run::Append, false, Disk::Roomy,
+       {folder("folder"), link("folder/vk_history.txt", "../outside/made")}, false, UNTOUCHED},
+      {"a full disk: the record keeps no part of the line", Run::Append, true, Disk::Full,
+       {folder("folder"), file("folder/vk_history.txt", nearlyAPage)}, false, UNTOUCHED},
+      {"a quota cuts the line short: what was written is taken back", Run::Append, true, Disk::Cut,
+       {folder("folder"), file("folder/vk_history.txt", LINE)}, false, UNTOUCHED, off_t(LINE.size() + 10)},
+  };
+  const std::string errors = (fs::current_path() / "child-stderr").string();
+  bool saidHowTheDiskIsFull = false;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    off_t cutAt = c.cutAt;
+    if (c.disk == Disk::Full) {
+      makeTree({c.before.front()});
+      if (!mountFullDisk(c.before.front(), {c.before.begin() + 1, c.before.end()})) {
+        for (auto e = c.before.begin() + 1; e != c.before.end(); ++e) make(root, *e);
+        cutAt = 10;
+        if (!saidHowTheDiskIsFull)
+          std::cerr << "no file system can be mounted here: a full disk is a limit on file size (EFBIG)\n";
+        saidHowTheDiskIsFull = true;
+      }
+    } else {
+      makeTree(c.before);
+    }
+    const std::string asBefore = describe(snapshot(root));
+    // Opened here: the child, as nobody, may not reach the build folder.
+    const int err = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(err, 0);
+    program::restart();
+    midiOut.setVolume(SAVED_VOLUME);
+    appState.setHighScore(SAVED_HIGH_SCORE);
+    const Run run = c.run;
+    const Outcome got = runInChild(root, c.asUser, [err, run, cutAt] {
+      if (::dup2(err, STDERR_FILENO) < 0) ::_exit(5);
+      if (cutAt > 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const struct rlimit limit {rlim_t(cutAt), rlim_t(cutAt)};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(6);
+      }
+      switch (run) {
+        case Run::Save: return settingsFile.save();
+        case Run::SaveOnSignal: return settingsFile.save(reportOnStandardError);
+        case Run::Append: break;
+      }
+      return appendProgress({"2026-12-20T14:15:00+09:00", ProgressKind::Game, 0, 4200, 2});
+    });
+    ::close(err);
+    const std::string said = fileBytes(errors);
+    if (!got.finished) continue;  // runInChild has said why
+    EXPECT_EQ(got.result, c.done);
+    const bool boxed = c.run == Run::Save && !c.done;
+    EXPECT_EQ(got.boxes, boxed ? FILE_OPEN_ERROR_BOX : std::vector<std::string>{});
+    const bool toldOnStandardError = c.run == Run::SaveOnSignal && !c.done;
+    EXPECT_EQ(said, toldOnStandardError ? "velanti: folder/vk.ini not saved: Error: File Open Error !!\n" : "");
+    EXPECT_EQ(describe(snapshot(root)), c.after.empty() ? asBefore : describe(withEveryTree(c.after)));
+  }
+  ::unlink(errors.c_str());
 }
 
 TEST_F(SettingsFileSystem, LoadReadsOnlyARegularFileAndNeverBlocks) {

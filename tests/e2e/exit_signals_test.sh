@@ -56,10 +56,10 @@ expect_settings 55 "SIGTERM with the version dialog open"
 volume=55
 
 # A save that fails shows its error; an exit request that comes meanwhile
-# (from the toolbar's Exit, then a signal; or two signals) neither saves
-# again nor shows a second error, and OK still ends the program with 0.
+# (from the toolbar's Exit, then signals) neither saves again nor shows a
+# second error, and OK still ends the program with 0.
 count_windows() { xdotool search --name "^$1\$" 2>/dev/null | wc -l; }
-for first in toolbar TERM; do
+for first in toolbar; do
   # A folder under the settings file's name: no save can replace it.
   mv "$WORKDIR/vk.ini" "$WORKDIR/kept.ini"
   mkdir "$WORKDIR/vk.ini"
@@ -79,6 +79,25 @@ for first in toolbar TERM; do
   [ -z "$(ls "$WORKDIR" | grep '^vk\.ini.')" ] || fail "$first: the failed save left $(ls "$WORKDIR" | grep '^vk\.ini.')"
   mv "$WORKDIR/kept.ini" "$WORKDIR/vk.ini"
 done
+
+# An exit a signal asks for (a logout) with a save that fails never waits on
+# the error box: the reason goes to standard error, nothing is put in place
+# of the folder, and the program ends with 0 without anyone pressing OK.
+mv "$WORKDIR/vk.ini" "$WORKDIR/kept.ini"
+mkdir "$WORKDIR/vk.ini"
+for signals in TERM HUP,INT; do
+  start_app
+  for s in ${signals//,/ }; do kill -s "$s" "$APP_PID"; done
+  code=$(wait_app)
+  [ "$code" = 0 ] || fail "SIG$signals, save failing: exit status $code"
+  grep -qx 'velanti: vk.ini not saved: Error: File Open Error !!' "$WORKDIR/app.err" ||
+    fail "SIG$signals, save failing: standard error says $(cat "$WORKDIR/app.err")"
+  [ "$(grep -c 'not saved' "$WORKDIR/app.err")" = 1 ] || fail "SIG$signals: the failure was told more than once"
+  [ -z "$(ls -A "$WORKDIR/vk.ini")" ] || fail "SIG$signals: the failed save put something in the folder"
+  [ -z "$(ls "$WORKDIR" | grep '^vk\.ini.')" ] || fail "SIG$signals: the failed save left $(ls "$WORKDIR" | grep '^vk\.ini.')"
+done
+rmdir "$WORKDIR/vk.ini"
+mv "$WORKDIR/kept.ini" "$WORKDIR/vk.ini"
 
 # Started with SIGHUP ignored (nohup), the program leaves it ignored while it
 # takes the others: closing the terminal was meant not to end it.

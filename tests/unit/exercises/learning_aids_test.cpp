@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include <cstdio>
@@ -383,6 +386,55 @@ TEST_F(ProgressRecord, TheDialogShowsOnePanelASeriesOrSaysNothingIsRecorded) {
   EXPECT_EQ(panels[1].title, "ヒアリング　レベル3");
   EXPECT_EQ(panels[1].summary, "最高 50点　最新 50点　2回");
   EXPECT_EQ(panels[1].chart.width, PROGRESS_CHART_WIDTH);
+}
+
+// A figure of this process from /proc/self/status, in KiB.
+long statusKiB(const std::string& field) {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.compare(0, field.size() + 1, field + ":") == 0) return std::stol(line.substr(field.size() + 1));
+  return -1;
+}
+
+// 100 MB of record, a million lines (a later version's extra field makes each
+// 100 bytes), the last a game with the highest score a line can hold: the
+// dialog opens at once, in little memory, and draws that score.
+TEST_F(ProgressRecord, AHugeRecordOpensAtOnceInLittleMemory) {
+  constexpr int LINES = 1000000, LINE_BYTES = 100, CHUNK = 1000;
+  auto padded = [](std::string line) { return line + " note=" + std::string(LINE_BYTES - 7 - line.size(), 'x') + "\n"; };
+  std::string chunk;
+  for (int i = 0; i < CHUNK; ++i)
+    chunk += padded(i % 10 == 9 ? "2026-12-20T14:15:00+09:00 game score=" + std::to_string(1000 + i) + " stage=2"
+                                : "2026-12-20T14:05:09+09:00 hearing level=3 score=80");
+  ASSERT_EQ(chunk.size(), size_t(CHUNK * LINE_BYTES));
+  {
+    std::ofstream file(HISTORY_FILE_NAME, std::ios::binary);
+    for (int i = 0; i < LINES / CHUNK; ++i) file.write(chunk.data(), std::streamsize(chunk.size()));
+    file << padded("2026-12-20T14:20:00+09:00 game score=2147483647 stage=3");
+    ASSERT_TRUE(file.good());
+  }
+  chunk = std::string();
+  // From here the peak is the resident size now, and grows only with what the dialog takes.
+  { std::ofstream("/proc/self/clear_refs") << "5"; }
+  const long before = statusKiB("VmRSS");
+  ASSERT_GT(before, 0);
+  const auto start = std::chrono::steady_clock::now();
+  program::command(CMD_MENU_HISTORY);
+  const auto took = std::chrono::steady_clock::now() - start;
+  const long grown = statusKiB("VmHWM") - before;
+  EXPECT_LT(took, std::chrono::milliseconds(100));
+  EXPECT_LT(grown, 6 * 1024) << "KiB";
+  ASSERT_EQ(program::log().progressDialogs.size(), 1u);
+  const auto& panels = program::log().progressDialogs[0].panels;
+  ASSERT_EQ(panels.size(), 2u);
+  EXPECT_EQ(panels[1].title, "ミニゲーム");
+  EXPECT_EQ(panels[1].summary.rfind("最高 2147483647点　最新 2147483647点（ステージ3）", 0), 0u) << panels[1].summary;
+  const int32_t top = chartTopFor(INT32_MAX);
+  const ChartPoint latest = chartPoint(PROGRESS_CHART_POINTS - 1, PROGRESS_CHART_POINTS, INT32_MAX, top);
+  EXPECT_EQ(latest.y, chartPoint(0, 1, top, top).y);
+  EXPECT_EQ(panels[1].chart.at(latest.x, latest.y), CHART_LATEST);
+  std::fprintf(stderr, "opened in %.1f ms, the peak grew by %ld KiB\n",
+               std::chrono::duration<double, std::milli>(took).count(), grown);
 }
 
 TEST_F(ProgressRecord, PanelsGiveBestLatestAndCountPerSeries) {

@@ -120,6 +120,18 @@ TEST_F(History, AFifoOrAFolderUnderTheNameHoldsNothingUp) {
   }
 }
 
+// A record longer than the part the reader takes: the part starts inside a
+// line far too long to be one of ours, whose end alone would read as a line.
+TEST_F(History, ALongRecordIsReadFromItsNewestWholeLines) {
+  const std::string hearing = formatProgressLine(HEARING) + "\n", game = formatProgressLine(GAME) + "\n";
+  const size_t blank = PROGRESS_READ_LIMIT - hearing.size() - game.size();
+  writeFile(std::string(100, 'x') + hearing + std::string(blank, '\n') + game);
+  EXPECT_EQ(readProgress(), (std::vector<ProgressEntry>{GAME}));
+  // A record no longer than the part is read whole, from its first line.
+  writeFile(hearing + std::string(blank, '\n') + game);
+  EXPECT_EQ(readProgress(), (std::vector<ProgressEntry>{HEARING, GAME}));
+}
+
 TEST_F(History, TimestampsAreLocalTimeWithTheirOffset) {
   const char* saved = std::getenv("TZ");
   const std::string previous = saved ? saved : "";

@@ -2,6 +2,8 @@
 // numbered, and scores beyond the axis kept inside the picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "tests/unit/view/view_test_support.h"
@@ -79,6 +81,35 @@ TEST(ProgressChart, TheGameAxisEndsOnARoundNumber) {
   };
   for (const Case c : {Case{0, 1000}, Case{1, 1000}, Case{1000, 1000}, Case{4200, 5000}, Case{15050, 16000}})
     EXPECT_EQ(chartTopFor(c.best), c.top) << c.best;
+}
+
+// The highest score a line of the record can hold: the axis ends on it, the
+// point stands at the top, and the axis numbers, twice as long as five digits,
+// stand whole left of the plot.
+TEST(ProgressChart, TheHighestScoreARecordCanHoldDraws) {
+  struct Case {
+    int32_t best, top;
+  };
+  for (const Case c : {Case{2147483000, 2147483000}, Case{2147483001, INT32_MAX}, Case{INT32_MAX, INT32_MAX}})
+    EXPECT_EQ(chartTopFor(c.best), c.top) << c.best;
+  const int32_t top = chartTopFor(INT32_MAX);
+  const Image chart = drawProgressChart({5000, INT32_MAX}, top);
+  const ChartPoint first = chartPoint(0, 2, 5000, top), latest = chartPoint(1, 2, INT32_MAX, top);
+  EXPECT_EQ(latest.y, chartPoint(0, 1, 100, 100).y);  // the top of the axis
+  EXPECT_EQ(chart.at(latest.x, latest.y), CHART_LATEST);
+  EXPECT_EQ(chart.at(first.x, first.y), CHART_LINE);
+  // The digits' ink, column by column: none in the first column (a number cut
+  // at the edge would reach it) and none from the grid's start on.
+  int leftmost = chart.width, rightmost = -1;
+  for (int y = 0; y < chart.height; ++y)
+    for (int x = 0; x < first.x; ++x)
+      if (chart.at(x, y) == BLACK) {
+        leftmost = std::min(leftmost, x);
+        rightmost = std::max(rightmost, x);
+      }
+  EXPECT_GT(leftmost, 0);
+  EXPECT_LT(rightmost, first.x - 3);
+  EXPECT_GE(rightmost - leftmost + 1, 10 * 5) << "ten digits";
 }
 
 }  // namespace

@@ -222,4 +222,32 @@ TEST_F(Settings, TheWindowSavesAtExitAndLoadsAtCreation) {
   EXPECT_EQ(appState.highScore, 250);
 }
 
+// The exit with a save that fails: the box when the user asked for it; when a
+// signal did (a logout, nobody at the screen), the reason on standard error
+// and the exit goes on, the folder under the file's name untouched.
+TEST_F(Settings, AFailedSaveAtASignalsExitIsToldOnStandardErrorInsteadOfABox) {
+  struct Case {
+    const char* what;
+    uintptr_t asked;
+    std::vector<std::pair<std::string, std::string>> boxes;
+    std::string said;
+  };
+  const Case cases[] = {
+      {"the exit commands", 0, {{"File Open Error !!", "Error"}}, ""},
+      {"a signal", EXIT_ON_SIGNAL, {}, "velanti: vk.ini not saved: Error: File Open Error !!\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    std::filesystem::create_directories(std::string(SETTINGS_FILE_NAME) + "/inside");
+    program::start();
+    ::testing::internal::CaptureStderr();
+    program::send(WM_DESTROY, c.asked);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.said);
+    EXPECT_EQ(program::log().messageBoxes, c.boxes);
+    EXPECT_EQ(program::log().quitCode, 0);
+    EXPECT_TRUE(std::filesystem::is_directory(std::string(SETTINGS_FILE_NAME) + "/inside"));
+  }
+}
+
 }  // namespace

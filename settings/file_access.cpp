@@ -142,19 +142,6 @@ Replace replaceByRename(const std::string& path, const std::string& bytes, const
   return Replace::Done;
 }
 
-// Every byte of the open file, read from its start.
-std::string readWholeAt(int fd) {
-  std::string text;
-  char buffer[8192];
-  for (off_t at = 0;;) {
-    const ssize_t got = ::pread(fd, buffer, sizeof buffer, at);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return text;
-    text.append(buffer, size_t(got));
-    at += got;
-  }
-}
-
 bool writeAllAt(int fd, const std::string& bytes) {
   size_t done = 0;
   while (done < bytes.size()) {
@@ -290,7 +277,7 @@ FileWrite writeWholeFile(const std::string& name, const std::string& bytes, cons
     }
   }
   std::string oldBytes;
-  if (fd >= 0 && readable) oldBytes = readWholeAt(fd);
+  if (fd >= 0 && readable) oldBytes = readNewest(fd, SIZE_MAX);
   bool made = false;
   if (fd < 0) {
     fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, NEW_FILE_MODE);

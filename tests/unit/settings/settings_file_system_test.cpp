@@ -28,7 +28,6 @@
 #include "settings/progress_history.h"
 #include "settings/settings_folder.h"
 #include "tests/support/program.h"
-#include "tests/unit/settings/file_bytes.h"
 
 namespace {
 
@@ -243,6 +242,7 @@ Outcome runInChild(const fs::path& root, bool asUser, Operation operation) {
 
 struct SettingsFileSystem : ::testing::Test {
   fs::path root;
+  fs::path disk;  // where a full disk is mounted, if one is
 
   void SetUp() override {
     if (::geteuid() != 0) GTEST_SKIP() << "setting up files of other owners needs root";
@@ -270,7 +270,6 @@ struct SettingsFileSystem : ::testing::Test {
 
   // A small file system of its own on the tree's settings folder, filled up
   // by a file of root's; false where no file system can be mounted here.
-  fs::path disk;
   bool mountFullDisk(const Entry& settingsFolder, const std::vector<Entry>& inside) {
     const fs::path path = root / settingsFolder.path;
     std::ostringstream data;
@@ -458,7 +457,6 @@ TEST_F(SettingsFileSystem, NoStrangersFileIsChangedAndNoFailurePassesInSilence) 
       {"a quota cuts the line short: what was written is taken back", Run::Append, true, Disk::Cut,
        {folder("folder"), file("folder/vk_history.txt", LINE)}, false, UNTOUCHED, off_t(LINE.size() + 10)},
   };
-  const std::string errors = (fs::current_path() / "child-stderr").string();
   bool saidHowTheDiskIsFull = false;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -476,15 +474,16 @@ TEST_F(SettingsFileSystem, NoStrangersFileIsChangedAndNoFailurePassesInSilence) 
       makeTree(c.before);
     }
     const std::string asBefore = describe(snapshot(root));
-    // Opened here: the child, as nobody, may not reach the build folder.
-    const int err = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    ASSERT_GE(err, 0);
+    // A pipe, which no limit on file size cuts short; what the child says
+    // fits in its buffer.
+    int err[2];
+    ASSERT_EQ(::pipe2(err, O_CLOEXEC), 0);
     program::restart();
     midiOut.setVolume(SAVED_VOLUME);
     appState.setHighScore(SAVED_HIGH_SCORE);
     const Run run = c.run;
-    const Outcome got = runInChild(root, c.asUser, [err, run, cutAt] {
-      if (::dup2(err, STDERR_FILENO) < 0) ::_exit(5);
+    const Outcome got = runInChild(root, c.asUser, [&err, run, cutAt] {
+      if (::dup2(err[1], STDERR_FILENO) < 0) ::_exit(5);
       if (cutAt > 0) {
         ::signal(SIGXFSZ, SIG_IGN);
         const struct rlimit limit {rlim_t(cutAt), rlim_t(cutAt)};
@@ -497,8 +496,11 @@ TEST_F(SettingsFileSystem, NoStrangersFileIsChangedAndNoFailurePassesInSilence) 
       }
       return appendProgress({"2026-12-20T14:15:00+09:00", ProgressKind::Game, 0, 4200, 2});
     });
-    ::close(err);
-    const std::string said = fileBytes(errors);
+    ::close(err[1]);
+    std::string said;
+    char buffer[256];
+    for (ssize_t n; (n = ::read(err[0], buffer, sizeof buffer)) > 0;) said.append(buffer, size_t(n));
+    ::close(err[0]);
     if (!got.finished) continue;  // runInChild has said why
     EXPECT_EQ(got.result, c.done);
     const bool boxed = c.run == Run::Save && !c.done;
@@ -507,7 +509,6 @@ TEST_F(SettingsFileSystem, NoStrangersFileIsChangedAndNoFailurePassesInSilence) 
     EXPECT_EQ(said, toldOnStandardError ? "velanti: folder/vk.ini not saved: Error: File Open Error !!\n" : "");
     EXPECT_EQ(describe(snapshot(root)), c.after.empty() ? asBefore : describe(withEveryTree(c.after)));
   }
-  ::unlink(errors.c_str());
 }
 
 TEST_F(SettingsFileSystem, LoadReadsOnlyARegularFileAndNeverBlocks) {

@@ -52,7 +52,8 @@ struct ReplaceRules {
   bool mustBeReadable = false;
   // When `path` is a symbolic link, the file it leads to is written only if
   // it is empty or this accepts it (given a descriptor open for reading on
-  // it); a link to anything else is refused. Null writes through any link.
+  // it); a link to anything else is refused, and a link to no file makes it
+  // as creating it would. Null writes through any link.
   bool (*acceptsLinkedFile)(int fd) = nullptr;
 };
 

@@ -60,6 +60,8 @@ double playOneNote(fluid_midi_event_t* event, int note) {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  platform::startSound();
+  platform::watchInstrumentQueue();
   // The view laid out, so that each note draws its key as in the program.
   mainWindowProc(WM_SIZE, 0, 0);
   // The port's observer runs just before the synthesiser is called.

@@ -102,6 +102,8 @@ void reportKeyDown() {
 }  // namespace
 
 int main() {
+  // Sound as the program has it once its command line is read.
+  platform::startSound();
   // The view laid out, so that keyDown draws its key as in the program.
   mainWindowProc(WM_SIZE, 0, 0);
   reportOutput();

@@ -93,6 +93,11 @@ void messageBox(const char* text, const char* caption);
 // Ends the event loop with `exitCode` once the current event has been handled.
 void postQuit(int exitCode);
 
+// The exit path has saved the settings and the record: from now on nothing
+// is left to lose, and an exit signal ends the process at once with
+// `exitCode`, whatever the rest of the exit is waiting for.
+void exitSaveDone(int exitCode);
+
 // Decodes a bitmap resource (resources/<name>.png) into the raster type.
 // A missing resource gives an empty image.
 const Image& loadBitmap(const char* resourceName);
@@ -107,6 +112,8 @@ void midiClose();
 // an MM_MIM_DATA event on the main thread; none from before a close does.
 // Opening again finds instruments plugged in since. With no MIDI system at
 // all it says so once on standard error and the program runs on without.
+// Neither waits for the MIDI system: a close is waited for a short deadline
+// at most, and an input that does not answer is left behind.
 void midiInputOpen();
 void midiInputClose();
 

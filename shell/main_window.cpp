@@ -89,14 +89,17 @@ intptr_t mainWindowProc(uint32_t event, uintptr_t wParam, intptr_t lParam) {
     case WM_DESTROY:
       if (savingForExit) return 0;
       savingForExit = true;
-      platform::midiInputClose();
-      midiOut.releaseAllKeys();
-      // Why the settings could not be saved goes where someone can see it
-      // without the exit waiting for them.
+      // The save comes first: what follows waits on sound servers, and a
+      // session manager may end the program at any moment of it. Why the
+      // settings could not be saved goes where someone can see it without
+      // the exit waiting for them.
       if (wParam == EXIT_ON_SIGNAL)
         settingsFile.save(reportOnStandardError);
       else
         settingsFile.save();
+      platform::exitSaveDone(0);
+      platform::midiInputClose();
+      midiOut.releaseAllKeys();
       savingForExit = false;
       platform::postQuit(0);
       return 0;

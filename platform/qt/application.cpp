@@ -1,13 +1,15 @@
 #include "platform/qt/application.h"
 
 #include <QApplication>
-#include <memory>
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 
 #include "base/window_events.h"
 #include "platform/platform.h"
 #include "platform/qt/command_line.h"
 #include "platform/qt/exit_signals.h"
+#include "platform/qt/fluidsynth_synth.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/main_window_widget.h"
 #include "platform/qt/ui_resources.h"
@@ -17,17 +19,41 @@ namespace platform {
 
 namespace {
 
-std::unique_ptr<MainWindowWidget> theMainWindow;
+// Not owned by a static: a process ended by exit() (Qt's, when the display
+// is gone) must not destroy a window while the application still lives.
+MainWindowWidget* theMainWindow = nullptr;
+
+// Once the event loop has ended: the sound fades within its deadline, and
+// the process ends at once, without waiting for a thread or a driver that
+// may not answer, nor running the globals' destructors.
+[[noreturn]] void endProcess(int exitCode) {
+  midiClose();
+  std::fflush(stdout);
+  std::fflush(stderr);
+  std::_Exit(exitCode);
+}
+
+// exit() called from inside the event loop: Qt's, when the connection to the
+// display is lost. The settings are saved through the exit path unless it
+// has already saved them (a failed save said on standard error, as after a
+// signal: there is no display for a message box), and the process ends
+// before any global is destroyed under the living application.
+void onExitFromInsideTheLoop() {
+  if (!exitSaveIsDone()) windowProc(WM_DESTROY, EXIT_ON_SIGNAL, 0);
+  endProcess(EXIT_FAILURE);
+}
 
 }  // namespace
 
 void startUp() {
+  // The sound is built on its own thread while the window comes up.
+  startSound();
   installJapaneseFonts();
   QApplication::setWindowIcon(programIcon());
   // The dialogs and the help window never end the program by closing: only
   // the exit path does.
   QApplication::setQuitOnLastWindowClosed(false);
-  theMainWindow = std::make_unique<MainWindowWidget>();
+  theMainWindow = new MainWindowWidget;
   // The create event, then the first size event, before anything is shown.
   windowProc(WM_CREATE, 0, 0);
   windowProc(WM_SIZE, 0, 0);
@@ -35,7 +61,10 @@ void startUp() {
   theMainWindow->show();
 }
 
-void shutDown() { theMainWindow.reset(); }
+void shutDown() {
+  delete theMainWindow;
+  theMainWindow = nullptr;
+}
 
 int runApplication(int argc, char** argv) {
   if (const std::optional<int> exitStatus = readCommandLine(argc, argv)) return *exitStatus;
@@ -47,9 +76,8 @@ int runApplication(int argc, char** argv) {
   QApplication app(argc, argv);
   watchExitSignals([] { windowProc(WM_DESTROY, EXIT_ON_SIGNAL, 0); });
   startUp();
-  const int exitCode = app.exec();
-  shutDown();
-  return exitCode;
+  std::atexit(onExitFromInsideTheLoop);
+  endProcess(app.exec());
 }
 
 void postQuit(int exitCode) { QCoreApplication::exit(exitCode); }

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
-#include <QPointer>
 #include <QSocketNotifier>
 
 #include <cerrno>
@@ -23,11 +22,19 @@ constexpr int EXIT_SIGNALS[] = {SIGTERM, SIGINT, SIGHUP};
 int pipeEnds[2] = {-1, -1};
 std::function<void()> exitPathOnSignal;
 bool exitTaken = false;
-QPointer<QSocketNotifier> pipeWatch;
+// The application's child; null again once the application is gone.
+QSocketNotifier* pipeWatch = nullptr;
+// Once the exit path has saved: the status a further signal ends the
+// process with, at once, from the handler itself (the main thread may be
+// waiting for a driver that will never answer).
+volatile sig_atomic_t endAtOnceWith = -1;
+bool saveDone = false;
 
-// Only what is safe in a signal handler: one non-blocking write. A full pipe
-// already holds a signal that has not been handled yet.
+// Only what is safe in a signal handler: one non-blocking write (a full pipe
+// already holds a signal that has not been handled yet), or, after the save,
+// the end of the process.
 void onExitSignal(int signalNumber) {
+  if (endAtOnceWith >= 0) ::_exit(int(endAtOnceWith));
   const int savedErrno = errno;
   const char byte = char(signalNumber);
   [[maybe_unused]] const ssize_t ignored = ::write(pipeEnds[1], &byte, 1);
@@ -60,6 +67,7 @@ void watchExitSignals(std::function<void()> exitPath) {
     // It lives as long as the application object, whose event loop it needs.
     pipeWatch = new QSocketNotifier(pipeEnds[0], QSocketNotifier::Read, QCoreApplication::instance());
     QObject::connect(pipeWatch, &QSocketNotifier::activated, &onPipeReadable);
+    QObject::connect(pipeWatch, &QObject::destroyed, [] { pipeWatch = nullptr; });
   }
   struct sigaction action {};
   action.sa_handler = onExitSignal;
@@ -74,5 +82,19 @@ void watchExitSignals(std::function<void()> exitPath) {
     ::sigaction(signalNumber, &action, nullptr);
   }
 }
+
+void blockExitSignalsOnThisThread() {
+  sigset_t blocked;
+  ::sigemptyset(&blocked);
+  for (int signalNumber : EXIT_SIGNALS) ::sigaddset(&blocked, signalNumber);
+  ::pthread_sigmask(SIG_BLOCK, &blocked, nullptr);
+}
+
+void exitSaveDone(int exitCode) {
+  saveDone = true;
+  endAtOnceWith = exitCode;
+}
+
+bool exitSaveIsDone() { return saveDone; }
 
 }  // namespace platform

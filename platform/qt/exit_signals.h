@@ -9,7 +9,16 @@ namespace platform {
 // From now on the first of those signals calls `exitPath` on the main thread,
 // from the event loop; every later one is swallowed, so that nothing can
 // interrupt or repeat the exit, least of all the settings being saved.
-// Signals the program was started ignoring stay ignored.
+// Signals the program was started ignoring stay ignored. Once the exit path
+// has saved (exitSaveDone), a signal ends the process at once.
 void watchExitSignals(std::function<void()> exitPath);
+
+// Keeps the exit signals off the calling thread and the threads it starts
+// from now on (the sound's, the drivers'): a signal run there could land
+// while a library's lock is held, and the exit is the main thread's.
+void blockExitSignalsOnThisThread();
+
+// The exit path has saved what the program keeps (platform.h).
+bool exitSaveIsDone();
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/qt/fluidsynth_synth.h"
 
 #include <fcntl.h>
+#include <cerrno>
 #include <fluidsynth.h>
 #include <unistd.h>
 
@@ -9,7 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <algorithm>
 #include <algorithm>
 #include <mutex>
 #include <set>
@@ -27,7 +27,10 @@ struct SynthDeleter {
   void operator()(fluid_synth_t* p) const { delete_fluid_synth(p); }
 };
 struct DriverDeleter {
-  void operator()(fluid_audio_driver_t* p) const { delete_fluid_audio_driver(p); }
+  void operator()(fluid_audio_driver_t* p) const {
+    const std::lock_guard turn(soundLibraryTurn());
+    delete_fluid_audio_driver(p);
+  }
 };
 
 // Tried after the library's default, when the library was built with them.
@@ -48,36 +51,56 @@ void silenceLibraryLog() {
 
 // The sound libraries under the drivers (ALSA, JACK) and the soundfont
 // loaders print their own complaints while being tried; they are held back
-// for the attempt's length.
-// Standard error is the process's: a quiet spell on one thread and a line
-// said on another take turns.
-std::mutex& standardErrorTurn() {
-  static std::mutex turn;
-  return turn;
+// for the attempt's length. A line the program says meanwhile, on any
+// thread, goes to the real standard error kept aside: the mutex guards only
+// the switching of the descriptors and each line, never the whole spell, so
+// that no thread waits for a library being tried on another.
+struct StandardError {
+  std::mutex mutex;
+  int quietSpells = 0;
+  int kept = -1;  // the real standard error while a spell lasts
+};
+
+StandardError& standardError() {
+  static StandardError state;
+  return state;
+}
+
+void writeAll(int descriptor, const std::string& text) {
+  size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(descriptor, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    done += size_t(n);
+  }
 }
 
 class QuietStandardError {
  public:
-  QuietStandardError() : turn(standardErrorTurn()) {
+  QuietStandardError() {
+    StandardError& e = standardError();
+    const std::lock_guard lock(e.mutex);
+    if (e.quietSpells++ > 0) return;
     std::fflush(stderr);
-    saved = ::dup(STDERR_FILENO);
+    e.kept = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
     const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (saved >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+    if (e.kept >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
     if (null >= 0) ::close(null);
   }
   ~QuietStandardError() {
+    StandardError& e = standardError();
+    const std::lock_guard lock(e.mutex);
+    if (--e.quietSpells > 0) return;
     std::fflush(stderr);
-    if (saved >= 0) {
-      ::dup2(saved, STDERR_FILENO);
-      ::close(saved);
+    if (e.kept >= 0) {
+      ::dup2(e.kept, STDERR_FILENO);
+      ::close(e.kept);
     }
+    e.kept = -1;
   }
   QuietStandardError(const QuietStandardError&) = delete;
   QuietStandardError& operator=(const QuietStandardError&) = delete;
-
- private:
-  std::lock_guard<std::mutex> turn;
-  int saved = -1;
 };
 
 std::vector<std::string> builtDrivers(fluid_settings_t* settings) {
@@ -154,9 +177,19 @@ void prepareAudioEnvironment() {
 }
 
 void writeToStandardError(const std::string& text) {
-  const std::lock_guard turn(standardErrorTurn());
+  StandardError& e = standardError();
+  const std::lock_guard lock(e.mutex);
+  if (e.kept >= 0) {
+    writeAll(e.kept, text);
+    return;
+  }
   std::fputs(text.c_str(), stderr);
   std::fflush(stderr);
+}
+
+std::mutex& soundLibraryTurn() {
+  static std::mutex turn;
+  return turn;
 }
 
 void sayOnStandardError(const std::string& text) { writeToStandardError("velanti: " + text + "\n"); }
@@ -282,14 +315,20 @@ bool Synthesizer::openAudioOutput() {
   };
   std::string tried;
   const QuietStandardError quiet;
-  for (const std::string& name : driverCandidates(s, options_.driver)) {
+  // The driver that worked before first: a reopened output stays on the
+  // sound server it was on whenever that server is back.
+  for (const std::string& name : driverCandidates(s, workedDriver_.empty() ? options_.driver : workedDriver_)) {
     tried += (tried.empty() ? "" : ", ") + name;
     if (fluid_settings_setstr(s, "audio.driver", name.c_str()) != FLUID_OK) continue;
     handles->framesRendered = 0;
     handles->outputEnded = false;
-    handles->driver.reset(new_fluid_audio_driver2(s, render, handles.get()));
+    {
+      const std::lock_guard turn(soundLibraryTurn());
+      handles->driver.reset(new_fluid_audio_driver2(s, render, handles.get()));
+    }
     if (handles->driver) {
       driverName_ = name;
+      workedDriver_ = name;
       problem_.clear();
       return true;
     }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <vector>
@@ -59,6 +60,9 @@ class Synthesizer {
   // Why it cannot play or has no audio output; empty when nothing is wrong.
   const std::string& problem() const { return problem_; }
   const std::string& audioDriverName() const { return driverName_; }
+  // The driver of the last output that opened, kept while the output is
+  // closed; empty when none ever opened.
+  const std::string& lastWorkingDriver() const { return workedDriver_; }
   const std::string& soundfont() const { return loadedSoundfont_; }
   double soundfontLoadMs() const { return soundfontLoadMs_; }
   int sampleRate() const { return options_.sampleRate; }
@@ -111,6 +115,7 @@ class Synthesizer {
   std::unique_ptr<Handles> handles;
   std::string problem_;
   std::string driverName_;
+  std::string workedDriver_;
   std::string loadedSoundfont_;
   double soundfontLoadMs_ = 0;
 };
@@ -121,10 +126,21 @@ class Synthesizer {
 void prepareAudioEnvironment();
 
 // `text` on standard error, out at once whatever the buffering a library has
-// set, and never into a quiet spell of another thread.
+// set, and never into a quiet spell of another thread (nor waiting for one).
 void writeToStandardError(const std::string& text);
 // One line on standard error: "velanti: " and `text`.
 void sayOnStandardError(const std::string& text);
+
+// Held around every opening and closing of a sound library's client (the
+// audio drivers, the MIDI input's driver): JACK's and ALSA's client
+// functions are never entered by two threads at once. The main thread never
+// takes it.
+std::mutex& soundLibraryTurn();
+
+// Lets the MIDI port build its synthesiser: the program calls it once it
+// runs, after its command line has been read. Until then midiOpen only
+// opens the port and what is sent waits.
+void startSound();
 
 // The MIDI port's synthesiser while the port is open and can play, or null;
 // waits for the synthesiser being built.

@@ -3,49 +3,95 @@
 // else the ALSA sequencer. The handler runs on the driver's thread and only
 // queues each message to the main thread, where the routing function gives it
 // its meaning, in the order the messages came.
+//
+// The driver is opened and closed on a thread of the input's own, never on
+// the main thread: a JACK server that has stopped answering holds whoever
+// calls into libjack, and the window must go on. The main thread waits for a
+// close at most a deadline.
 #include "platform/qt/midi_input.h"
 
 #include <fluidsynth.h>
+#include <sys/eventfd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
-#include <QMetaObject>
+#include <QSocketNotifier>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
+#include <deque>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "base/window_events.h"
 #include "platform/platform.h"
+#include "platform/qt/exit_signals.h"
 #include "platform/qt/fluidsynth_synth.h"
+#include "platform/qt/instrument_queue.h"
 #include "platform/shell_entry.h"
 
 namespace platform {
 
 namespace {
 
+using namespace std::chrono_literals;
+
 constexpr const char* CLIENT_NAME = "Velanti";
+// How long the main thread waits for the input to close.
+constexpr auto CLOSE_DEADLINE = 300ms;
+// Far more than a burst a player or a sequencer sends between two turns of
+// the main loop.
+constexpr size_t QUEUE_CAPACITY = size_t(1) << 15;
 
 struct SettingsDeleter {
   void operator()(fluid_settings_t* p) const { delete_fluid_settings(p); }
 };
 struct MidiDriverDeleter {
-  void operator()(fluid_midi_driver_t* p) const { delete_fluid_midi_driver(p); }
+  void operator()(fluid_midi_driver_t* p) const {
+    const std::lock_guard turn(soundLibraryTurn());
+    delete_fluid_midi_driver(p);
+  }
+};
+
+// What the input's thread is asked to do, in order.
+struct Request {
+  uint32_t openGeneration;  // 0: close only
 };
 
 struct Input {
+  // The input's thread alone touches these.
   std::unique_ptr<fluid_settings_t, SettingsDeleter> settings;
   std::unique_ptr<fluid_midi_driver_t, MidiDriverDeleter> driver;
+  bool absenceReported = false;
+
   // Each open input has a number of its own; messages still queued from a
   // closed one are dropped, so that none sounds after its keys were let go.
   std::atomic<uint32_t> openGeneration{0};
-  uint32_t lastGeneration = 0;
-  bool absenceReported = false;
+  uint32_t lastGeneration = 0;  // the main thread's
+
+  // The requests, guarded by `mutex`, which no one holds while calling a
+  // library. `done` counts the requests carried out.
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::deque<Request> requests;
+  uint64_t asked = 0;
+  uint64_t done = 0;
+  bool threadStarted = false;
+
+  // From the driver's thread to the main thread.
+  SingleWriterRing<QUEUE_CAPACITY> queue;
+  std::atomic<bool> wakePending{false};
+  int wakeDescriptor = -1;
+  QSocketNotifier* wakeWatch = nullptr;  // the application's child
 };
 
+// Never destroyed: the input's thread waits on it until the process ends.
 Input& input() {
-  static Input state;
+  static Input& state = *new Input;
   return state;
 }
 
@@ -66,24 +112,34 @@ bool jackServerRuns() {
 
 bool alsaSequencerPresent() { return ::access("/dev/snd/seq", R_OK | W_OK) == 0; }
 
-void queueInstrumentMessage(uint32_t packedMessage, uint32_t inputGeneration) {
-  QCoreApplication* app = QCoreApplication::instance();
-  if (!app) return;
-  QMetaObject::invokeMethod(
-      app,
-      [packedMessage, inputGeneration] {
-        if (inputGeneration != input().openGeneration.load()) return;
-        windowProc(MM_MIM_DATA, 0, intptr_t(packedMessage));
-      },
-      Qt::QueuedConnection);
+uint64_t queued(uint32_t packedMessage, uint32_t inputGeneration) {
+  return uint64_t(inputGeneration) << 32 | packedMessage;
 }
 
+void wakeMainThread(Input& in) {
+  if (in.wakePending.exchange(true)) return;
+  const uint64_t one = 1;
+  [[maybe_unused]] const ssize_t ignored = ::write(in.wakeDescriptor, &one, sizeof one);
+}
+
+// On the main thread: every message queued so far, in order. The wake-up is
+// taken back before the ring is read, so that a message queued meanwhile
+// either is read here or wakes the main thread again.
+void drainQueue() {
+  Input& in = input();
+  uint64_t count = 0;
+  [[maybe_unused]] const ssize_t ignored = ::read(in.wakeDescriptor, &count, sizeof count);
+  in.wakePending.store(false);
+  uint64_t item = 0;
+  while (in.queue.pop(item)) {
+    if (uint32_t(item >> 32) != in.openGeneration.load()) continue;
+    windowProc(MM_MIM_DATA, 0, intptr_t(uint32_t(item)));
+  }
+}
 
 void reportAbsence(Input& in, const char* why) {
   if (in.absenceReported) return;
   in.absenceReported = true;
-  // Through the port's turn on standard error: the sound thread may be
-  // holding it quiet while a soundfont loads, and this line must not be lost.
   sayOnStandardError(std::string("no instrument input: ") + why);
 }
 
@@ -100,12 +156,62 @@ bool openDriver(Input& in, const char* system, uint32_t generation) {
   fluid_settings_setstr(s, "midi.jack.server", jackServerName().c_str());
   fluid_settings_setstr(s, "midi.alsa_seq.id", CLIENT_NAME);
   fluid_settings_setstr(s, "midi.portname", CLIENT_NAME);
-  in.driver.reset(new_fluid_midi_driver(s, handleInstrumentEvent, reinterpret_cast<void*>(uintptr_t(generation))));
+  {
+    const std::lock_guard turn(soundLibraryTurn());
+    in.driver.reset(
+        new_fluid_midi_driver(s, handleInstrumentEvent, reinterpret_cast<void*>(uintptr_t(generation))));
+  }
   if (!in.driver) {
     in.settings.reset();
     return false;
   }
   return true;
+}
+
+// On the input's thread.
+void closeDriver(Input& in) {
+  // Deleting the driver joins its thread: nothing of it runs after this.
+  in.driver.reset();
+  in.settings.reset();
+}
+
+void openInput(Input& in, uint32_t generation) {
+  const bool jack = jackServerRuns();
+  const bool alsa = alsaSequencerPresent();
+  if (!jack && !alsa) {
+    reportAbsence(in, "no JACK server runs and there is no ALSA sequencer (/dev/snd/seq)");
+    return;
+  }
+  if ((jack && openDriver(in, "jack", generation)) || (alsa && openDriver(in, "alsa_seq", generation))) return;
+  reportAbsence(in, jack ? "the JACK server refused the MIDI port" : "the ALSA sequencer refused the MIDI port");
+}
+
+void runInputThread(Input& in) {
+  blockExitSignalsOnThisThread();
+  std::unique_lock lock(in.mutex);
+  for (;;) {
+    in.changed.wait(lock, [&] { return !in.requests.empty(); });
+    const Request request = in.requests.front();
+    in.requests.pop_front();
+    lock.unlock();
+    closeDriver(in);
+    if (request.openGeneration != 0) openInput(in, request.openGeneration);
+    lock.lock();
+    ++in.done;
+    in.changed.notify_all();
+  }
+}
+
+// Hands a request to the input's thread; returns its number.
+uint64_t ask(Input& in, Request request) {
+  const std::lock_guard lock(in.mutex);
+  if (!in.threadStarted) {
+    in.threadStarted = true;
+    std::thread([&in] { runInputThread(in); }).detach();
+  }
+  in.requests.push_back(request);
+  in.changed.notify_all();
+  return ++in.asked;
 }
 
 }  // namespace
@@ -124,36 +230,46 @@ int handleInstrumentEvent(void* data, fluid_midi_event_t* event) {
   } else {
     return FLUID_OK;
   }
-  queueInstrumentMessage(status | (data1 & 0x7F) << 8 | (data2 & 0x7F) << 16,
-                         uint32_t(reinterpret_cast<uintptr_t>(data)));
+  Input& in = input();
+  if (in.wakeDescriptor < 0) return FLUID_OK;
+  in.queue.push(queued(status | (data1 & 0x7F) << 8 | (data2 & 0x7F) << 16,
+                       uint32_t(reinterpret_cast<uintptr_t>(data))));
+  wakeMainThread(in);
   return FLUID_OK;
+}
+
+void watchInstrumentQueue() {
+  Input& in = input();
+  QCoreApplication* app = QCoreApplication::instance();
+  if (in.wakeWatch || !app) return;
+  if (in.wakeDescriptor < 0) in.wakeDescriptor = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  if (in.wakeDescriptor < 0) return;
+  in.wakeWatch = new QSocketNotifier(qintptr(in.wakeDescriptor), QSocketNotifier::Read, app);
+  QObject::connect(in.wakeWatch, &QSocketNotifier::activated, &drainQueue);
+  QObject::connect(in.wakeWatch, &QObject::destroyed, [] { input().wakeWatch = nullptr; });
+  // Anything queued before the watch was there.
+  in.wakePending.store(false);
+  wakeMainThread(in);
 }
 
 void midiInputOpen() {
   Input& in = input();
-  midiInputClose();
-  const uint32_t generation = ++in.lastGeneration;
+  watchInstrumentQueue();
+  in.openGeneration = 0;
   // Where a JACK server runs, the instruments are JACK's; it is never started.
-  ::setenv("JACK_NO_START_SERVER", "1", 0);
-  const bool jack = jackServerRuns();
-  const bool alsa = alsaSequencerPresent();
-  if (!jack && !alsa) {
-    reportAbsence(in, "no JACK server runs and there is no ALSA sequencer (/dev/snd/seq)");
-    return;
-  }
-  if ((jack && openDriver(in, "jack", generation)) || (alsa && openDriver(in, "alsa_seq", generation))) {
-    in.openGeneration = generation;
-    return;
-  }
-  reportAbsence(in, jack ? "the JACK server refused the MIDI port" : "the ALSA sequencer refused the MIDI port");
+  prepareAudioEnvironment();
+  const uint32_t generation = ++in.lastGeneration;
+  in.openGeneration = generation;
+  ask(in, {generation});
 }
 
 void midiInputClose() {
   Input& in = input();
   in.openGeneration = 0;
-  // Deleting the driver joins its thread: nothing of it runs after this.
-  in.driver.reset();
-  in.settings.reset();
+  const uint64_t number = ask(in, {0});
+  std::unique_lock lock(in.mutex);
+  if (!in.changed.wait_for(lock, CLOSE_DEADLINE, [&] { return in.done >= number; }))
+    sayOnStandardError("the instrument input did not close in time; it is left behind");
 }
 
 uint32_t openInputNumber() { return input().openGeneration.load(); }

@@ -6,17 +6,26 @@
 // while the soundfont loads and the audio output opens; what is sent meanwhile
 // waits in order and is handed over the moment the synthesiser is there. The
 // same thread then watches the output: a sound server that goes away stops
-// asking for sound, and the output is reopened once one is back.
+// asking for sound, and the output is reopened once one is back; an output
+// missing at the start is waited for the same way.
+//
+// The port opens when MidiOut is made, before main runs; the thread starts
+// only once the program runs (startSound), so that reading the command line
+// never touches sound. At exit the thread is given a deadline: a driver that
+// does not answer (a stalled sound server) is left behind to the end of the
+// process.
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/qt/exit_signals.h"
 #include "platform/qt/fluidsynth_synth.h"
 
 namespace platform {
@@ -37,6 +46,8 @@ constexpr auto SILENT_RENDER_INTERVAL = 10ms;
 constexpr auto REOPEN_INTERVAL = 1s;
 // At exit, a note still sounding fades out over this long.
 constexpr int EXIT_FADE_MS = 20;
+// At exit, how long the sound thread is waited for before it is left behind.
+constexpr auto EXIT_DEADLINE = 300ms;
 
 struct Port {
   std::function<void(uint32_t)> observer;
@@ -55,11 +66,17 @@ struct Port {
   // on messages go straight to `synth`, which no longer changes.
   std::atomic<bool> ready{false};
   bool stopping = false;
+  // Set by the sound thread as its last act, under `mutex`.
+  bool threadEnded = false;
+  // The port is open (midiOpen) and the program runs (startSound): the
+  // thread is started by whichever of the two comes second.
+  bool open = false;
+  bool soundStarted = false;
   std::thread soundThread;
 };
 
 // A function-local static: MidiOut, a global, opens the port before main
-// runs, and the port then outlives it.
+// runs, and the port then outlives it. It holds no Qt object.
 Port& port() {
   static Port state;
   return state;
@@ -105,10 +122,12 @@ std::unique_ptr<Synthesizer> buildSynthesizer(Port& p) {
     return nullptr;
   }
   auto synth = std::make_unique<Synthesizer>(options);
-  if (!synth->canPlay() || (options.audioOutput && !synth->hasAudioOutput())) {
+  if (!synth->canPlay()) {
     reportSilence(p, synth->problem());
     return nullptr;
   }
+  // With no output yet, the synthesiser plays on unheard until one opens.
+  if (options.audioOutput && !synth->hasAudioOutput()) reportSilence(p, synth->problem());
   return synth;
 }
 
@@ -122,9 +141,12 @@ bool stopRequested(Port& p, Clock::duration interval) {
 // meanwhile is played out and forgotten, until an output opens again. Notes
 // still sounding then are ended, not carried into the new output.
 void reopenLostOutput(Port& p, Synthesizer& synth) {
-  sayOnStandardError("the audio output (" + synth.audioDriverName() +
-                     ") was lost; running without sound until it is back");
-  synth.closeAudioOutput();
+  if (synth.hasAudioOutput()) {
+    sayOnStandardError("the audio output (" + synth.audioDriverName() +
+                       ") was lost; running without sound until it is back");
+    synth.closeAudioOutput();
+  }
+  const bool everOpened = !synth.lastWorkingDriver().empty();
   std::vector<float> left, right;
   auto rendered = Clock::now();
   auto tried = rendered;
@@ -140,7 +162,8 @@ void reopenLostOutput(Port& p, Synthesizer& synth) {
     synth.silenceAll();
     synth.render(left.data(), right.data(), std::min(frames, 64));
     if (synth.openAudioOutput()) {
-      sayOnStandardError("the audio output is back (" + synth.audioDriverName() + ")");
+      sayOnStandardError(everOpened ? "the audio output is back (" + synth.audioDriverName() + ")"
+                                    : "an audio output has opened (" + synth.audioDriverName() + ")");
       return;
     }
   }
@@ -149,6 +172,7 @@ void reopenLostOutput(Port& p, Synthesizer& synth) {
 // Notices an output whose driver has ended or that has stopped asking for
 // sound.
 void watchOutput(Port& p, Synthesizer& synth) {
+  if (!synth.hasAudioOutput()) reopenLostOutput(p, synth);
   uint64_t frames = synth.framesRendered();
   auto progressed = Clock::now();
   while (!stopRequested(p, WATCH_INTERVAL)) {
@@ -170,6 +194,7 @@ void deliver(Port& p, Synthesizer& synth, uint32_t message) {
 }
 
 void runSoundThread(Port& p) {
+  blockExitSignalsOnThisThread();
   if (p.buildHook) p.buildHook();
   std::unique_ptr<Synthesizer> synth = buildSynthesizer(p);
   Synthesizer* playing = synth.get();
@@ -182,18 +207,39 @@ void runSoundThread(Port& p) {
     p.ready.store(true, std::memory_order_release);
   }
   p.changed.notify_all();
-  if (playing && playing->hasAudioOutput()) watchOutput(p, *playing);
-}
-
-void stopSoundThread(Port& p) {
-  if (!p.soundThread.joinable()) return;
+  if (playing && !silentRun()) watchOutput(p, *playing);
   {
     const std::lock_guard lock(p.mutex);
-    p.stopping = true;
+    p.threadEnded = true;
   }
   p.changed.notify_all();
+}
+
+void startSoundThread(Port& p) {
+  {
+    const std::lock_guard lock(p.mutex);
+    p.stopping = false;
+    p.threadEnded = false;
+  }
+  p.soundThread = std::thread([&p] { runSoundThread(p); });
+}
+
+// Asks the sound thread to end and waits for it, for at most `deadline`
+// when one is given; false when it was left behind, still running.
+bool stopSoundThread(Port& p, std::optional<Clock::duration> deadline = std::nullopt) {
+  if (!p.soundThread.joinable()) return true;
+  std::unique_lock lock(p.mutex);
+  p.stopping = true;
+  p.changed.notify_all();
+  const auto ended = [&] { return p.threadEnded; };
+  if (deadline && !p.changed.wait_for(lock, *deadline, ended)) {
+    p.soundThread.detach();
+    return false;
+  }
+  lock.unlock();
   p.soundThread.join();
   p.stopping = false;
+  return true;
 }
 
 }  // namespace
@@ -204,9 +250,17 @@ void midiOpen() {
   p.synth.reset();
   p.pending.clear();
   p.ready.store(false, std::memory_order_relaxed);
+  p.open = true;
   openTrace(p);
+  if (p.soundStarted) startSoundThread(p);
+}
+
+void startSound() {
+  Port& p = port();
+  if (p.soundStarted) return;
+  p.soundStarted = true;
   prepareAudioEnvironment();
-  p.soundThread = std::thread([&p] { runSoundThread(p); });
+  if (p.open) startSoundThread(p);
 }
 
 void midiSend(uint32_t packedMessage) {
@@ -225,10 +279,16 @@ void midiSend(uint32_t packedMessage) {
 
 // Called at exit, once the settings are saved: a note still sounding fades
 // out, and the audio driver is left to the end of the process instead of
-// being deleted, which can take two seconds.
+// being deleted, which can take two seconds. A sound thread that does not
+// end within the deadline keeps the synthesiser it works with.
 void midiClose() {
   Port& p = port();
-  stopSoundThread(p);
+  p.open = false;
+  const bool stopped = stopSoundThread(p, EXIT_DEADLINE);
+  if (!stopped) {
+    sayOnStandardError("the sound thread did not end in time; it is left behind");
+    (void)p.synth.release();
+  }
   if (p.synth) {
     p.synth->fadeOut(EXIT_FADE_MS);
     p.synth->abandon();

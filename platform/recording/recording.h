@@ -60,6 +60,8 @@ struct Log {
   std::vector<ProgressDialogRecord> progressDialogs;
   int helpShown = 0;
   int quitCode = -1;  // -1 until postQuit
+  int exitSaveDoneCode = -1;  // -1 until exitSaveDone
+  bool inputOpenAtExitSave = false;  // the instrument input, as exitSaveDone found it
 };
 
 Log& log();

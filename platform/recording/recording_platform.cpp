@@ -86,6 +86,11 @@ void messageBox(const char* text, const char* caption) { log().messageBoxes.empl
 
 void postQuit(int exitCode) { log().quitCode = exitCode; }
 
+void exitSaveDone(int exitCode) {
+  log().exitSaveDoneCode = exitCode;
+  log().inputOpenAtExitSave = log().midiInputOpen;
+}
+
 void midiOpen() { ++log().midiOpens; }
 
 void midiSend(uint32_t packedMessage) { log().midi.push_back(packedMessage); }

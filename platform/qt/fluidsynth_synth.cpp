@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -37,6 +38,15 @@ struct DriverDeleter {
 constexpr std::array<const char*, 5> FALLBACK_DRIVERS = {"pipewire", "pulseaudio", "alsa", "jack", "sdl2"};
 
 constexpr int CHANNEL = 0;  // MIDI channel 1
+
+// The synthesiser's master gain. FluidSynth's own 0.2 leaves one piano key
+// at the loudest volume at -23 dBFS, far quieter than a desktop program is
+// expected to be; 0.8 puts it at -11 dBFS (and the default volume at -23).
+constexpr double MASTER_GAIN = 0.8;
+// Ten keys struck at once at the loudest volume would then pass full scale:
+// the limiter holds every peak at -1 dBFS, and lets go over about 100 ms.
+constexpr float LIMIT_CEILING = 0.891f;
+constexpr double LIMIT_RELEASE_SECONDS = 0.1;
 
 // FluidSynth's own log would repeat on standard error what the port reports
 // once in a sentence of its own.
@@ -142,6 +152,38 @@ std::vector<std::string> driverCandidates(fluid_settings_t* settings, const std:
 
 }  // namespace
 
+// A peak limiter with an instant attack and a smooth release: below the
+// ceiling it passes the sound untouched. At channel volume 0 it gives
+// silence: FluidSynth stops attenuating at 96 dB, which the master gain
+// would otherwise leave just audible in a quiet room.
+class PeakLimiter {
+ public:
+  explicit PeakLimiter(int sampleRate)
+      : release(float(1.0 - std::exp(-1.0 / (LIMIT_RELEASE_SECONDS * sampleRate)))) {}
+
+  void setMuted(bool muted) { muted_.store(muted, std::memory_order_relaxed); }
+
+  void apply(float* left, float* right, int frames) {
+    if (muted_.load(std::memory_order_relaxed)) {
+      std::fill(left, left + frames, 0.0f);
+      std::fill(right, right + frames, 0.0f);
+      return;
+    }
+    for (int i = 0; i < frames; ++i) {
+      const float peak = std::max(std::fabs(left[i]), std::fabs(right[i]));
+      const float needed = peak > LIMIT_CEILING ? LIMIT_CEILING / peak : 1.0f;
+      gain = std::min(needed, gain + (1.0f - gain) * release);
+      left[i] *= gain;
+      right[i] *= gain;
+    }
+  }
+
+ private:
+  float release;
+  float gain = 1.0f;
+  std::atomic<bool> muted_{false};
+};
+
 struct Synthesizer::Handles {
   // Made in this order and torn down in the reverse one.
   std::unique_ptr<fluid_settings_t, SettingsDeleter> settings;
@@ -150,6 +192,8 @@ struct Synthesizer::Handles {
   // Kept by the driver's thread, read by whoever watches the output.
   std::atomic<uint64_t> framesRendered{0};
   std::atomic<bool> outputEnded{false};
+  // Used by whichever renders: the driver's thread, or render().
+  std::unique_ptr<PeakLimiter> limiter;
 };
 
 namespace {
@@ -239,6 +283,7 @@ bool Synthesizer::makeSynth() {
                    fluid_settings_setint(s, "audio.period-size", options_.periodSize) == FLUID_OK &&
                    fluid_settings_setint(s, "audio.periods", options_.periods) == FLUID_OK &&
                    fluid_settings_setint(s, "synth.polyphony", options_.polyphony) == FLUID_OK &&
+                   fluid_settings_setnum(s, "synth.gain", MASTER_GAIN) == FLUID_OK &&
                    // Left empty, the driver does not set the stream's role in
                    // the environment itself: prepareAudioEnvironment has.
                    fluid_settings_setstr(s, "audio.pulseaudio.media-role", "") == FLUID_OK;
@@ -251,6 +296,7 @@ bool Synthesizer::makeSynth() {
     problem_ = "the synthesiser could not be made";
     return false;
   }
+  handles->limiter = std::make_unique<PeakLimiter>(options_.sampleRate);
   return true;
 }
 
@@ -311,7 +357,9 @@ bool Synthesizer::openAudioOutput() {
     thread_local EndOfRenderingThread endOfThread;
     endOfThread.ended = &h->outputEnded;
     h->framesRendered.fetch_add(uint64_t(frames), std::memory_order_relaxed);
-    return fluid_synth_process(h->synth.get(), frames, effectCount, effects, outCount, out);
+    const int status = fluid_synth_process(h->synth.get(), frames, effectCount, effects, outCount, out);
+    if (outCount >= 2) h->limiter->apply(out[0], out[1], frames);
+    return status;
   };
   std::string tried;
   const QuietStandardError quiet;
@@ -367,7 +415,15 @@ void Synthesizer::send(uint32_t packedMessage) {
         fluid_synth_noteon(synth, CHANNEL, data1, data2);
       break;
     case 0x80: fluid_synth_noteoff(synth, CHANNEL, data1); break;
-    case 0xB0: fluid_synth_cc(synth, CHANNEL, data1, data2); break;
+    case 0xB0:
+      fluid_synth_cc(synth, CHANNEL, data1, data2);
+      // The channel volume, also as "reset all controllers" sets it again.
+      if (data1 == 7 || data1 == 121) {
+        int volume = 0;
+        fluid_synth_get_cc(synth, CHANNEL, 7, &volume);
+        handles->limiter->setMuted(volume == 0);
+      }
+      break;
     case 0xC0: fluid_synth_program_change(synth, CHANNEL, data1); break;
     default: break;
   }
@@ -376,6 +432,7 @@ void Synthesizer::send(uint32_t packedMessage) {
 void Synthesizer::render(float* left, float* right, int frames) {
   if (!handles->synth || handles->driver) return;
   fluid_synth_write_float(handles->synth.get(), frames, left, 0, 1, right, 0, 1);
+  handles->limiter->apply(left, right, frames);
 }
 
 uint64_t Synthesizer::framesRendered() const { return handles->framesRendered.load(std::memory_order_relaxed); }

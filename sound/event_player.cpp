@@ -20,6 +20,7 @@ bool MidiOut::startSequence(const MidiEvent* list) {
   if (activity_ != Idle || list == nullptr) return false;
   const int32_t n = notes.eventCount();
   if (n <= 0) return false;
+  releasePedal();
   events = list;
   count = n;
   position = 0;
@@ -64,6 +65,7 @@ void MidiOut::playGoodJingle() { startJingle(GOOD_JINGLE); }
 void MidiOut::playBadJingle() { startJingle(BAD_JINGLE); }
 
 void MidiOut::startJingle(const std::array<MidiEvent, 6>& jingle) {
+  releasePedal();
   jingleEvents = jingle;
   events = jingleEvents.data();
   count = int32_t(jingleEvents.size());

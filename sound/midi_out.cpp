@@ -107,10 +107,19 @@ void MidiOut::releaseAllKeys() {
   keyUp();
   for (size_t note = 0; note < heldBy.size(); ++note)
     if (heldBy[note] != 0) releaseKey(heldBy[note], uint8_t(note));
-  if (sustainDown) setSustain(0);
+  releasePedal();
 }
 
 void MidiOut::setSustain(uint8_t value) {
+  // A melody, a question or a jingle is heard as written: the pedal was let
+  // up when it started and is not pressed into it.
+  if (activity_ == Sequence) return;
   sustainDown = value >= PEDAL_DOWN;
   send(packMessage(CONTROL_CHANGE, CONTROLLER_SUSTAIN, value));
+}
+
+void MidiOut::releasePedal() {
+  if (!sustainDown) return;
+  sustainDown = false;
+  send(packMessage(CONTROL_CHANGE, CONTROLLER_SUSTAIN, 0));
 }

@@ -64,7 +64,9 @@ class MidiOut {
   // Every key of every source silenced and drawn released, and a pedal that
   // is down let up, so that nothing is left sounding.
   void releaseAllKeys();
-  // The sustain pedal (controller 64) as the instrument sends it.
+  // The sustain pedal (controller 64) as the instrument sends it; ignored
+  // while a list or jingle plays, each of which lets a pedal that is down up
+  // as it starts.
   void setSustain(uint8_t value);
 
   // The timed player on TIMER_MAIN.
@@ -78,6 +80,8 @@ class MidiOut {
   void send(uint32_t message);
   // The held key's note-off (a note-on of velocity 0), drawn released.
   void releaseHeldKey();
+  // Controller 64 at 0, when the pedal is down.
+  void releasePedal();
   void startJingle(const std::array<MidiEvent, 6>& jingle);
   void showKey(uint8_t note, bool pressed);
 

@@ -1,0 +1,71 @@
+// The instrument's sustain pedal and what the program plays by itself: a
+// melody, a hearing question or a jingle lets a pedal that is down up as it
+// starts and is played without it; the pedal works again once it has ended.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+#include "tests/support/program.h"
+
+namespace {
+
+using Midi = std::vector<uint32_t>;
+
+constexpr uint32_t sustain(int value) { return 0xB0u | 64u << 8 | uint32_t(value) << 16; }
+constexpr uint32_t on(int note, int velocity) { return 0x90u | uint32_t(note) << 8 | uint32_t(velocity) << 16; }
+
+void instrument(uint32_t message) { program::send(MM_MIM_DATA, 0, intptr_t(message)); }
+
+TEST(Pedal, IsLetUpWhenTheProgramPlaysAndIgnoredUntilItHasEnded) {
+  struct Case {
+    const char* what;
+    std::function<void()> prepare;  // before the pedal goes down
+    std::function<void()> play;
+  };
+  const Case cases[] = {
+      {"the learner's melody",
+       [] {
+         program::command(CMD_MODE_RECORD);
+         instrument(on(60, 90));
+         instrument(on(60, 0));
+         instrument(on(64, 90));
+         instrument(on(64, 0));
+       },
+       [] { program::command(CMD_PLAY); }},
+      {"a hearing question", [] { program::command(CMD_MODE_HEARING); }, [] { program::command(CMD_PLAY); }},
+      {"the good jingle", [] {}, [] { midiOut.playGoodJingle(); }},
+      {"the bad jingle", [] {}, [] { midiOut.playBadJingle(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    program::start();
+    c.prepare();
+    instrument(sustain(127));
+    program::log().midi.clear();
+    c.play();
+    ASSERT_EQ(midiOut.activity(), int32_t(Sequence));
+    const Midi atStart = program::log().midi;
+    ASSERT_FALSE(atStart.empty());
+    EXPECT_EQ(atStart.front(), sustain(0)) << "the pedal let up before the first note";
+
+    // Pressed and let go while it plays, the pedal reaches nothing.
+    program::log().midi.clear();
+    instrument(sustain(127));
+    instrument(sustain(0));
+    instrument(sustain(100));
+    for (int ticks = 0; midiOut.activity() == Sequence && ticks < 200; ++ticks) program::tick();
+    ASSERT_EQ(midiOut.activity(), int32_t(Idle));
+    const Midi& whilePlaying = program::log().midi;
+    EXPECT_EQ(std::count_if(whilePlaying.begin(), whilePlaying.end(), [](uint32_t m) { return (m & 0xFFFF) == 0x40B0; }), 0);
+
+    // Once it has ended, the pedal is the player's again.
+    program::log().midi.clear();
+    instrument(sustain(127));
+    EXPECT_EQ(program::log().midi, Midi{sustain(127)});
+    instrument(sustain(0));
+  }
+}
+
+}  // namespace

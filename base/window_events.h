@@ -19,6 +19,7 @@ enum WindowEvent : uint32_t {
   WM_LBUTTONDOWN = 513,
   WM_LBUTTONUP = 514,
   WM_RBUTTONDOWN = 516,
+  MM_MIM_CLOSE = 0x3C2,  // the instrument input was lost: every key and the pedal it held let go
   MM_MIM_DATA = 0x3C3,  // an instrument's message on the main thread; lParam: packed as MidiOut's
 };
 

@@ -88,6 +88,8 @@ void KeyInput::instrumentMessage(uint32_t packedMessage) {
     sound.setSustain(data2);
 }
 
+void KeyInput::instrumentLost() { sound.releaseSource(InstrumentKeys); }
+
 void KeyInput::computerKeyDown(int virtualKey, bool repeat) {
   if (repeat || virtualKey < 0 || virtualKey >= int(computerNotes.size())) return;
   if (virtualKey == OCTAVE_DOWN_KEY && keysBase - OCTAVE >= LOWEST_BASE) keysBase -= OCTAVE;

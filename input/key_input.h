@@ -28,6 +28,8 @@ class KeyInput {
   // One message from an instrument, packed as the program's own messages
   // are; notes of every channel count, and the sustain pedal goes through.
   void instrumentMessage(uint32_t packedMessage);
+  // The instrument input went away: what it held would sound on for good.
+  void instrumentLost();
 
   // The computer keyboard, by virtual key code. Auto-repeats are dropped.
   void computerKeyDown(int virtualKey, bool repeat);

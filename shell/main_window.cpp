@@ -124,6 +124,7 @@ intptr_t mainWindowProc(uint32_t event, uintptr_t wParam, intptr_t lParam) {
     case WM_KEYUP: keyInput.computerKeyUp(int(wParam)); return 0;
     case WM_KILLFOCUS: keyInput.computerKeysLost(); return 0;
     case MM_MIM_DATA: keyInput.instrumentMessage(uint32_t(lParam)); return 0;
+    case MM_MIM_CLOSE: keyInput.instrumentLost(); return 0;
     default: return 0;
   }
 }

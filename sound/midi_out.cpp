@@ -110,6 +110,13 @@ void MidiOut::releaseAllKeys() {
   releasePedal();
 }
 
+void MidiOut::releaseSource(uint8_t source) {
+  for (size_t note = 0; note < heldBy.size(); ++note)
+    if ((heldBy[note] & source) != 0) releaseKey(source, uint8_t(note));
+  // Only the instrument has a pedal.
+  if (source == InstrumentKeys) releasePedal();
+}
+
 void MidiOut::setSustain(uint8_t value) {
   // A melody, a question or a jingle is heard as written: the pedal was let
   // up when it started and is not pressed into it.

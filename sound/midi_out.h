@@ -64,6 +64,8 @@ class MidiOut {
   // Every key of every source silenced and drawn released, and a pedal that
   // is down let up, so that nothing is left sounding.
   void releaseAllKeys();
+  // Every key `source` holds released, and for the instrument its pedal too.
+  void releaseSource(uint8_t source);
   // The sustain pedal (controller 64) as the instrument sends it; ignored
   // while a list or jingle plays, each of which lets a pedal that is down up
   // as it starts.

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <cerrno>
 #include <fluidsynth.h>
+#include <jack/jack.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -10,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <algorithm>
 #include <mutex>
@@ -48,16 +50,26 @@ constexpr double MASTER_GAIN = 0.8;
 constexpr float LIMIT_CEILING = 0.891f;
 constexpr double LIMIT_RELEASE_SECONDS = 0.1;
 
+// A JACK client of FluidSynth's whose server has gone says so in FluidSynth's
+// log, from libjack's thread, and in no other way.
+constexpr const char* JACK_LOST = "Lost the connection to the JACK server";
+
+std::atomic<uint64_t> jackLosses{0};
+std::atomic<void (*)()> jackLossListener{nullptr};
+
 // FluidSynth's own log would repeat on standard error what the port reports
-// once in a sentence of its own.
-void silenceLibraryLog() {
-  static const bool silenced = [] {
-    for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
-      fluid_set_log_function(level, nullptr, nullptr);
-    return true;
-  }();
-  (void)silenced;
+// once in a sentence of its own; of all it says, only the loss of a JACK
+// server is acted on. It may be called on any thread, a real-time one too:
+// it neither waits nor allocates.
+void onFluidSynthLog(int, const char* message, void*) {
+  if (!message || !std::strstr(message, JACK_LOST)) return;
+  jackLosses.fetch_add(1);
+  if (void (*listener)() = jackLossListener.load()) listener();
 }
+
+// libjack's own lines (no server, a server that went away) would come on
+// standard error for every client tried; the port says what matters once.
+void onJackMessage(const char*) {}
 
 // The sound libraries under the drivers (ALSA, JACK) and the soundfont
 // loaders print their own complaints while being tried; they are held back
@@ -255,8 +267,23 @@ std::string findSoundfont() {
   return found.empty() ? std::string() : found.front();
 }
 
+void installLibraryLogHooks() {
+  static const bool installed = [] {
+    for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
+      fluid_set_log_function(level, onFluidSynthLog, nullptr);
+    jack_set_error_function(onJackMessage);
+    jack_set_info_function(onJackMessage);
+    return true;
+  }();
+  (void)installed;
+}
+
+uint64_t jackConnectionLosses() { return jackLosses.load(); }
+
+void setJackLossListener(void (*listener)()) { jackLossListener.store(listener); }
+
 Synthesizer::Synthesizer(const SynthOptions& options) : options_(options), handles(std::make_unique<Handles>()) {
-  silenceLibraryLog();
+  installLibraryLogHooks();
   if (!makeSynth() || !loadSoundfont()) {
     handles->synth.reset();
     return;
@@ -377,6 +404,7 @@ bool Synthesizer::openAudioOutput() {
     if (handles->driver) {
       driverName_ = name;
       workedDriver_ = name;
+      jackLossesAtOpen_ = jackConnectionLosses();
       problem_.clear();
       return true;
     }
@@ -386,8 +414,15 @@ bool Synthesizer::openAudioOutput() {
 }
 
 void Synthesizer::closeAudioOutput() {
+  // A JACK client whose server has died is let go, not closed: closing it
+  // can crash inside libjack.
+  if (lostWithJackServer()) (void)handles->driver.release();
   handles->driver.reset();
   driverName_.clear();
+}
+
+bool Synthesizer::lostWithJackServer() const {
+  return handles->driver && driverName_ == "jack" && jackConnectionLosses() != jackLossesAtOpen_;
 }
 
 bool Synthesizer::canPlay() const { return handles->synth != nullptr; }
@@ -437,7 +472,7 @@ void Synthesizer::render(float* left, float* right, int frames) {
 
 uint64_t Synthesizer::framesRendered() const { return handles->framesRendered.load(std::memory_order_relaxed); }
 
-bool Synthesizer::outputEnded() const { return handles->outputEnded.load(); }
+bool Synthesizer::outputEnded() const { return handles->outputEnded.load() || lostWithJackServer(); }
 
 int Synthesizer::polyphony() const { return handles->synth ? fluid_synth_get_polyphony(handles->synth.get()) : 0; }
 

@@ -99,6 +99,9 @@ class Synthesizer {
   void closeAudioOutput();
   bool openAudioOutput();
 
+  // The output is on JACK and a JACK server has gone since it opened.
+  bool lostWithJackServer() const;
+
   // Gives up the synthesiser without deleting it: its driver goes on
   // rendering (silence, after fadeOut) until the process ends. Deleting a
   // young driver waits for the sound server for up to two seconds, which an
@@ -116,9 +119,21 @@ class Synthesizer {
   std::string problem_;
   std::string driverName_;
   std::string workedDriver_;
+  uint64_t jackLossesAtOpen_ = 0;
   std::string loadedSoundfont_;
   double soundfontLoadMs_ = 0;
 };
+
+// Catches, once, what the sound libraries would print on standard error
+// through their own log hooks (FluidSynth's, libjack's); called before any
+// of their clients is made.
+void installLibraryLogHooks();
+
+// How many times a JACK client of FluidSynth's has lost its server, and a
+// function called (on libjack's thread, so it must only flag and wake) each
+// time it happens.
+uint64_t jackConnectionLosses();
+void setJackLossListener(void (*listener)());
 
 // Sets, once, what the audio drivers read from the environment. Changing the
 // environment while another thread reads it can crash the process, so the

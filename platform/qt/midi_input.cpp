@@ -26,12 +26,14 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "base/window_events.h"
 #include "platform/platform.h"
 #include "platform/qt/exit_signals.h"
 #include "platform/qt/fluidsynth_synth.h"
 #include "platform/qt/instrument_queue.h"
+#include "platform/qt/jack_connections.h"
 #include "platform/shell_entry.h"
 
 namespace platform {
@@ -62,11 +64,25 @@ struct Request {
   uint32_t openGeneration;  // 0: close only
 };
 
+// The input's port on JACK, as the library names it.
+std::string jackPortName() { return std::string(CLIENT_NAME) + ":midi_00"; }
+
 struct Input {
   // The input's thread alone touches these.
   std::unique_ptr<fluid_settings_t, SettingsDeleter> settings;
   std::unique_ptr<fluid_midi_driver_t, MidiDriverDeleter> driver;
   bool absenceReported = false;
+  // The connections of the JACK port, read before a reconnect closes it.
+  std::vector<std::string> jackConnections;
+
+  // The driver is a JACK client, and its server has gone since it opened
+  // (set on libjack's thread).
+  std::atomic<bool> onJack{false};
+  std::atomic<bool> lost{false};
+  // A loss not yet handled on the main thread, and whether the main thread
+  // has said so since the input last opened.
+  std::atomic<bool> lossPending{false};
+  bool lossReported = false;
 
   // Each open input has a number of its own; messages still queued from a
   // closed one are dropped, so that none sounds after its keys were let go.
@@ -135,6 +151,29 @@ void drainQueue() {
     if (uint32_t(item >> 32) != in.openGeneration.load()) continue;
     windowProc(MM_MIM_DATA, 0, intptr_t(uint32_t(item)));
   }
+  // After the messages that came before it: the keys they pressed are let go.
+  if (in.lossPending.exchange(false) && in.openGeneration.load() != 0) {
+    if (!in.lossReported)
+      sayOnStandardError("the instrument input was lost: its JACK server has gone (reconnect through the menu once "
+                         "it is back)");
+    in.lossReported = true;
+    windowProc(MM_MIM_CLOSE, 0, 0);
+  }
+}
+
+// On libjack's thread: only flags and wakes.
+void onJackServerLost() {
+  Input& in = input();
+  if (!in.onJack.load()) return;
+  in.lost.store(true);
+  in.lossPending.store(true);
+  wakeMainThread(in);
+}
+
+// Opt-in: a reconnect puts back the connections the port had.
+bool keepJackConnections() {
+  const char* keep = std::getenv("VELANTI_KEEP_MIDI_CONNECTIONS");
+  return keep && *keep && std::string(keep) != "0";
 }
 
 void reportAbsence(Input& in, const char* why) {
@@ -168,11 +207,25 @@ bool openDriver(Input& in, const char* system, uint32_t generation) {
   return true;
 }
 
-// On the input's thread.
-void closeDriver(Input& in) {
-  // Deleting the driver joins its thread: nothing of it runs after this.
-  in.driver.reset();
-  in.settings.reset();
+// On the input's thread. `reopening`: the port's connections are read
+// first, to be made again.
+void closeDriver(Input& in, bool reopening) {
+  if (!in.driver) return;
+  if (in.onJack && in.lost) {
+    // A JACK client whose server has died is let go, not closed: closing it
+    // can crash inside libjack.
+    (void)in.driver.release();
+    (void)in.settings.release();
+  } else {
+    if (in.onJack && reopening && keepJackConnections()) {
+      const std::lock_guard turn(soundLibraryTurn());
+      in.jackConnections = jackConnectionsOf(jackServerName(), jackPortName());
+    }
+    // Deleting the driver joins its thread: nothing of it runs after this.
+    in.driver.reset();
+    in.settings.reset();
+  }
+  in.onJack = false;
 }
 
 void openInput(Input& in, uint32_t generation) {
@@ -182,7 +235,16 @@ void openInput(Input& in, uint32_t generation) {
     reportAbsence(in, "no JACK server runs and there is no ALSA sequencer (/dev/snd/seq)");
     return;
   }
-  if ((jack && openDriver(in, "jack", generation)) || (alsa && openDriver(in, "alsa_seq", generation))) return;
+  in.lost = false;
+  if (jack && openDriver(in, "jack", generation)) {
+    in.onJack = true;
+    if (keepJackConnections()) {
+      const std::lock_guard turn(soundLibraryTurn());
+      connectJackPorts(jackServerName(), in.jackConnections, jackPortName());
+    }
+    return;
+  }
+  if (alsa && openDriver(in, "alsa_seq", generation)) return;
   reportAbsence(in, jack ? "the JACK server refused the MIDI port" : "the ALSA sequencer refused the MIDI port");
 }
 
@@ -194,7 +256,7 @@ void runInputThread(Input& in) {
     const Request request = in.requests.front();
     in.requests.pop_front();
     lock.unlock();
-    closeDriver(in);
+    closeDriver(in, request.openGeneration != 0);
     if (request.openGeneration != 0) openInput(in, request.openGeneration);
     lock.lock();
     ++in.done;
@@ -255,6 +317,8 @@ void watchInstrumentQueue() {
 void midiInputOpen() {
   Input& in = input();
   watchInstrumentQueue();
+  setJackLossListener(onJackServerLost);
+  in.lossReported = false;
   in.openGeneration = 0;
   // Where a JACK server runs, the instruments are JACK's; it is never started.
   prepareAudioEnvironment();

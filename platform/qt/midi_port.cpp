@@ -259,6 +259,7 @@ void startSound() {
   Port& p = port();
   if (p.soundStarted) return;
   p.soundStarted = true;
+  installLibraryLogHooks();
   prepareAudioEnvironment();
   if (p.open) startSoundThread(p);
 }

@@ -1,6 +1,7 @@
-// The instrument's sustain pedal and what the program plays by itself: a
-// melody, a hearing question or a jingle lets a pedal that is down up as it
-// starts and is played without it; the pedal works again once it has ended.
+// The instrument's pedal and keys when something else takes over: a melody,
+// a hearing question or a jingle lets a pedal that is down up as it starts
+// and is played without it (the pedal works again once it has ended); a lost
+// input lets go of all the instrument held.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -66,6 +67,30 @@ TEST(Pedal, IsLetUpWhenTheProgramPlaysAndIgnoredUntilItHasEnded) {
     EXPECT_EQ(program::log().midi, Midi{sustain(127)});
     instrument(sustain(0));
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The instrument input lost (its JACK server gone): every key it held and
+// its pedal are let go at once; the computer keys and the mouse sound on.
+TEST(InstrumentLost, LetsGoOfWhatTheInstrumentHeldOnly) {
+  program::start();
+  instrument(sustain(127));
+  instrument(on(60, 90));
+  instrument(on(64, 80));
+  program::send(WM_KEYDOWN, 'G');  // G4 on the computer keys
+  instrument(on(67, 70));          // G4 on the instrument as well
+  program::log().midi.clear();
+  program::send(MM_MIM_CLOSE);
+  EXPECT_EQ(program::log().midi, (Midi{on(60, 0), on(64, 0), sustain(0)}));
+  EXPECT_TRUE(midiOut.keySounds(67)) << "G4 is still held on the computer keys";
+  EXPECT_FALSE(midiOut.keySounds(60));
+  // A loss said again sends nothing more.
+  program::log().midi.clear();
+  program::send(MM_MIM_CLOSE);
+  EXPECT_TRUE(program::log().midi.empty());
 }
 
 }  // namespace

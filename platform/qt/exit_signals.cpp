@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QSocketNotifier>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 
@@ -28,7 +29,7 @@ QSocketNotifier* pipeWatch = nullptr;
 // process with, at once, from the handler itself (the main thread may be
 // waiting for a driver that will never answer).
 volatile sig_atomic_t endAtOnceWith = -1;
-bool saveDone = false;
+std::atomic<bool> saveDone{false};
 
 // Only what is safe in a signal handler: one non-blocking write (a full pipe
 // already holds a signal that has not been handled yet), or, after the save,

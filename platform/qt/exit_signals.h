@@ -18,7 +18,8 @@ void watchExitSignals(std::function<void()> exitPath);
 // while a library's lock is held, and the exit is the main thread's.
 void blockExitSignalsOnThisThread();
 
-// The exit path has saved what the program keeps (platform.h).
+// The exit path has saved what the program keeps (platform.h); read on any
+// thread.
 bool exitSaveIsDone();
 
 }  // namespace platform

@@ -207,9 +207,9 @@ bool openDriver(Input& in, const char* system, uint32_t generation) {
   return true;
 }
 
-// On the input's thread. `reopening`: the port's connections are read
-// first, to be made again.
-void closeDriver(Input& in, bool reopening) {
+// On the input's thread. Unless the program is ending, the port's
+// connections are read first, to be made again when it opens.
+void closeDriver(Input& in) {
   if (!in.driver) return;
   if (in.onJack && in.lost) {
     // A JACK client whose server has died is let go, not closed: closing it
@@ -217,7 +217,7 @@ void closeDriver(Input& in, bool reopening) {
     (void)in.driver.release();
     (void)in.settings.release();
   } else {
-    if (in.onJack && reopening && keepJackConnections()) {
+    if (in.onJack && !exitSaveIsDone() && keepJackConnections()) {
       const std::lock_guard turn(soundLibraryTurn());
       in.jackConnections = jackConnectionsOf(jackServerName(), jackPortName());
     }
@@ -256,7 +256,7 @@ void runInputThread(Input& in) {
     const Request request = in.requests.front();
     in.requests.pop_front();
     lock.unlock();
-    closeDriver(in, request.openGeneration != 0);
+    closeDriver(in);
     if (request.openGeneration != 0) openInput(in, request.openGeneration);
     lock.lock();
     ++in.done;

@@ -1,19 +1,20 @@
 #include "platform/qt/fluidsynth_synth.h"
 
-#include <fcntl.h>
-#include <cerrno>
+#include <alsa/asoundlib.h>
 #include <fluidsynth.h>
+#include <glib.h>
 #include <jack/jack.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <algorithm>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -71,59 +72,43 @@ void onFluidSynthLog(int, const char* message, void*) {
 // standard error for every client tried; the port says what matters once.
 void onJackMessage(const char*) {}
 
-// The sound libraries under the drivers (ALSA, JACK) and the soundfont
-// loaders print their own complaints while being tried; they are held back
-// for the attempt's length. A line the program says meanwhile, on any
-// thread, goes to the real standard error kept aside: the mutex guards only
-// the switching of the descriptors and each line, never the whole spell, so
-// that no thread waits for a library being tried on another.
-struct StandardError {
-  std::mutex mutex;
-  int quietSpells = 0;
-  int kept = -1;  // the real standard error while a spell lasts
-};
+// The sound libraries under the drivers (ALSA's) and the soundfont loaders
+// (libinstpatch's, through GLib) complain in words of their own while they
+// are tried; the port says once what matters. Their complaints are caught by
+// their own log hooks and dropped while this thread tries them; any other
+// time they go where they always went. Standard error itself is never
+// touched, so that no line of another thread is lost.
+thread_local int libraryTrials = 0;
 
-StandardError& standardError() {
-  static StandardError state;
-  return state;
-}
-
-void writeAll(int descriptor, const std::string& text) {
-  size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(descriptor, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    done += size_t(n);
-  }
-}
-
-class QuietStandardError {
+class QuietLibraries {
  public:
-  QuietStandardError() {
-    StandardError& e = standardError();
-    const std::lock_guard lock(e.mutex);
-    if (e.quietSpells++ > 0) return;
-    std::fflush(stderr);
-    e.kept = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
-    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (e.kept >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
-    if (null >= 0) ::close(null);
-  }
-  ~QuietStandardError() {
-    StandardError& e = standardError();
-    const std::lock_guard lock(e.mutex);
-    if (--e.quietSpells > 0) return;
-    std::fflush(stderr);
-    if (e.kept >= 0) {
-      ::dup2(e.kept, STDERR_FILENO);
-      ::close(e.kept);
-    }
-    e.kept = -1;
-  }
-  QuietStandardError(const QuietStandardError&) = delete;
-  QuietStandardError& operator=(const QuietStandardError&) = delete;
+  QuietLibraries() { ++libraryTrials; }
+  ~QuietLibraries() { --libraryTrials; }
+  QuietLibraries(const QuietLibraries&) = delete;
+  QuietLibraries& operator=(const QuietLibraries&) = delete;
 };
+
+std::mutex& standardErrorTurn() {
+  static std::mutex turn;
+  return turn;
+}
+
+void onAlsaMessage(const char* file, int line, const char* function, int error, const char* format, ...) {
+  if (libraryTrials > 0) return;
+  char text[512];
+  va_list arguments;
+  va_start(arguments, format);
+  std::vsnprintf(text, sizeof text, format, arguments);
+  va_end(arguments);
+  std::string said = std::string("ALSA lib ") + file + ":" + std::to_string(line) + ":(" + function + ") " + text;
+  if (error != 0) said += std::string(": ") + std::strerror(error < 0 ? -error : error);
+  writeToStandardError(said + "\n");
+}
+
+void onGLibMessage(const gchar* domain, GLogLevelFlags level, const gchar* message, gpointer data) {
+  if (libraryTrials > 0) return;
+  g_log_default_handler(domain, level, message, data);
+}
 
 std::vector<std::string> builtDrivers(fluid_settings_t* settings) {
   std::vector<std::string> names;
@@ -233,12 +218,7 @@ void prepareAudioEnvironment() {
 }
 
 void writeToStandardError(const std::string& text) {
-  StandardError& e = standardError();
-  const std::lock_guard lock(e.mutex);
-  if (e.kept >= 0) {
-    writeAll(e.kept, text);
-    return;
-  }
+  const std::lock_guard turn(standardErrorTurn());
   std::fputs(text.c_str(), stderr);
   std::fflush(stderr);
 }
@@ -273,6 +253,11 @@ void installLibraryLogHooks() {
       fluid_set_log_function(level, onFluidSynthLog, nullptr);
     jack_set_error_function(onJackMessage);
     jack_set_info_function(onJackMessage);
+    snd_lib_error_set_handler(onAlsaMessage);
+    // libinstpatch logs without a domain of its own.
+    const auto levels = GLogLevelFlags(G_LOG_LEVEL_MASK | G_LOG_FLAG_FATAL | G_LOG_FLAG_RECURSION);
+    for (const char* domain : {static_cast<const char*>(nullptr), "libInstPatch"})
+      g_log_set_handler(domain, levels, onGLibMessage, nullptr);
     return true;
   }();
   (void)installed;
@@ -360,7 +345,7 @@ bool Synthesizer::loadOneSoundfont(const std::string& path) {
   int id = FLUID_FAILED;
   {
     // A soundfont that breaks off is tried by the other loaders as well.
-    const QuietStandardError quiet;
+    const QuietLibraries quiet;
     id = fluid_synth_sfload(synth, path.c_str(), 0);
   }
   if (id == FLUID_FAILED) return false;
@@ -389,7 +374,14 @@ bool Synthesizer::openAudioOutput() {
     return status;
   };
   std::string tried;
-  const QuietStandardError quiet;
+  const QuietLibraries quiet;
+  if (openAttempts_++ > 0) {
+    // ALSA reads its configuration once, and with it whether a sound server
+    // runs then (the PulseAudio plugin is the default device only if so): a
+    // server started later is found only with the configuration read again.
+    const std::lock_guard turn(soundLibraryTurn());
+    snd_config_update_free_global();
+  }
   // The driver that worked before first: a reopened output stays on the
   // sound server it was on whenever that server is back.
   for (const std::string& name : driverCandidates(s, workedDriver_.empty() ? options_.driver : workedDriver_)) {

@@ -120,6 +120,7 @@ class Synthesizer {
   std::string driverName_;
   std::string workedDriver_;
   uint64_t jackLossesAtOpen_ = 0;
+  int openAttempts_ = 0;
   std::string loadedSoundfont_;
   double soundfontLoadMs_ = 0;
 };

@@ -49,8 +49,8 @@ QString usage(const QCommandLineParser& parser) {
 
 void print(std::FILE* stream, const QString& text) {
   const QByteArray bytes = text.toLocal8Bit();
-  // The sound thread may hold standard error quiet while a soundfont loads:
-  // a line for it waits its turn rather than being lost.
+  // Through the program's one writer of standard error, so that a line
+  // never interleaves with one another thread says.
   if (stream == stderr) {
     writeToStandardError(bytes.toStdString());
     return;

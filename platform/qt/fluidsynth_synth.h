@@ -142,7 +142,7 @@ void setJackLossListener(void (*listener)());
 void prepareAudioEnvironment();
 
 // `text` on standard error, out at once whatever the buffering a library has
-// set, and never into a quiet spell of another thread (nor waiting for one).
+// set, one whole line at a time among the program's threads.
 void writeToStandardError(const std::string& text);
 // One line on standard error: "velanti: " and `text`.
 void sayOnStandardError(const std::string& text);

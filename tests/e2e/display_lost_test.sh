@@ -5,15 +5,9 @@
 # Run as: bash display_lost_test.sh path/to/velanti
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "$1"
 
-KNOB_X=758
-KNOB_TOP_MAX=426  # the knob's top at volume 0; one pixel up is one step of volume
-
 start_x
 start_app
-from=$((KNOB_TOP_MAX - 50 + 4)) to=$((KNOB_TOP_MAX - 65 + 4))
-press_at "$KNOB_X" "$from"
-pointer_to "$KNOB_X" "$to"
-release_at "$KNOB_X" "$to"
+drag_knob 50 65
 
 kill -KILL "$XVFB_PID"
 XVFB_PID=""

@@ -34,6 +34,8 @@ sleep 2.5
 
 kill -KILL "$JACK_PID" "$SEQ_PID"
 killed=$(now)
+kill_jack_hard
+SEQ_PID=""
 sleep 2.5
 stop_recording
 stopped=$(now)
@@ -49,6 +51,5 @@ holds "$after < $SILENCE_RMS && $after < $before / 30" || fail "the chord sounds
 said=$(grep -c "instrument input was lost" "$WORKDIR/app.err" || true)
 [ "$said" = 1 ] || fail "the loss was said $said times: $(cat "$WORKDIR/app.err")"
 
-JACK_PID="" SEQ_PID=""
 exit_through_toolbar
 echo "PASS: a lost instrument input lets go of its keys"

@@ -47,13 +47,6 @@ expect_note_traced() {
   fail "$2: no note-on of note 0x$1 reached the synthesiser; stderr: $(cat "$WORKDIR/app.err")"
 }
 
-kill_jack() {
-  kill -KILL "$JACK_PID"
-  wait "$JACK_PID" 2>/dev/null || true
-  rm -f /dev/shm/jack_sem.*_"$JACK_DEFAULT_SERVER"_* /dev/shm/jack_"$JACK_DEFAULT_SERVER"_*
-  JACK_PID=""
-}
-
 start_jack
 start_x
 start_app
@@ -73,7 +66,7 @@ expect_note_traced 3c "after the reconnect, through the kept connection"
 stop_instrument
 
 for round in $(seq 10); do
-  kill_jack
+  kill_jack_hard
   start_jack
   reconnect
   wait_jack_port Velanti:midi_00

@@ -7,7 +7,27 @@ JACK_RATE=48000
 
 # jackd leaves its clients' semaphores and, when killed hard, its socket in
 # /dev/shm; they are named after the server and removed with it.
+# A jackd killed hard keeps its place in JACK's registry of servers, which
+# holds eight on the whole machine: a server started again under the same
+# name and stopped gives it back. kill_jack_hard kills the test's server as a
+# crash would and has the cleanup give its place back.
+JACK_KILLED_HARD=""
+kill_jack_hard() {
+  kill -KILL "$JACK_PID" 2>/dev/null || true
+  wait "$JACK_PID" 2>/dev/null || true
+  JACK_PID=""
+  rm -f /dev/shm/jack_sem.*_"$JACK_DEFAULT_SERVER"_* /dev/shm/jack_"$JACK_DEFAULT_SERVER"_*
+  JACK_KILLED_HARD=1
+}
+
+give_back_jack_place() {
+  jackd --no-realtime -n "$JACK_DEFAULT_SERVER" -d dummy -r "$JACK_RATE" -p 256 >/dev/null 2>&1 &
+  JACK_PID=$!
+  for _ in $(seq 50); do jack_lsp >/dev/null 2>&1 && break; sleep 0.1; done
+}
+
 jack_cleanup() {
+  if [ -n "$JACK_KILLED_HARD" ] && [ -z "$JACK_PID" ]; then give_back_jack_place; fi
   if [ -n "$JACK_PID" ]; then
     kill "$JACK_PID" 2>/dev/null || true
     wait "$JACK_PID" 2>/dev/null || true

@@ -21,6 +21,10 @@ BUTTON_NEW=0 BUTTON_ERASER=1 BUTTON_UNDO=2 BUTTON_WHOLE=3 BUTTON_HALF=4 BUTTON_Q
 BUTTON_PLAY=7 BUTTON_STOP=8 BUTTON_CHECK=9
 BUTTON_KEYBOARD=11 BUTTON_RECORD=12 BUTTON_HEARING=13 BUTTON_GAME=14
 BUTTON_HELP=16 BUTTON_EXIT=17
+# The volume knob's column, and its top at volume 0: one pixel up is one step
+# of volume.
+KNOB_X=758
+KNOB_TOP_MAX=426
 
 e2e_cleanup() {
   [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null || true
@@ -137,6 +141,15 @@ pointer_to() { xdotool mousemove --window "$WID" "$1" "$2"; sleep 0.05; }
 click_at() { pointer_to "$1" "$2"; xdotool click 1; sleep 0.2; }
 press_at() { pointer_to "$1" "$2"; xdotool mousedown 1; sleep 0.2; }
 release_at() { pointer_to "$1" "$2"; xdotool mouseup 1; sleep 0.2; }
+# Drags the volume knob from volume $1 to volume $2 (grabbing it 4 pixels
+# below its top).
+drag_knob() {
+  local from=$((KNOB_TOP_MAX - $1 + 4)) to=$((KNOB_TOP_MAX - $2 + 4))
+  press_at "$KNOB_X" "$from"
+  pointer_to "$KNOB_X" $(((from + to) / 2))
+  pointer_to "$KNOB_X" "$to"
+  release_at "$KNOB_X" "$to"
+}
 right_click_at() { pointer_to "$1" "$2"; xdotool click 3; sleep 0.3; }
 
 # The left edge of toolbar button $1 (a position, e.g. $BUTTON_PLAY).

@@ -18,16 +18,6 @@ stalled_cleanup() {
 trap stalled_cleanup EXIT
 
 END_LIMIT_MS=1000
-KNOB_X=758
-KNOB_TOP_MAX=426  # the knob's top at volume 0; one pixel up is one step of volume
-
-drag_knob() {
-  local from=$((KNOB_TOP_MAX - $1 + 4)) to=$((KNOB_TOP_MAX - $2 + 4))
-  press_at "$KNOB_X" "$from"
-  pointer_to "$KNOB_X" $(((from + to) / 2))
-  pointer_to "$KNOB_X" "$to"
-  release_at "$KNOB_X" "$to"
-}
 
 # Ends the program with $1 (exit: the toolbar's button; TERM: the signal) and
 # prints the milliseconds until the process has ended.
@@ -81,7 +71,7 @@ run_case() {
     # wait on the driver blocked in the server.
     pulse-stopped-long) kill -STOP "$PULSE_PID"; wait_output_lost ;;
     jack-stopped) kill -STOP "$JACK_PID" ;;
-    both-killed) kill -KILL "$PULSE_PID" "$JACK_PID" ;;
+    both-killed) kill -KILL "$PULSE_PID" "$JACK_PID"; kill_jack_hard ;;
   esac
   ms=$(end_program_ms "$ending")
   code=$(wait_app)

@@ -10,6 +10,7 @@ enum WindowEvent : uint32_t {
   WM_SIZE = 5,
   WM_KILLFOCUS = 8,  // the window lost the keyboard
   WM_PAINT = 15,
+  WM_CLOSE = 16,  // the window manager asks the window to close
   WM_NOTIFY = 78,
   WM_KEYDOWN = 256,  // wParam: the virtual key code; lParam: KEY_WAS_DOWN for an auto-repeat
   WM_KEYUP = 257,    // wParam: the virtual key code
@@ -61,6 +62,10 @@ enum Command : int32_t {
   CMD_MENU_SHOW_ANSWER = 40016,
   CMD_MENU_HEAR_AGAIN = 40017,
   CMD_MENU_HISTORY = 40018,
+  // The staff kept in a file.
+  CMD_MENU_OPEN = 40019,
+  CMD_MENU_SAVE = 40020,
+  CMD_MENU_SAVE_AS = 40021,
 };
 
 constexpr int IDOK = 1;

@@ -90,6 +90,31 @@ void showHelp();
 // A modal message box owned by the main window, OK button only.
 void messageBox(const char* text, const char* caption);
 
+// A modal question owned by the main window, with Yes, No and Cancel
+// buttons (Cancel the default, and what Escape and the close box give).
+enum class Answer { Yes, No, Cancel };
+Answer askYesNoCancel(const char* text, const char* caption);
+
+// The window's title, UTF-8.
+void setWindowTitle(const std::string& utf8Title);
+
+// The desktop's file dialogs, modal and owned by the main window. `folder`
+// is where they start; `filters` are the name filters offered, the first
+// chosen ("MIDI (*.mid *.midi)"). The chosen path, or empty when cancelled;
+// the save dialog also says which filter was chosen and asks before a file
+// is replaced.
+std::string chooseFileToOpen(const char* caption, const std::string& folder, const std::vector<std::string>& filters);
+std::string chooseFileToSave(const char* caption, const std::string& folder, const std::vector<std::string>& filters,
+                             int& chosenFilter);
+// Where a file dialog starts when none was used before: the user's music
+// folder, or their documents, or their home.
+std::string defaultDocumentFolder();
+
+// Raw deflate (as zip entries hold it): the compressed bytes, and the bytes
+// they unpack to, at most `limit` of them; false on damaged data or more.
+bool deflateRaw(const std::string& data, std::string& packed);
+bool inflateRaw(const std::string& packed, size_t limit, std::string& data);
+
 // Ends the event loop with `exitCode` once the current event has been handled.
 void postQuit(int exitCode);
 

@@ -37,16 +37,20 @@ void reconnectInstruments() {
 void runCommand(int32_t id) {
   switch (id) {
     case CMD_MENU_EXIT:
-    case CMD_EXIT: mainWindowProc(WM_DESTROY, 0, 0); break;
+    case CMD_EXIT:
+      if (staffDocument.mayDropChanges()) mainWindowProc(WM_DESTROY, 0, 0);
+      break;
     case CMD_MENU_HELP:
     case CMD_HELP: showHelp(); break;
     case CMD_MENU_VERSION: showVersionDialog(); break;
     case CMD_MENU_MIDI_RECONNECT: reconnectInstruments(); break;
     case CMD_NEW:
+      if (!staffDocument.mayDropChanges()) break;
       midiOut.releaseAllKeys();
       noteSequence.clear();
       mainView.placeRecordCursor(0, 0);
       mainView.redrawStaff();
+      staffDocument.forget();
       break;
     case CMD_ERASER: runNoteLengthCommand(Eraser); break;
     case CMD_UNDO:
@@ -78,13 +82,28 @@ bool versionDialogProc(platform::DialogHandle dialog, platform::DialogEvent even
   return false;
 }
 
+intptr_t routeEvent(uint32_t event, uintptr_t wParam, intptr_t lParam);
+
 }  // namespace
 
 intptr_t mainWindowProc(uint32_t event, uintptr_t wParam, intptr_t lParam) {
+  const intptr_t result = routeEvent(event, wParam, lParam);
+  // Whatever the event did to the notes shows in the title's mark.
+  if (event != WM_PAINT && event != WM_DESTROY) staffDocument.refreshTitle();
+  return result;
+}
+
+namespace {
+
+intptr_t routeEvent(uint32_t event, uintptr_t wParam, intptr_t lParam) {
   switch (event) {
     case WM_CREATE:
       settingsFile.load();
       platform::midiInputOpen();
+      return 0;
+    case WM_CLOSE:
+      // Asked by the window manager: the exit commands' path.
+      runCommand(CMD_EXIT);
       return 0;
     case WM_DESTROY:
       if (savingForExit) return 0;
@@ -128,6 +147,8 @@ intptr_t mainWindowProc(uint32_t event, uintptr_t wParam, intptr_t lParam) {
     default: return 0;
   }
 }
+
+}  // namespace
 
 void showPopupMenu(int x, int y) { platform::showPopupMenu(x, y, menuItemState); }
 

@@ -26,6 +26,13 @@ bool questionWaitsForAnswer() {
   return appState.mode == Hearing && appState.phase == Input && midiOut.activity() == Idle;
 }
 
+// The staff's files are the free-play and record modes' own notes, and open
+// only while nothing plays.
+bool staffFilesWork() {
+  return (appState.mode == Keyboard || appState.mode == Record) && appState.phase == Ready &&
+         midiOut.activity() != Sequence;
+}
+
 struct Series {
   std::vector<int32_t> scores;
   int32_t lastStage = 0;
@@ -55,6 +62,9 @@ platform::MenuItemState menuItemState(int commandId) {
     case CMD_MENU_NAMES_SOLFEGE: return {true, mainView.noteNames == noteNamesOf(commandId)};
     case CMD_MENU_SHOW_ANSWER: return {appState.mode == Hearing, appState.showAnswer};
     case CMD_MENU_HEAR_AGAIN: return {questionWaitsForAnswer(), false};
+    case CMD_MENU_OPEN:
+    case CMD_MENU_SAVE:
+    case CMD_MENU_SAVE_AS: return {staffFilesWork(), false};
     default: return {};
   }
 }
@@ -72,6 +82,16 @@ bool runMenuCommand(int32_t commandId) {
       return true;
     case CMD_MENU_HEAR_AGAIN: appState.replayQuestion(); return true;
     case CMD_MENU_HISTORY: showProgressReport(); return true;
+    case CMD_MENU_OPEN:
+    case CMD_MENU_SAVE:
+    case CMD_MENU_SAVE_AS:
+      // The shortcuts arrive whatever the menu would allow.
+      if (!staffFilesWork()) return true;
+      midiOut.releaseAllKeys();
+      if (commandId == CMD_MENU_OPEN) staffDocument.open();
+      else if (commandId == CMD_MENU_SAVE) staffDocument.save();
+      else staffDocument.saveAs();
+      return true;
     default: return false;
   }
 }

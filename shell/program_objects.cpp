@@ -86,8 +86,10 @@ AppState appState{noteSequence, midiOut, mainView, TOOLBAR_BUTTONS};
 MainView mainView{SHOWN_STATE, POINTER_KEYS, noteSequence, midiOut};
 Toolbar toolbar;
 KeyInput keyInput{appState, noteSequence, midiOut, mainView};
+StaffDocument staffDocument{noteSequence, appState, mainView};
 
 void endProgramObjects() {
+  std::destroy_at(&staffDocument);
   std::destroy_at(&keyInput);
   std::destroy_at(&toolbar);
   std::destroy_at(&mainView);
@@ -105,6 +107,7 @@ void remakeProgramObjects() {
   std::construct_at(&mainView, SHOWN_STATE, POINTER_KEYS, noteSequence, midiOut);
   std::construct_at(&toolbar);
   std::construct_at(&keyInput, appState, noteSequence, midiOut, mainView);
+  std::construct_at(&staffDocument, noteSequence, appState, mainView);
 }
 
 void remakeMidiOut() { std::construct_at(&midiOut, noteSequence, KEY_LIGHTS, currentMode); }

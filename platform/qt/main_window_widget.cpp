@@ -94,6 +94,7 @@ MainWindowWidget::MainWindowWidget() {
   timer.setSingleShot(true);
   clock.start();
   connect(&timer, &QTimer::timeout, this, &MainWindowWidget::onTimerDue);
+  addMenuShortcuts(*this);
 }
 
 MainWindowWidget::~MainWindowWidget() {
@@ -155,8 +156,9 @@ void MainWindowWidget::mouseReleaseEvent(QMouseEvent* event) {
 
 void MainWindowWidget::closeEvent(QCloseEvent* event) {
   // The window manager's close takes the exit path: settings saved, code 0.
+  // The exit command's path: unsaved notes are asked about first.
   event->ignore();
-  windowProc(WM_DESTROY, 0, 0);
+  windowProc(WM_CLOSE, 0, 0);
 }
 
 void MainWindowWidget::keyPressEvent(QKeyEvent* event) {

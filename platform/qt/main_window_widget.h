@@ -53,6 +53,10 @@ class MainWindowWidget : public QWidget {
 // The one main window, or null before it exists.
 MainWindowWidget* mainWindow();
 
+// The menu's items that have a key of their own ("shortcut" in the
+// template) answer it on `window` while it has the focus.
+void addMenuShortcuts(QWidget& window);
+
 // A command from a toolbar button or a menu item, routed as WM_COMMAND.
 void sendCommand(int commandId);
 

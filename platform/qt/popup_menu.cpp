@@ -4,7 +4,9 @@
 // state query decides, as the menu opens, which items are greyed and marked.
 #include <QActionGroup>
 #include <QJsonArray>
+#include <QKeySequence>
 #include <QMenu>
+#include <QShortcut>
 
 #include "platform/platform.h"
 #include "platform/qt/main_window_widget.h"
@@ -30,6 +32,8 @@ void addItems(QMenu& menu, const QJsonArray& items, const MenuStateQuery& states
     const int commandId = item["command"].toInt();
     QAction* action = menu.addAction(text);
     action->setData(commandId);
+    // Shown beside the item; the main window's own shortcuts send it.
+    if (item["shortcut"].isString()) action->setShortcut(QKeySequence(item["shortcut"].toString()));
     const MenuItemState state = states ? states(commandId) : MenuItemState{};
     action->setEnabled(state.enabled);
     if (item["radio"].toBool()) {
@@ -43,7 +47,21 @@ void addItems(QMenu& menu, const QJsonArray& items, const MenuStateQuery& states
   }
 }
 
+void addShortcuts(QWidget& window, const QJsonArray& items) {
+  for (const QJsonValue item : items) {
+    if (item["items"].isArray()) addShortcuts(window, item["items"].toArray());
+    if (!item["shortcut"].isString()) continue;
+    auto* shortcut = new QShortcut(QKeySequence(item["shortcut"].toString()), &window);
+    const int commandId = item["command"].toInt();
+    QObject::connect(shortcut, &QShortcut::activated, &window, [commandId] { sendCommand(commandId); });
+  }
+}
+
 }  // namespace
+
+void addMenuShortcuts(QWidget& window) {
+  addShortcuts(window, menuTemplate("IDR_MENU_RBUTTON").value("items").toArray());
+}
 
 void showPopupMenu(int clientX, int clientY, const MenuStateQuery& states) {
   MainWindowWidget* owner = mainWindow();

@@ -59,6 +59,23 @@ struct Log {
   };
   std::vector<ProgressDialogRecord> progressDialogs;
   int helpShown = 0;
+  // Questions asked, and the answers they get, one per question (Cancel
+  // when the script runs out).
+  std::vector<std::string> questions;
+  std::deque<platform::Answer> answers;
+  std::string windowTitle;
+  // File dialogs: what each was shown (caption, folder), and the paths they
+  // answer, one per dialog (empty: cancelled; none left: cancelled); the
+  // save dialog's chosen filter.
+  struct FileDialogRecord {
+    std::string caption;
+    std::string folder;
+    std::vector<std::string> filters;
+  };
+  std::vector<FileDialogRecord> fileDialogs;
+  std::deque<std::string> chosenPaths;
+  int chosenFilter = 0;
+  std::string documentFolder = "/home/learner/Music";
   int quitCode = -1;  // -1 until postQuit
   int exitSaveDoneCode = -1;  // -1 until exitSaveDone
   bool inputOpenAtExitSave = false;  // the instrument input, as exitSaveDone found it

@@ -84,6 +84,38 @@ void showHelp() { ++log().helpShown; }
 
 void messageBox(const char* text, const char* caption) { log().messageBoxes.emplace_back(text, caption); }
 
+Answer askYesNoCancel(const char* text, const char*) {
+  log().questions.emplace_back(text);
+  if (log().answers.empty()) return Answer::Cancel;
+  const Answer answer = log().answers.front();
+  log().answers.pop_front();
+  return answer;
+}
+
+void setWindowTitle(const std::string& utf8Title) { log().windowTitle = utf8Title; }
+
+namespace {
+std::string nextChosenPath(const char* caption, const std::string& folder, const std::vector<std::string>& filters) {
+  log().fileDialogs.push_back({caption, folder, filters});
+  if (log().chosenPaths.empty()) return {};
+  std::string path = log().chosenPaths.front();
+  log().chosenPaths.pop_front();
+  return path;
+}
+}  // namespace
+
+std::string chooseFileToOpen(const char* caption, const std::string& folder, const std::vector<std::string>& filters) {
+  return nextChosenPath(caption, folder, filters);
+}
+
+std::string chooseFileToSave(const char* caption, const std::string& folder, const std::vector<std::string>& filters,
+                             int& chosenFilter) {
+  chosenFilter = log().chosenFilter;
+  return nextChosenPath(caption, folder, filters);
+}
+
+std::string defaultDocumentFolder() { return log().documentFolder; }
+
 void postQuit(int exitCode) { log().quitCode = exitCode; }
 
 void exitSaveDone(int exitCode) {

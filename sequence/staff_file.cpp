@@ -1,0 +1,143 @@
+#include "sequence/staff_file.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/key_notes.h"
+#include "sequence/midi_file.h"
+#include "sequence/musicxml_file.h"
+#include "sequence/xml_document.h"
+#include "sequence/zip_container.h"
+
+namespace {
+
+constexpr int QUARTER_UNITS = 16;
+constexpr double EXACT = 1e-6;
+constexpr uint8_t ACCIDENTAL_BITS = 0x1F;
+
+bool isWhole(double value) { return std::fabs(value - std::round(value)) < EXACT; }
+
+bool isStaffLength(double length) {
+  return isWhole(length) && (std::lround(length) == Whole || std::lround(length) == Half ||
+                             std::lround(length) == Quarter);
+}
+
+bool onStaffRows(uint8_t pitch) { return pitch >= LOWEST_STAFF_NOTE && pitch <= HIGHEST_STAFF_NOTE; }
+
+// Whether the notes can go on the staff exactly as the file gives them.
+bool fitsAsWritten(const std::vector<FileNote>& notes) {
+  if (notes.size() > size_t(NOTE_CAPACITY)) return false;
+  for (size_t i = 0; i < notes.size(); ++i) {
+    const FileNote& n = notes[i];
+    if (!isWhole(n.start) || n.start < 0 || !isStaffLength(n.length)) return false;
+    if (n.start + n.length > STAFF_TIME_UNITS + EXACT || !onStaffRows(n.pitch)) return false;
+    for (size_t j = 0; j < i; ++j)
+      if (std::lround(notes[j].start) == std::lround(n.start) && notes[j].pitch == n.pitch &&
+          notes[j].accidentals == n.accidentals)
+        return false;
+  }
+  return true;
+}
+
+uint8_t nearestStaffLength(double length) {
+  if (length <= 24) return Quarter;
+  if (length <= 48) return Half;
+  return Whole;
+}
+
+// The longest of the staff's lengths that fits between `start` and the end.
+uint8_t fittedLength(uint8_t length, int start) {
+  while (start + length > STAFF_TIME_UNITS && length > Quarter) length = uint8_t(length / 2);
+  return length;
+}
+
+std::string countText(size_t n) { return std::to_string(n); }
+
+}  // namespace
+
+uint8_t soundingPitch(const NoteEvent& note) {
+  if ((note.accidentals & ACCIDENTAL_BITS) == 0) return note.pitch;
+  if (note.accidentals & SHARP_ACCIDENTAL) return uint8_t(note.pitch + 1);
+  if (note.accidentals & FLAT_ACCIDENTAL) return uint8_t(note.pitch - 1);
+  return note.pitch;
+}
+
+void spellSounding(int sounding, uint8_t& pitch, uint8_t& accidentals) {
+  sounding = std::clamp(sounding, 0, 127);
+  if (isBlackKey(sounding)) {
+    pitch = uint8_t(sounding - 1);
+    accidentals = SHARP_ACCIDENTAL;
+  } else {
+    pitch = uint8_t(sounding);
+    accidentals = 0;
+  }
+}
+
+StaffFileReading placeOnStaff(std::vector<FileNote> notes, int32_t clef, uint8_t program) {
+  StaffFileReading result;
+  result.content.clef = clef;
+  result.content.program = program;
+  // In the order of their starts, keeping the file's order at one start, as
+  // the staff's slots keep a chord's notes in the order they were written.
+  std::stable_sort(notes.begin(), notes.end(),
+                   [](const FileNote& a, const FileNote& b) { return a.start < b.start - EXACT; });
+  // A file without notes is an empty staff.
+  result.ok = true;
+  if (fitsAsWritten(notes)) {
+    for (const FileNote& n : notes)
+      result.content.notes.push_back(
+          {uint16_t(std::lround(n.start)), uint8_t(std::lround(n.length)), n.pitch, n.accidentals});
+    return result;
+  }
+
+  bool quantised = false;
+  size_t outOfRows = 0, chordNotes = 0, pastEnd = 0;
+  for (const FileNote& n : notes) {
+    if (!onStaffRows(n.pitch)) {
+      ++outOfRows;
+      continue;
+    }
+    const double slot = std::round(std::max(0.0, n.start) / QUARTER_UNITS);
+    if (slot * QUARTER_UNITS >= STAFF_TIME_UNITS) {
+      ++pastEnd;
+      continue;
+    }
+    const int start = int(slot) * QUARTER_UNITS;
+    const uint8_t length = fittedLength(nearestStaffLength(n.length), start);
+    if (std::fabs(start - n.start) > EXACT || std::fabs(length - n.length) > EXACT) quantised = true;
+    auto same = std::find_if(result.content.notes.begin(), result.content.notes.end(),
+                             [&](const NoteEvent& e) { return e.time == start; });
+    if (same != result.content.notes.end()) {
+      ++chordNotes;
+      if (soundingPitch({0, 0, n.pitch, n.accidentals}) > soundingPitch(*same))
+        *same = {uint16_t(start), length, n.pitch, n.accidentals};
+      continue;
+    }
+    result.content.notes.push_back({uint16_t(start), length, n.pitch, n.accidentals});
+  }
+  if (result.content.notes.empty()) {
+    result.ok = false;
+    result.problem = "五線に書ける音がありません（五線の音域はC3からC6までです）。";
+    return result;
+  }
+  if (quantised) result.changes.push_back("音の長さと位置を全音符・２分音符・４分音符に合わせました。");
+  if (chordNotes > 0) result.changes.push_back("和音は一番上の音だけにしました（" + countText(chordNotes) + "音を省きました）。");
+  if (outOfRows > 0)
+    result.changes.push_back("五線の音域（C3からC6）の外の音を" + countText(outOfRows) + "個省きました。");
+  if (pastEnd > 0) result.changes.push_back("五線に入りきらない音を" + countText(pastEnd) + "個省きました。");
+  return result;
+}
+
+StaffFileReading readStaffFile(const std::string& bytes) {
+  if (bytes.size() > STAFF_FILE_READ_LIMIT) {
+    StaffFileReading result;
+    result.problem = "ファイルが大きすぎます。";
+    return result;
+  }
+  if (looksLikeMidiFile(bytes)) return readMidiFile(bytes);
+  if (looksLikeZip(bytes)) return readCompressedMusicXml(bytes);
+  if (looksLikeXml(bytes)) return readMusicXml(bytes);
+  StaffFileReading result;
+  result.problem = bytes.empty() ? "ファイルが空です。" : "MIDIファイルでもMusicXMLファイルでもありません。";
+  return result;
+}

@@ -1,0 +1,66 @@
+// The staff as the exchange files hold it, and how notes read from a file of
+// any origin are put on it: the words the MIDI file and MusicXML readers and
+// writers share.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "sequence/note_sequence.h"
+
+// The clef the notes are written under. Only the treble clef is drawn today;
+// the files carry the clef so that a staff written under another opens under it.
+enum StaffClef : int32_t { TrebleClef = 0 };
+
+struct StaffContent {
+  std::vector<NoteEvent> notes;  // in the order of the staff's slots
+  int32_t clef = TrebleClef;
+  uint8_t program = 0;  // General MIDI program, counted from 0
+};
+
+// A note as an outside file gives it, before it is fitted to the staff:
+// start and length in time units (64 a whole note), the note as written and
+// the accidental bits it was written with.
+struct FileNote {
+  double start = 0;
+  double length = 0;
+  uint8_t pitch = 0;
+  uint8_t accidentals = 0;
+};
+
+// The result of reading a file: either the staff's new content, with a line
+// for each kind of change made to fit it, or why nothing could be read.
+struct StaffFileReading {
+  bool ok = false;
+  std::string problem;               // when not ok: a sentence for the user
+  std::vector<std::string> changes;  // when ok: what was changed or left out
+  StaffContent content;
+};
+
+// The lowest and highest written notes the staff's rows hold (C3 and C6).
+constexpr uint8_t LOWEST_STAFF_NOTE = 48;
+constexpr uint8_t HIGHEST_STAFF_NOTE = 84;
+constexpr uint8_t SHARP_ACCIDENTAL = 0x01;
+constexpr uint8_t FLAT_ACCIDENTAL = 0x02;
+
+// The note a written note sounds, as playback gives it.
+uint8_t soundingPitch(const NoteEvent& note);
+// A sounding note written the way the keyboard writes it: a white key as it
+// is, a black key as the white key below it raised a semitone.
+void spellSounding(int sounding, uint8_t& pitch, uint8_t& accidentals);
+
+// Puts notes read from a file on the staff (none: the empty staff). Notes that already fit (on the
+// staff's lengths, inside its time and rows, no more than it holds) are taken
+// as they are, chords and all; otherwise they are quantised to whole, half
+// and quarter notes on the quarter grid, chords keep their top note, and
+// what lies outside the rows or past the staff's end is left out. `changes`
+// says, in the user's words, what was done.
+StaffFileReading placeOnStaff(std::vector<FileNote> notes, int32_t clef, uint8_t program);
+
+// The greatest number of bytes any reader takes from a file.
+constexpr size_t STAFF_FILE_READ_LIMIT = size_t(16) << 20;
+
+// Reads a file's bytes whichever format they hold (MIDI file, MusicXML,
+// compressed MusicXML), told by their content.
+StaffFileReading readStaffFile(const std::string& bytes);

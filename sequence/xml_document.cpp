@@ -1,0 +1,249 @@
+#include "sequence/xml_document.h"
+
+#include <cstring>
+
+namespace {
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+bool isNameChar(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+         c == ':' || c == '.' || (static_cast<unsigned char>(c) >= 0x80);
+}
+
+void appendUtf8(std::string& out, unsigned long code) {
+  if (code == 0 || code > 0x10FFFF) return;
+  if (code < 0x80) {
+    out += char(code);
+  } else if (code < 0x800) {
+    out += char(0xC0 | (code >> 6));
+    out += char(0x80 | (code & 0x3F));
+  } else if (code < 0x10000) {
+    out += char(0xE0 | (code >> 12));
+    out += char(0x80 | ((code >> 6) & 0x3F));
+    out += char(0x80 | (code & 0x3F));
+  } else {
+    out += char(0xF0 | (code >> 18));
+    out += char(0x80 | ((code >> 12) & 0x3F));
+    out += char(0x80 | ((code >> 6) & 0x3F));
+    out += char(0x80 | (code & 0x3F));
+  }
+}
+
+// The parser walks the text once, keeping the open elements on its own
+// stack rather than the machine's.
+class Parser {
+ public:
+  explicit Parser(const std::string& text) : s(text) {}
+
+  XmlReading run() {
+    XmlReading result;
+    if (s.compare(0, 3, "\xEF\xBB\xBF") == 0) at = 3;
+    std::vector<XmlElement*> open;
+    while (at < s.size()) {
+      if (s[at] != '<') {
+        const size_t next = s.find('<', at);
+        const size_t end = next == std::string::npos ? s.size() : next;
+        if (!open.empty()) decodeInto(open.back()->text, at, end);
+        else if (!blank(at, end)) return fail("text outside the document's element");
+        at = end;
+        continue;
+      }
+      if (startsWith("<?")) {
+        if (!skipPast("?>")) return fail("an unfinished processing instruction");
+      } else if (startsWith("<!--")) {
+        if (!skipPast("-->")) return fail("an unfinished comment");
+      } else if (startsWith("<![CDATA[")) {
+        const size_t begin = at + 9;
+        if (!skipPast("]]>")) return fail("an unfinished CDATA section");
+        if (open.empty()) return fail("CDATA outside the document's element");
+        open.back()->text.append(s, begin, at - 3 - begin);
+      } else if (startsWith("<!")) {
+        if (!open.empty() || root) return fail("a declaration inside the document");
+        if (!skipDeclaration()) return fail("an unfinished document type");
+      } else if (startsWith("</")) {
+        at += 2;
+        const std::string name = readName();
+        skipSpaces();
+        if (at >= s.size() || s[at] != '>') return fail("a damaged end tag");
+        ++at;
+        if (open.empty() || open.back()->name != name) return fail("an end tag that closes nothing open");
+        open.pop_back();
+        if (open.empty()) done = true;
+      } else {
+        if (done) return fail("a second document element");
+        auto element = std::make_unique<XmlElement>();
+        bool empty = false;
+        if (!readStartTag(*element, empty)) return fail("a damaged start tag");
+        if (++elements > XML_ELEMENT_LIMIT) return fail("too many elements");
+        XmlElement* made = element.get();
+        if (open.empty()) {
+          if (root) return fail("a second document element");
+          root = std::move(element);
+        } else {
+          open.back()->children.push_back(std::move(element));
+        }
+        if (!empty) {
+          if (open.size() >= size_t(XML_DEPTH_LIMIT)) return fail("elements nested too deeply");
+          open.push_back(made);
+        } else if (open.empty()) {
+          done = true;
+        }
+      }
+    }
+    if (!root) return fail("no document element");
+    if (!open.empty()) return fail("the document ends inside an element");
+    result.root = std::move(root);
+    return result;
+  }
+
+ private:
+  const std::string& s;
+  size_t at = 0;
+  size_t elements = 0;
+  bool done = false;
+  std::unique_ptr<XmlElement> root;
+
+  XmlReading fail(const char* why) {
+    XmlReading result;
+    result.problem = why;
+    return result;
+  }
+
+  bool startsWith(const char* prefix) const { return s.compare(at, std::strlen(prefix), prefix) == 0; }
+
+  bool skipPast(const char* terminator) {
+    const size_t found = s.find(terminator, at);
+    if (found == std::string::npos) return false;
+    at = found + std::strlen(terminator);
+    return true;
+  }
+
+  // A document type, with an internal subset in brackets that is skipped,
+  // never read for entities.
+  bool skipDeclaration() {
+    char quote = 0;
+    bool inSubset = false;
+    for (at += 2; at < s.size(); ++at) {
+      const char c = s[at];
+      if (quote) {
+        if (c == quote) quote = 0;
+      } else if (c == '"' || c == '\'') {
+        quote = c;
+      } else if (c == '[') {
+        inSubset = true;
+      } else if (c == ']') {
+        inSubset = false;
+      } else if (c == '>' && !inSubset) {
+        ++at;
+        return true;
+      }
+    }
+    return false;
+  }
+
+  bool blank(size_t begin, size_t end) const {
+    for (size_t i = begin; i < end; ++i)
+      if (!isSpace(s[i])) return false;
+    return true;
+  }
+
+  void skipSpaces() {
+    while (at < s.size() && isSpace(s[at])) ++at;
+  }
+
+  std::string readName() {
+    const size_t begin = at;
+    while (at < s.size() && isNameChar(s[at])) ++at;
+    return s.substr(begin, at - begin);
+  }
+
+  bool readStartTag(XmlElement& element, bool& empty) {
+    ++at;
+    element.name = readName();
+    if (element.name.empty()) return false;
+    for (;;) {
+      skipSpaces();
+      if (at >= s.size()) return false;
+      if (s[at] == '>') {
+        ++at;
+        return true;
+      }
+      if (startsWith("/>")) {
+        at += 2;
+        empty = true;
+        return true;
+      }
+      std::string name = readName();
+      if (name.empty()) return false;
+      skipSpaces();
+      if (at >= s.size() || s[at] != '=') return false;
+      ++at;
+      skipSpaces();
+      if (at >= s.size() || (s[at] != '"' && s[at] != '\'')) return false;
+      const char quote = s[at++];
+      const size_t end = s.find(quote, at);
+      if (end == std::string::npos) return false;
+      std::string value;
+      decodeInto(value, at, end);
+      at = end + 1;
+      element.attributes.emplace_back(std::move(name), std::move(value));
+    }
+  }
+
+  // Character data with the five predefined entities and character
+  // references replaced; any other entity is kept as written.
+  void decodeInto(std::string& out, size_t begin, size_t end) const {
+    for (size_t i = begin; i < end; ++i) {
+      if (s[i] != '&') {
+        out += s[i];
+        continue;
+      }
+      const size_t semicolon = s.find(';', i);
+      if (semicolon == std::string::npos || semicolon >= end || semicolon - i > 12) {
+        out += '&';
+        continue;
+      }
+      const std::string name = s.substr(i + 1, semicolon - i - 1);
+      if (name == "lt") out += '<';
+      else if (name == "gt") out += '>';
+      else if (name == "amp") out += '&';
+      else if (name == "quot") out += '"';
+      else if (name == "apos") out += '\'';
+      else if (name.size() > 1 && name[0] == '#') {
+        const bool hex = name[1] == 'x' || name[1] == 'X';
+        appendUtf8(out, std::strtoul(name.c_str() + (hex ? 2 : 1), nullptr, hex ? 16 : 10));
+      } else {
+        out.append(s, i, semicolon - i + 1);
+      }
+      i = semicolon;
+    }
+  }
+};
+
+}  // namespace
+
+const XmlElement* XmlElement::child(const char* childName) const {
+  for (const auto& c : children)
+    if (c->name == childName) return c.get();
+  return nullptr;
+}
+
+std::string XmlElement::childText(const char* childName) const {
+  const XmlElement* c = child(childName);
+  return c ? c->text : std::string();
+}
+
+std::string XmlElement::attribute(const char* attributeName) const {
+  for (const auto& [name, value] : attributes)
+    if (name == attributeName) return value;
+  return {};
+}
+
+XmlReading parseXml(const std::string& text) { return Parser(text).run(); }
+
+bool looksLikeXml(const std::string& bytes) {
+  size_t i = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+  while (i < bytes.size() && isSpace(bytes[i])) ++i;
+  return i < bytes.size() && bytes[i] == '<';
+}

@@ -1,0 +1,211 @@
+#include "shell/staff_document.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
+#include "base/modes.h"
+#include "platform/platform.h"
+#include "sequence/midi_file.h"
+#include "sequence/musicxml_file.h"
+#include "settings/file_access.h"
+#include "sound/midi_out.h"
+
+const char* const OPEN_FILTER = "MIDI・MusicXML (*.mid *.midi *.musicxml *.mxl *.xml)";
+const std::vector<std::string> SAVE_FILTERS = {
+    "MIDI (*.mid *.midi)",
+    "MusicXML (*.musicxml *.xml)",
+    "MusicXML 圧縮 (*.mxl)",
+};
+
+namespace {
+
+constexpr const char* ERROR_CAPTION = "Error";
+constexpr const char* PROGRAM_NAME = "Velanti";
+constexpr const char* UNSAVED_MARK = "*";
+constexpr const char* UNTITLED = "無題";
+constexpr const char* FORMAT_ENDINGS[] = {".mid", ".musicxml", ".mxl"};
+
+bool endsWithNoCase(const std::string& s, const char* suffix) {
+  const size_t n = std::strlen(suffix);
+  if (s.size() < n) return false;
+  for (size_t i = 0; i < n; ++i)
+    if (std::tolower(static_cast<unsigned char>(s[s.size() - n + i])) != suffix[i]) return false;
+  return true;
+}
+
+std::string baseName(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string folderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return {};
+  return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+// The reason the system gave for the last failure, as a second line.
+std::string reasonLine(int error) { return error != 0 ? std::string("\n") + std::strerror(error) : std::string(); }
+
+}  // namespace
+
+bool formatOfName(const std::string& path, StaffFormat& format) {
+  if (endsWithNoCase(path, ".mid") || endsWithNoCase(path, ".midi")) format = StaffFormat::Midi;
+  else if (endsWithNoCase(path, ".musicxml") || endsWithNoCase(path, ".xml")) format = StaffFormat::MusicXml;
+  else if (endsWithNoCase(path, ".mxl")) format = StaffFormat::CompressedMusicXml;
+  else return false;
+  return true;
+}
+
+bool StaffDocument::writesOwnNotes() const { return program.mode == Keyboard || program.mode == Record; }
+
+std::vector<NoteEvent> StaffDocument::currentNotes() const {
+  return {notes.userNotes.begin(), notes.userNotes.begin() + notes.userCount()};
+}
+
+bool StaffDocument::hasChanges() const {
+  if (!writesOwnNotes()) return false;
+  const auto n = size_t(notes.userCount());
+  return n != keptNotes.size() || !std::equal(keptNotes.begin(), keptNotes.end(), notes.userNotes.begin());
+}
+
+StaffContent StaffDocument::content() const {
+  StaffContent c;
+  c.notes = currentNotes();
+  const int32_t index = program.instrumentIndex;
+  c.program = index >= 0 && index < int32_t(instrumentTable.size()) ? instrumentTable[size_t(index)].program : 0;
+  return c;
+}
+
+void StaffDocument::keep(const std::string& newPath) {
+  path = newPath;
+  keptNotes = currentNotes();
+  refreshTitle();
+}
+
+void StaffDocument::forget() {
+  path.clear();
+  keptNotes.clear();
+  refreshTitle();
+}
+
+std::string StaffDocument::dialogFolder() const {
+  if (!lastFolder.empty()) return lastFolder;
+  return platform::defaultDocumentFolder();
+}
+
+bool StaffDocument::mayDropChanges() {
+  if (!hasChanges()) return true;
+  const std::string question = "「" + (path.empty() ? std::string(UNTITLED) : baseName(path)) +
+                               "」の変更を保存しますか？\n保存しないと、変更は失われます。";
+  switch (platform::askYesNoCancel(question.c_str(), PROGRAM_NAME)) {
+    case platform::Answer::Yes: return save();
+    case platform::Answer::No: return true;
+    default: return false;
+  }
+}
+
+void StaffDocument::open() {
+  if (!writesOwnNotes() || !mayDropChanges()) return;
+  const std::string chosen = platform::chooseFileToOpen("開く", dialogFolder(), {OPEN_FILTER});
+  if (chosen.empty()) return;
+  lastFolder = folderOf(chosen);
+  openPath(chosen);
+}
+
+bool StaffDocument::save() {
+  StaffFormat format;
+  if (path.empty() || !formatOfName(path, format)) return saveAs();
+  return saveTo(path, format);
+}
+
+bool StaffDocument::saveAs() {
+  int filter = 0;
+  std::string chosen = platform::chooseFileToSave("名前を付けて保存", dialogFolder(), SAVE_FILTERS, filter);
+  if (chosen.empty()) return false;
+  lastFolder = folderOf(chosen);
+  StaffFormat format;
+  if (!formatOfName(chosen, format)) {
+    // A name without a known ending takes the chosen filter's.
+    format = filter >= 0 && filter < int(SAVE_FILTERS.size()) ? StaffFormat(filter) : StaffFormat::Midi;
+    chosen += FORMAT_ENDINGS[int(format)];
+  }
+  return saveTo(chosen, format);
+}
+
+bool StaffDocument::openPath(const std::string& chosen) {
+  errno = 0;
+  const int fd = openRegularFileForReading(chosen);
+  if (fd < 0) {
+    const std::string text = "ファイルを開けません。\n" + chosen + reasonLine(errno);
+    platform::messageBox(text.c_str(), ERROR_CAPTION);
+    return false;
+  }
+  // One byte more than any reader takes tells a file that is too large.
+  std::string bytes(STAFF_FILE_READ_LIMIT + 1, '\0');
+  bytes.resize(readUpTo(fd, bytes.data(), bytes.size()));
+  ::close(fd);
+  const StaffFileReading reading = readStaffFile(bytes);
+  if (!reading.ok) {
+    const std::string text = "ファイルを開けません。\n" + chosen + "\n" + reading.problem;
+    platform::messageBox(text.c_str(), ERROR_CAPTION);
+    return false;
+  }
+  notes.clear();
+  for (const NoteEvent& n : reading.content.notes) notes.addNote(n);
+  // Opening is not a step that Undo takes back note by note.
+  notes.undoDepth = 0;
+  view.placeRecordCursor(0, 0);
+  view.redrawStaff();
+  keep(chosen);
+  if (!reading.changes.empty()) {
+    std::string text = "五線に合わせて、次のように変えました。";
+    for (const std::string& change : reading.changes) text += "\n・" + change;
+    platform::messageBox(text.c_str(), PROGRAM_NAME);
+  }
+  return true;
+}
+
+bool StaffDocument::saveTo(const std::string& chosen, StaffFormat format) {
+  const StaffContent c = content();
+  std::string bytes;
+  switch (format) {
+    case StaffFormat::Midi: bytes = writeMidiFile(c); break;
+    case StaffFormat::MusicXml: bytes = writeMusicXml(c); break;
+    case StaffFormat::CompressedMusicXml: bytes = writeCompressedMusicXml(c); break;
+  }
+  errno = 0;
+  const FileWrite written = bytes.empty() ? FileWrite::NotWritten : writeWholeFile(chosen, bytes);
+  if (written != FileWrite::Written) {
+    const int error = errno;
+    const std::string text = std::string(written == FileWrite::NotCreated ? "ファイルを作れないため、保存できませんでした。"
+                                                                         : "書き込みに失敗したため、保存できませんでした。") +
+                             "\n" + chosen + reasonLine(error) + "\n元のファイルがあれば、そのまま残っています。";
+    platform::messageBox(text.c_str(), ERROR_CAPTION);
+    return false;
+  }
+  keep(chosen);
+  return true;
+}
+
+std::string StaffDocument::title() const {
+  const bool changed = hasChanges();
+  if (path.empty() && !changed) return PROGRAM_NAME;
+  return std::string(PROGRAM_NAME) + " - " + (changed ? UNSAVED_MARK : "") +
+         (path.empty() ? std::string(UNTITLED) : baseName(path));
+}
+
+void StaffDocument::refreshTitle() {
+  // The notes of an exercise are no file's: leaving the user's modes clears
+  // the staff, and with it the file it came from.
+  if (!writesOwnNotes() && (!path.empty() || !keptNotes.empty())) {
+    path.clear();
+    keptNotes.clear();
+  }
+  const std::string now = title();
+  if (now == shownTitle) return;
+  shownTitle = now;
+  platform::setWindowTitle(now);
+}

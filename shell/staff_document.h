@@ -1,0 +1,71 @@
+// The staff kept in a file: open, save and save as through the desktop's
+// file dialogs, the window's title naming the file with a mark while changes
+// are unsaved, and the question before New, Open or Exit would drop them.
+// Only the free-play and record modes write the user's own notes; the other
+// modes' notes are exercises and are never saved or asked about.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "control/app_state.h"
+#include "sequence/note_sequence.h"
+#include "sequence/staff_file.h"
+#include "view/main_view.h"
+
+enum class StaffFormat { Midi, MusicXml, CompressedMusicXml };
+
+// The format a file name asks for by its ending, or false for none known.
+bool formatOfName(const std::string& path, StaffFormat& format);
+
+// The name filters of the dialogs: the open dialog's one, and the save
+// dialog's, one a format in StaffFormat's order.
+extern const char* const OPEN_FILTER;
+extern const std::vector<std::string> SAVE_FILTERS;
+
+class StaffDocument {
+ public:
+  StaffDocument(NoteSequence& notes, AppState& program, MainView& view) : notes(notes), program(program), view(view) {}
+
+  // Whether the staff differs from what was last opened or saved (from the
+  // empty staff when neither was).
+  bool hasChanges() const;
+  // True when changes may go: there are none, or the user saved them or
+  // chose to drop them; false when the user cancelled or the save failed.
+  bool mayDropChanges();
+  // The staff was cleared by New: no file is open any more.
+  void forget();
+
+  void open();
+  bool save();
+  bool saveAs();
+  // Reads `path` onto the staff; a message box says why when it cannot, and
+  // the staff is left as it was.
+  bool openPath(const std::string& path);
+  // Writes the staff to `path` whole; a message box says why when it cannot,
+  // and a file already there is left as it was.
+  bool saveTo(const std::string& path, StaffFormat format);
+
+  // Brings the title up to date with the file and the changes: "Velanti"
+  // while no file is open and nothing changed, as always.
+  void refreshTitle();
+  std::string title() const;
+
+  // The folder the dialogs last used; empty until one was.
+  std::string lastFolder;
+  std::string path;
+
+ private:
+  NoteSequence& notes;
+  AppState& program;
+  MainView& view;
+  std::vector<NoteEvent> keptNotes;  // as last opened or saved
+  std::string shownTitle = "Velanti";
+
+  bool writesOwnNotes() const;
+  std::vector<NoteEvent> currentNotes() const;
+  StaffContent content() const;
+  void keep(const std::string& newPath);
+  std::string dialogFolder() const;
+};

@@ -92,6 +92,7 @@ StaffFileReading placeOnStaff(std::vector<FileNote> notes, int32_t clef, uint8_t
 
   bool quantised = false;
   size_t outOfRows = 0, chordNotes = 0, pastEnd = 0;
+  std::vector<NoteEvent>& placed = result.content.notes;
   for (const FileNote& n : notes) {
     if (!onStaffRows(n.pitch)) {
       ++outOfRows;
@@ -105,15 +106,26 @@ StaffFileReading placeOnStaff(std::vector<FileNote> notes, int32_t clef, uint8_t
     const int start = int(slot) * QUARTER_UNITS;
     const uint8_t length = fittedLength(nearestStaffLength(n.length), start);
     if (std::fabs(start - n.start) > EXACT || std::fabs(length - n.length) > EXACT) quantised = true;
-    auto same = std::find_if(result.content.notes.begin(), result.content.notes.end(),
-                             [&](const NoteEvent& e) { return e.time == start; });
-    if (same != result.content.notes.end()) {
+    const NoteEvent event{uint16_t(start), length, n.pitch, n.accidentals};
+    // Two notes that quantising brought together are one.
+    if (std::none_of(placed.begin(), placed.end(), [&](const NoteEvent& e) {
+          return e.time == event.time && e.pitch == event.pitch && e.accidentals == event.accidentals;
+        }))
+      placed.push_back(event);
+  }
+  if (placed.size() > size_t(NOTE_CAPACITY)) {
+    // More than the staff holds: each chord keeps its top note.
+    std::vector<NoteEvent> tops;
+    for (const NoteEvent& e : placed) {
+      auto same = std::find_if(tops.begin(), tops.end(), [&](const NoteEvent& t) { return t.time == e.time; });
+      if (same == tops.end()) {
+        tops.push_back(e);
+        continue;
+      }
       ++chordNotes;
-      if (soundingPitch({0, 0, n.pitch, n.accidentals}) > soundingPitch(*same))
-        *same = {uint16_t(start), length, n.pitch, n.accidentals};
-      continue;
+      if (soundingPitch(e) > soundingPitch(*same)) *same = e;
     }
-    result.content.notes.push_back({uint16_t(start), length, n.pitch, n.accidentals});
+    placed = std::move(tops);
   }
   if (result.content.notes.empty()) {
     result.ok = false;

@@ -52,9 +52,10 @@ void spellSounding(int sounding, uint8_t& pitch, uint8_t& accidentals);
 
 // Puts notes read from a file on the staff (none: the empty staff). Notes that already fit (on the
 // staff's lengths, inside its time and rows, no more than it holds) are taken
-// as they are, chords and all; otherwise they are quantised to whole, half
-// and quarter notes on the quarter grid, chords keep their top note, and
-// what lies outside the rows or past the staff's end is left out. `changes`
+// as they are; otherwise they are quantised to whole, half and quarter notes
+// on the quarter grid, what lies outside the rows or past the staff's end is
+// left out, and chords keep their top note when there would be more notes
+// than the staff holds. `changes`
 // says, in the user's words, what was done.
 StaffFileReading placeOnStaff(std::vector<FileNote> notes, int32_t clef, uint8_t program);
 

@@ -74,11 +74,32 @@ TEST(OutsideMidiFile, NotesAreQuantisedChordsKeepTheTopAndWhatDoesNotFitIsLeftOu
                             END_OF_TRACK;
   const StaffFileReading read = readStaffFile(midiFile(0, 480, {track}));
   ASSERT_TRUE(read.ok) << read.problem;
-  EXPECT_EQ(read.content.notes, (std::vector<NoteEvent>{{0, Quarter, 60, 0}, {16, Quarter, 72, 0}}));
+  EXPECT_EQ(read.content.notes, (std::vector<NoteEvent>{{0, Quarter, 60, 0}, {16, Quarter, 64, 0},
+                                                        {16, Quarter, 67, 0}, {16, Quarter, 72, 0}}));
   EXPECT_TRUE(mentions(read.changes, "合わせました"));
-  EXPECT_TRUE(mentions(read.changes, "和音"));
+  EXPECT_FALSE(mentions(read.changes, "和音"));
   EXPECT_TRUE(mentions(read.changes, "音域"));
   EXPECT_TRUE(mentions(read.changes, "入りきらない"));
+}
+
+// Four-note chords on all twenty quarters are more than the staff's 64
+// notes: each keeps its top note, the melody.
+TEST(OutsideMidiFile, ChordsKeepTheirTopNoteWhenTheStaffCannotHoldThemAll) {
+  constexpr int TOPS[] = {60, 62, 64, 65, 67};
+  std::string track;
+  for (int slot = 0; slot < 20; ++slot) {
+    const int top = TOPS[slot % 5];
+    for (int k = 0; k < 4; ++k) track += bytes({0, 0x90, top - 12 + 4 * k, 90});
+    // Released after 479 ticks, a hair short of a quarter.
+    for (int k = 0; k < 4; ++k) track += (k == 0 ? bytes({0x83, 0x5F}) : bytes({0})) + bytes({0x80, top - 12 + 4 * k, 0});
+    track += bytes({1, 0xB0, 7, 100});
+  }
+  const StaffFileReading read = readStaffFile(midiFile(0, 480, {track + END_OF_TRACK}));
+  ASSERT_TRUE(read.ok) << read.problem;
+  ASSERT_EQ(read.content.notes.size(), 20u);
+  for (int slot = 0; slot < 20; ++slot)
+    EXPECT_EQ(read.content.notes[size_t(slot)], (NoteEvent{uint16_t(slot * 16), Quarter, uint8_t(TOPS[slot % 5]), 0}));
+  EXPECT_TRUE(mentions(read.changes, "和音"));
 }
 
 TEST(OutsideMidiFile, ABlackKeyIsWrittenAsTheWhiteKeyBelowRaised) {

@@ -1,0 +1,58 @@
+// The exchange checks' helper: writes a fixed staff in the three formats,
+// or reads a file as the program opens it and prints its notes, one a line
+// ("time length pitch accidentals"), then the changes it reports.
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "sequence/midi_file.h"
+#include "sequence/musicxml_file.h"
+
+namespace {
+
+// Every length, a chord, a note across a bar line, a sharp, the highest and
+// lowest notes the staff writes.
+StaffContent sampleStaff() {
+  StaffContent content;
+  content.program = 11;
+  content.notes = {
+      {0, Whole, 60, 0},   {0, Whole, 64, 0},  {64, Half, 67, 0},     {96, Quarter, 65, SHARP_ACCIDENTAL},
+      {112, Quarter, 84, 0}, {128, Whole, 48, 0}, {208, Quarter, 62, 0}, {224, Whole, 72, 0},
+  };
+  return content;
+}
+
+bool write(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out << bytes;
+  return bool(out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string mode = argc > 1 ? argv[1] : "";
+  if (mode == "write" && argc == 3) {
+    const std::string base = argv[2];
+    const StaffContent staff = sampleStaff();
+    return write(base + ".mid", writeMidiFile(staff)) && write(base + ".musicxml", writeMusicXml(staff)) &&
+                   write(base + ".mxl", writeCompressedMusicXml(staff))
+               ? 0
+               : 1;
+  }
+  if (mode == "read" && argc == 3) {
+    std::ifstream in(argv[2], std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    const StaffFileReading read = readStaffFile(bytes);
+    if (!read.ok) {
+      std::printf("refused: %s\n", read.problem.c_str());
+      return 1;
+    }
+    for (const NoteEvent& n : read.content.notes) std::printf("%d %d %d %d\n", n.time, n.length, n.pitch, n.accidentals);
+    for (const std::string& c : read.changes) std::printf("changed: %s\n", c.c_str());
+    return 0;
+  }
+  std::fprintf(stderr, "usage: %s write BASE | read FILE\n", argv[0]);
+  return 2;
+}

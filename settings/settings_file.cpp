@@ -20,7 +20,8 @@ constexpr std::string_view VOLUME_KEY = "VOLUME=";
 constexpr std::string_view HISCORE_KEY = "HISCORE=";
 constexpr std::string_view NAMES_KEY = "NAMES=";
 constexpr std::string_view ANSWER_KEY = "ANSWER=";
-constexpr std::string_view KEYS[] = {VOLUME_KEY, HISCORE_KEY, NAMES_KEY, ANSWER_KEY};
+constexpr std::string_view FOLDER_KEY = "FOLDER=";
+constexpr std::string_view KEYS[] = {VOLUME_KEY, HISCORE_KEY, NAMES_KEY, ANSWER_KEY, FOLDER_KEY};
 constexpr const char* LINE_END = "\r\n";
 constexpr char CR = '\r';
 constexpr int32_t VOLUME_WHEN_MISSING = 50;
@@ -80,7 +81,8 @@ bool replaceFile(const std::string& text) {
 
 }  // namespace
 
-std::string composeSettings(int32_t volume, int32_t highScore, const LearningAidChoices& aids) {
+std::string composeSettings(int32_t volume, int32_t highScore, const LearningAidChoices& aids,
+                            const std::string& fileFolder) {
   std::string text;
   text += VOLUME_KEY;
   appendDigits(text, volume);
@@ -96,6 +98,11 @@ std::string composeSettings(int32_t volume, int32_t highScore, const LearningAid
   if (aids.showAnswer) {
     text += ANSWER_KEY;
     appendDigits(text, 1);
+    text += LINE_END;
+  }
+  if (!fileFolder.empty() && fileFolder.find_first_of("\r\n") == std::string::npos) {
+    text += FOLDER_KEY;
+    text += fileFolder;
     text += LINE_END;
   }
   return text;
@@ -118,6 +125,11 @@ void applySettings(const char* data, size_t size, const KeptValues& values) {
       offset += ANSWER_KEY.size();
       const uint32_t value = readNumber(data, size, offset);
       if (value <= 1) values.setShowAnswer(value == 1);
+    } else if (keyAt(data, size, offset, FOLDER_KEY)) {
+      offset += FOLDER_KEY.size();
+      const size_t begin = offset;
+      while (offset < size && data[offset] != CR) ++offset;
+      if (values.setFileFolder) values.setFileFolder(std::string(data + begin, offset - begin));
     } else {
       return;
     }
@@ -149,7 +161,8 @@ bool SettingsFile::save() { return save(platform::messageBox); }
 bool SettingsFile::save(FailureReport report) {
   std::string text;
   try {
-    text = composeSettings(values.volume(), values.highScore(), {values.noteNames(), values.showAnswer()});
+    text = composeSettings(values.volume(), values.highScore(), {values.noteNames(), values.showAnswer()},
+                           values.fileFolder ? values.fileFolder() : std::string());
   } catch (const std::bad_alloc&) {
     report(MEMORY_ERROR, ERROR_CAPTION);
     return false;

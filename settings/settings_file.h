@@ -17,6 +17,9 @@ struct KeptValues {
   void (*setNoteNames)(int32_t style);
   bool (*showAnswer)();
   void (*setShowAnswer)(bool shown);
+  // The folder the staff's file dialogs last used; may be left null.
+  std::string (*fileFolder)() = nullptr;
+  void (*setFileFolder)(const std::string& folder) = nullptr;
 };
 
 class SettingsFile {
@@ -58,7 +61,10 @@ struct LearningAidChoices {
 // The file's text for a volume and a high score, and the parse of a file's
 // bytes (each value handed on as it is met); load and save are these plus
 // the file access.
-std::string composeSettings(int32_t volume, int32_t highScore, const LearningAidChoices& aids = {});
+// The folder of the staff's files follows as FOLDER=, written only once a
+// file dialog has been used (and never a name with a line break in it).
+std::string composeSettings(int32_t volume, int32_t highScore, const LearningAidChoices& aids = {},
+                            const std::string& fileFolder = {});
 void applySettings(const char* data, size_t size, const KeptValues& values);
 // Whether the open file holds what this program keeps in vk.ini: nothing, or
 // at most SETTINGS_READ_LIMIT bytes starting with one of its keys. A link

@@ -44,6 +44,8 @@ constexpr KeptValues KEPT_VALUES = {
     [](int32_t style) { mainView.setNoteNames(style); },
     [] { return appState.showAnswer; },
     [](bool shown) { appState.showAnswer = shown; },
+    [] { return staffDocument.lastFolder; },
+    [](const std::string& folder) { staffDocument.lastFolder = folder; },
 };
 
 constexpr KeyLights KEY_LIGHTS = {

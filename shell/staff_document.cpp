@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "base/modes.h"
@@ -92,12 +93,13 @@ void StaffDocument::forget() {
 }
 
 std::string StaffDocument::dialogFolder() const {
-  if (!lastFolder.empty()) return lastFolder;
+  struct stat folder {};
+  if (!lastFolder.empty() && ::stat(lastFolder.c_str(), &folder) == 0 && S_ISDIR(folder.st_mode)) return lastFolder;
   return platform::defaultDocumentFolder();
 }
 
-bool StaffDocument::mayDropChanges() {
-  if (!hasChanges()) return true;
+bool StaffDocument::mayDropChanges(bool evenUntitled) {
+  if (!hasChanges() || (path.empty() && !evenUntitled)) return true;
   const std::string question = "「" + (path.empty() ? std::string(UNTITLED) : baseName(path)) +
                                "」の変更を保存しますか？\n保存しないと、変更は失われます。";
   switch (platform::askYesNoCancel(question.c_str(), PROGRAM_NAME)) {
@@ -108,7 +110,7 @@ bool StaffDocument::mayDropChanges() {
 }
 
 void StaffDocument::open() {
-  if (!writesOwnNotes() || !mayDropChanges()) return;
+  if (!writesOwnNotes() || !mayDropChanges(true)) return;
   const std::string chosen = platform::chooseFileToOpen("開く", dialogFolder(), {OPEN_FILTER});
   if (chosen.empty()) return;
   lastFolder = folderOf(chosen);
@@ -116,6 +118,9 @@ void StaffDocument::open() {
 }
 
 bool StaffDocument::save() {
+  // Nothing to keep: the file holds the staff already, or there is neither
+  // a file nor a note.
+  if (!hasChanges()) return true;
   StaffFormat format;
   if (path.empty() || !formatOfName(path, format)) return saveAs();
   return saveTo(path, format);
@@ -191,10 +196,8 @@ bool StaffDocument::saveTo(const std::string& chosen, StaffFormat format) {
 }
 
 std::string StaffDocument::title() const {
-  const bool changed = hasChanges();
-  if (path.empty() && !changed) return PROGRAM_NAME;
-  return std::string(PROGRAM_NAME) + " - " + (changed ? UNSAVED_MARK : "") +
-         (path.empty() ? std::string(UNTITLED) : baseName(path));
+  if (path.empty()) return PROGRAM_NAME;
+  return std::string(PROGRAM_NAME) + " - " + (hasChanges() ? UNSAVED_MARK : "") + baseName(path);
 }
 
 void StaffDocument::refreshTitle() {

@@ -1,8 +1,11 @@
 // The staff kept in a file: open, save and save as through the desktop's
 // file dialogs, the window's title naming the file with a mark while changes
 // are unsaved, and the question before New, Open or Exit would drop them.
-// Only the free-play and record modes write the user's own notes; the other
-// modes' notes are exercises and are never saved or asked about.
+// Until a file is opened or saved the program behaves as it always has:
+// the title is "Velanti" and New and Exit clear without asking; only Open,
+// which is new, asks before it replaces notes never saved. Only the
+// free-play and record modes write the user's own notes; the other modes'
+// notes are exercises and are never saved or asked about.
 #pragma once
 
 #include <cstdint>
@@ -31,13 +34,17 @@ class StaffDocument {
   // Whether the staff differs from what was last opened or saved (from the
   // empty staff when neither was).
   bool hasChanges() const;
-  // True when changes may go: there are none, or the user saved them or
-  // chose to drop them; false when the user cancelled or the save failed.
-  bool mayDropChanges();
+  // True when changes may go: there are none, no file is open (unless
+  // `evenUntitled`), or the user saved them or chose to drop them; false
+  // when the user cancelled or the save failed.
+  bool mayDropChanges(bool evenUntitled = false);
   // The staff was cleared by New: no file is open any more.
   void forget();
 
   void open();
+  // Writes the staff to its file, or asks for one; with nothing changed
+  // since the last open or save (an empty staff and no file included) it
+  // does nothing.
   bool save();
   bool saveAs();
   // Reads `path` onto the staff; a message box says why when it cannot, and
@@ -48,7 +55,7 @@ class StaffDocument {
   bool saveTo(const std::string& path, StaffFormat format);
 
   // Brings the title up to date with the file and the changes: "Velanti"
-  // while no file is open and nothing changed, as always.
+  // while no file is open, as always.
   void refreshTitle();
   std::string title() const;
 

@@ -59,6 +59,10 @@ std::string defaultDocumentFolder() {
 Answer askYesNoCancel(const char* text, const char* caption) {
   QMessageBox box(QMessageBox::Question, QString::fromUtf8(caption), QString::fromUtf8(text),
                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, mainWindow());
+  // The program speaks Japanese; Qt's own buttons would not.
+  box.button(QMessageBox::Yes)->setText("はい");
+  box.button(QMessageBox::No)->setText("いいえ");
+  box.button(QMessageBox::Cancel)->setText("キャンセル");
   box.setDefaultButton(QMessageBox::Cancel);
   box.setEscapeButton(QMessageBox::Cancel);
   box.setObjectName("dropChangesQuestion");

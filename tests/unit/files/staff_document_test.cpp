@@ -53,10 +53,32 @@ TEST_F(StaffDocumentTest, AnUnchangedStaffAsksNothingAndKeepsTheTitle) {
   EXPECT_EQ(program::log().quitCode, 0);
 }
 
-TEST_F(StaffDocumentTest, ChangesMarkTheTitleAndExitAsksBeforeDroppingThem) {
+// Until a file is used, New and Exit go as they always have; Open, which
+// is new, asks before it replaces notes never saved.
+TEST_F(StaffDocumentTest, NotesNeverSavedAreClearedAsBeforeButOpenAsksFirst) {
   writeWholeNote(0, 67);
   ASSERT_EQ(noteSequence.userCount(), 1);
-  EXPECT_EQ(program::log().windowTitle, "Velanti - *無題");
+  program::log().answers = {Answer::Cancel};
+  program::command(CMD_MENU_OPEN);
+  EXPECT_EQ(program::log().questions.size(), 1u);
+  EXPECT_TRUE(program::log().fileDialogs.empty());
+  EXPECT_EQ(noteSequence.userCount(), 1);
+  program::command(CMD_NEW);
+  EXPECT_EQ(noteSequence.userCount(), 0);
+  writeWholeNote(0, 67);
+  program::command(CMD_EXIT);
+  EXPECT_EQ(program::log().questions.size(), 1u);
+  EXPECT_EQ(program::log().quitCode, 0);
+  EXPECT_EQ(program::log().windowTitle, "");
+}
+
+TEST_F(StaffDocumentTest, ChangesToAFileMarkTheTitleAndExitAsksBeforeDroppingThem) {
+  choosePath(folder + "/tune.mid");
+  program::command(CMD_MENU_SAVE_AS);
+  EXPECT_EQ(program::log().windowTitle, "Velanti - tune.mid");
+  writeWholeNote(0, 67);
+  ASSERT_EQ(noteSequence.userCount(), 1);
+  EXPECT_EQ(program::log().windowTitle, "Velanti - *tune.mid");
   program::log().answers = {Answer::Cancel};
   program::command(CMD_EXIT);
   EXPECT_EQ(program::log().questions.size(), 1u);
@@ -104,12 +126,13 @@ TEST_F(StaffDocumentTest, AFailedSaveSaysWhyAndKeepsTheChangesMarked) {
   ASSERT_EQ(program::log().messageBoxes.size(), 1u);
   EXPECT_EQ(program::log().messageBoxes[0].second, "Error");
   EXPECT_NE(program::log().messageBoxes[0].first.find("保存できませんでした"), std::string::npos);
-  EXPECT_EQ(program::log().windowTitle, "Velanti - *無題");
-  // Answering Yes to the question saves; a save that fails keeps the program running.
+  EXPECT_EQ(program::log().windowTitle, "");
+  // Answering Yes to the question saves; a save that fails goes no further.
   program::log().answers = {Answer::Yes};
   choosePath(folder + "/kept.mid/inside");
-  program::command(CMD_EXIT);
-  EXPECT_EQ(program::log().quitCode, -1);
+  program::command(CMD_MENU_OPEN);
+  EXPECT_EQ(program::log().fileDialogs.size(), 2u);  // the two saves', no open dialog
+  EXPECT_EQ(noteSequence.userCount(), 1);
   EXPECT_EQ(fileBytes(folder + "/kept.mid"), "old bytes");
 }
 

@@ -92,6 +92,17 @@ void StaffDocument::forget() {
   refreshTitle();
 }
 
+void StaffDocument::useSoundOf(const StaffContent& opened) {
+  // The roller chooses the sound in free play only; a program the table
+  // does not hold leaves the sound as it is.
+  if (program.mode != Keyboard || opened.notes.empty()) return;
+  for (size_t i = 0; i < instrumentTable.size(); ++i)
+    if (instrumentTable[i].program == opened.program && int32_t(i) != program.instrumentIndex) {
+      program.setInstrument(int32_t(i));
+      view.drawStatusLine();
+    }
+}
+
 std::string StaffDocument::dialogFolder() const {
   struct stat folder {};
   if (!lastFolder.empty() && ::stat(lastFolder.c_str(), &folder) == 0 && S_ISDIR(folder.st_mode)) return lastFolder;
@@ -164,6 +175,7 @@ bool StaffDocument::openPath(const std::string& chosen) {
   notes.undoDepth = 0;
   view.placeRecordCursor(0, 0);
   view.redrawStaff();
+  useSoundOf(reading.content);
   keep(chosen);
   if (!reading.changes.empty()) {
     std::string text = "五線に合わせて、次のように変えました。";

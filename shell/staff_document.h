@@ -75,4 +75,5 @@ class StaffDocument {
   StaffContent content() const;
   void keep(const std::string& newPath);
   std::string dialogFolder() const;
+  void useSoundOf(const StaffContent& opened);
 };

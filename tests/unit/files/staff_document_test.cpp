@@ -136,7 +136,8 @@ TEST_F(StaffDocumentTest, AFailedSaveSaysWhyAndKeepsTheChangesMarked) {
   EXPECT_EQ(fileBytes(folder + "/kept.mid"), "old bytes");
 }
 
-TEST_F(StaffDocumentTest, OpeningRestoresTheStaffAndNewAsksFirst) {
+TEST_F(StaffDocumentTest, OpeningRestoresTheStaffAndItsSoundAndNewAsksFirst) {
+  appState.setInstrument(2);  // ORGAN
   writeWholeNote(0, 60);
   writeWholeNote(64, 72);
   const std::vector<NoteEvent> written = staff();
@@ -148,12 +149,15 @@ TEST_F(StaffDocumentTest, OpeningRestoresTheStaffAndNewAsksFirst) {
   EXPECT_EQ(program::log().windowTitle, "Velanti");
 
   writeWholeNote(128, 62);
+  appState.setInstrument(0);
   program::log().answers = {Answer::No};
   choosePath(folder + "/song.mid");
   program::command(CMD_MENU_OPEN);
   EXPECT_EQ(program::log().questions.size(), 1u);
   EXPECT_EQ(staff(), written);
   EXPECT_EQ(program::log().windowTitle, "Velanti - song.mid");
+  EXPECT_EQ(appState.instrumentIndex, 2);  // the sound it was saved with
+  EXPECT_EQ(program::log().midi.back(), 0x10C0u);
   // Opening is not undone note by note.
   program::command(CMD_UNDO);
   EXPECT_EQ(staff(), written);

@@ -333,6 +333,19 @@ PartReading readPart(const XmlElement& element) {
   return part;
 }
 
+// The elements the reader looks at; a score's others (beams, stems, words,
+// layout...) are never kept.
+bool readElement(const std::string& name) {
+  static const char* const NAMES[] = {
+      "part-list", "score-part", "midi-instrument", "midi-program", "part", "measure", "attributes",
+      "divisions", "clef", "sign", "note", "chord", "grace", "cue", "rest", "pitch", "step", "alter",
+      "octave", "duration", "tie", "backup", "forward",
+  };
+  for (const char* n : NAMES)
+    if (name == n) return true;
+  return false;
+}
+
 StaffFileReading refused(std::string problem) {
   StaffFileReading result;
   result.problem = std::move(problem);
@@ -342,7 +355,7 @@ StaffFileReading refused(std::string problem) {
 }  // namespace
 
 StaffFileReading readMusicXml(const std::string& bytes) {
-  const XmlReading xml = parseXml(bytes);
+  const XmlReading xml = parseXml(bytes, readElement);
   if (!xml.root) return refused("MusicXMLファイルが壊れています（" + xml.problem + "）。");
   if (xml.root->name == "score-timewise") return refused("timewise形式のMusicXMLファイルは開けません。");
   if (xml.root->name != "score-partwise") return refused("MusicXMLファイルではありません。");

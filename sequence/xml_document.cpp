@@ -34,18 +34,26 @@ void appendUtf8(std::string& out, unsigned long code) {
 // stack rather than the machine's.
 class Parser {
  public:
-  explicit Parser(const std::string& text) : s(text) {}
+  Parser(const std::string& text, XmlKeep keep) : s(text), keep(keep) {}
 
   XmlReading run() {
     XmlReading result;
     if (s.compare(0, 3, "\xEF\xBB\xBF") == 0) at = 3;
-    std::vector<XmlElement*> open;
+    // The open elements, by name; those not kept have no element.
+    struct Open {
+      std::string name;
+      XmlElement* element;
+    };
+    std::vector<Open> open;
     while (at < s.size()) {
       if (s[at] != '<') {
         const size_t next = s.find('<', at);
         const size_t end = next == std::string::npos ? s.size() : next;
-        if (!open.empty()) decodeInto(open.back()->text, at, end);
-        else if (!blank(at, end)) return fail("text outside the document's element");
+        if (!open.empty()) {
+          if (open.back().element) decodeInto(open.back().element->text, at, end);
+        } else if (!blank(at, end)) {
+          return fail("text outside the document's element");
+        }
         at = end;
         continue;
       }
@@ -57,7 +65,7 @@ class Parser {
         const size_t begin = at + 9;
         if (!skipPast("]]>")) return fail("an unfinished CDATA section");
         if (open.empty()) return fail("CDATA outside the document's element");
-        open.back()->text.append(s, begin, at - 3 - begin);
+        if (open.back().element) open.back().element->text.append(s, begin, at - 3 - begin);
       } else if (startsWith("<!")) {
         if (!open.empty() || root) return fail("a declaration inside the document");
         if (!skipDeclaration()) return fail("an unfinished document type");
@@ -67,7 +75,7 @@ class Parser {
         skipSpaces();
         if (at >= s.size() || s[at] != '>') return fail("a damaged end tag");
         ++at;
-        if (open.empty() || open.back()->name != name) return fail("an end tag that closes nothing open");
+        if (open.empty() || open.back().name != name) return fail("an end tag that closes nothing open");
         open.pop_back();
         if (open.empty()) done = true;
       } else {
@@ -75,17 +83,20 @@ class Parser {
         auto element = std::make_unique<XmlElement>();
         bool empty = false;
         if (!readStartTag(*element, empty)) return fail("a damaged start tag");
-        if (++elements > XML_ELEMENT_LIMIT) return fail("too many elements");
-        XmlElement* made = element.get();
+        // Kept when its parent was and the reader wants it; the document's
+        // element always is.
+        const bool kept = open.empty() || (open.back().element && (!keep || keep(element->name)));
+        XmlElement* made = kept ? element.get() : nullptr;
+        if (kept && ++elements > XML_ELEMENT_LIMIT) return fail("too many elements");
         if (open.empty()) {
           if (root) return fail("a second document element");
           root = std::move(element);
-        } else {
-          open.back()->children.push_back(std::move(element));
+        } else if (kept) {
+          open.back().element->children.push_back(std::move(element));
         }
         if (!empty) {
           if (open.size() >= size_t(XML_DEPTH_LIMIT)) return fail("elements nested too deeply");
-          open.push_back(made);
+          open.push_back({made ? made->name : element->name, made});
         } else if (open.empty()) {
           done = true;
         }
@@ -99,6 +110,7 @@ class Parser {
 
  private:
   const std::string& s;
+  XmlKeep keep;
   size_t at = 0;
   size_t elements = 0;
   bool done = false;
@@ -240,7 +252,7 @@ std::string XmlElement::attribute(const char* attributeName) const {
   return {};
 }
 
-XmlReading parseXml(const std::string& text) { return Parser(text).run(); }
+XmlReading parseXml(const std::string& text, XmlKeep keep) { return Parser(text, keep).run(); }
 
 bool looksLikeXml(const std::string& bytes) {
   size_t i = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;

@@ -21,14 +21,20 @@ struct XmlElement {
 };
 
 constexpr int XML_DEPTH_LIMIT = 64;
-constexpr size_t XML_ELEMENT_LIMIT = 2000000;
+// Elements kept, at most.
+constexpr size_t XML_ELEMENT_LIMIT = 500000;
 
 struct XmlReading {
   std::unique_ptr<XmlElement> root;  // null when the text is not well formed
   std::string problem;
 };
 
-XmlReading parseXml(const std::string& text);
+// Which elements the reader wants: the others are checked but not kept, nor
+// anything inside them, so that a large document costs little memory. Null
+// keeps everything.
+using XmlKeep = bool (*)(const std::string& name);
+
+XmlReading parseXml(const std::string& text, XmlKeep keep = nullptr);
 
 // Whether the bytes begin as an XML document does (after an optional
 // byte-order mark and blanks).

@@ -9,6 +9,7 @@
 #include "platform/platform.h"
 #include "sequence/midi_file.h"
 #include "sequence/musicxml_file.h"
+#include "sequence/xml_document.h"
 #include "sequence/zip_container.h"
 
 namespace {
@@ -118,4 +119,19 @@ TEST(HostileFiles, FilesBuiltToExhaustAReaderAreRefusedQuickly) {
   std::string unpacked;
   EXPECT_FALSE(platform::inflateRaw(bomb, size_t(1) << 20, unpacked));
   EXPECT_LE(unpacked.size(), size_t(1) << 20);
+}
+
+// Only the elements the reader looks at are kept, and only so many of them:
+// a document of many notes is refused, one of as many stems costs nothing.
+TEST(HostileFiles, ManyElementsAreRefusedOnlyWhenTheReaderKeepsThem) {
+  const auto score = [](const char* element) {
+    return "<score-partwise><part id=\"P1\"><measure>" + repeated(element, XML_ELEMENT_LIMIT + 10) +
+           "</measure></part></score-partwise>";
+  };
+  const StaffFileReading notes = readStaffFile(score("<note/>"));
+  EXPECT_FALSE(notes.ok);
+  EXPECT_NE(notes.problem.find("too many elements"), std::string::npos);
+  const StaffFileReading stems = readStaffFile(score("<stem/>"));
+  EXPECT_TRUE(stems.ok) << stems.problem;
+  EXPECT_TRUE(stems.content.notes.empty());
 }

@@ -16,6 +16,14 @@ struct NoteEvent {
   bool operator==(const NoteEvent&) const = default;
 };
 
+// The accidental bits a note is written with. Any of bits 0 to 4 makes an
+// accidental; with both of these set, the sharp wins.
+constexpr uint8_t SHARP_ACCIDENTAL = 0x01;
+constexpr uint8_t FLAT_ACCIDENTAL = 0x02;
+
+// The MIDI note a written note sounds.
+uint8_t soundingPitch(const NoteEvent& note);
+
 enum NoteArea : int32_t { User = 0, Question = 1 };
 
 constexpr int NOTE_CAPACITY = 64;

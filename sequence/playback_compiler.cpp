@@ -11,20 +11,11 @@ constexpr uint8_t NOTE_ON = 0x90;
 constexpr uint8_t NOTE_OFF = 0x80;
 constexpr uint8_t VELOCITY = 127;
 constexpr uint8_t ACCIDENTAL_BITS = 0x1F;
-constexpr uint8_t SHARP_BIT = 0x01;
-constexpr uint8_t FLAT_BIT = 0x02;
 
 struct TimedMessage {
   uint16_t time;
   uint32_t message;
 };
-
-uint8_t soundingNote(const NoteEvent& note) {
-  if ((note.accidentals & ACCIDENTAL_BITS) == 0) return note.pitch;
-  if (note.accidentals & SHARP_BIT) return uint8_t(note.pitch + 1);
-  if (note.accidentals & FLAT_BIT) return uint8_t(note.pitch - 1);
-  return note.pitch;
-}
 
 // Stable, so that notes at equal times keep their slot order.
 void sortByTime(TimedMessage* items, int n) {
@@ -35,6 +26,14 @@ void sortByTime(TimedMessage* items, int n) {
 
 }  // namespace
 
+// Files and playback agree on what a note sounds.
+uint8_t soundingPitch(const NoteEvent& note) {
+  if ((note.accidentals & ACCIDENTAL_BITS) == 0) return note.pitch;
+  if (note.accidentals & SHARP_ACCIDENTAL) return uint8_t(note.pitch + 1);
+  if (note.accidentals & FLAT_ACCIDENTAL) return uint8_t(note.pitch - 1);
+  return note.pitch;
+}
+
 bool NoteSequence::compile(int32_t area) {
   const bool user = area == User;
   const int n = user ? userCount_ : questionCount;
@@ -44,7 +43,7 @@ bool NoteSequence::compile(int32_t area) {
   std::array<TimedMessage, NOTE_CAPACITY> ons{};
   std::array<TimedMessage, NOTE_CAPACITY> offs{};
   for (int i = 0; i < n; ++i) {
-    const uint8_t p = soundingNote(notes[i]);
+    const uint8_t p = soundingPitch(notes[i]);
     ons[size_t(i)] = {notes[i].time, packMessage(NOTE_ON, p, VELOCITY)};
     offs[size_t(i)] = {uint16_t(notes[i].time + notes[i].length), packMessage(NOTE_OFF, p, VELOCITY)};
   }

@@ -13,7 +13,6 @@ namespace {
 
 constexpr int QUARTER_UNITS = 16;
 constexpr double EXACT = 1e-6;
-constexpr uint8_t ACCIDENTAL_BITS = 0x1F;
 
 bool isWhole(double value) { return std::fabs(value - std::round(value)) < EXACT; }
 
@@ -54,13 +53,6 @@ uint8_t fittedLength(uint8_t length, int start) {
 std::string countText(size_t n) { return std::to_string(n); }
 
 }  // namespace
-
-uint8_t soundingPitch(const NoteEvent& note) {
-  if ((note.accidentals & ACCIDENTAL_BITS) == 0) return note.pitch;
-  if (note.accidentals & SHARP_ACCIDENTAL) return uint8_t(note.pitch + 1);
-  if (note.accidentals & FLAT_ACCIDENTAL) return uint8_t(note.pitch - 1);
-  return note.pitch;
-}
 
 void spellSounding(int sounding, uint8_t& pitch, uint8_t& accidentals) {
   sounding = std::clamp(sounding, 0, 127);

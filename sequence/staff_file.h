@@ -41,11 +41,6 @@ struct StaffFileReading {
 // The lowest and highest written notes the staff's rows hold (C3 and C6).
 constexpr uint8_t LOWEST_STAFF_NOTE = 48;
 constexpr uint8_t HIGHEST_STAFF_NOTE = 84;
-constexpr uint8_t SHARP_ACCIDENTAL = 0x01;
-constexpr uint8_t FLAT_ACCIDENTAL = 0x02;
-
-// The note a written note sounds, as playback gives it.
-uint8_t soundingPitch(const NoteEvent& note);
 // A sounding note written the way the keyboard writes it: a white key as it
 // is, a black key as the white key below it raised a semitone.
 void spellSounding(int sounding, uint8_t& pitch, uint8_t& accidentals);

@@ -155,8 +155,8 @@ void MainWindowWidget::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void MainWindowWidget::closeEvent(QCloseEvent* event) {
-  // The window manager's close takes the exit path: settings saved, code 0.
-  // The exit command's path: unsaved notes are asked about first.
+  // The window manager's close takes the exit command's path: unsaved notes
+  // of an open file asked about, settings saved, code 0.
   event->ignore();
   windowProc(WM_CLOSE, 0, 0);
 }

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QLineEdit>
 
 #include "shell/program_objects.h"
 #include "tests/widget/shell_fixture.h"
@@ -29,12 +30,16 @@ class StaffFilesTest : public QObject {
     QTest::mouseClick(mainWindow(), Qt::LeftButton, {}, QPoint(p.x + 2, p.y));
   }
   // Answers the next file dialog with `path`, noting the filters it offered.
+  // The name is typed into the dialog's field: selectFile() leaves the field
+  // alone once it has the focus, which it may have by then.
   void answerFileDialog(const QString& path, QStringList* filters = nullptr) {
     whenModalShown([path, filters](QWidget* shown) {
       auto* dialog = qobject_cast<QFileDialog*>(shown);
       QVERIFY(dialog);
       if (filters) *filters = dialog->nameFilters();
-      dialog->selectFile(path);
+      auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+      QVERIFY(name);
+      name->setText(path);
       QMetaObject::invokeMethod(dialog, "accept");
     });
   }

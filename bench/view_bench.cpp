@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "base/window_events.h"
+#include "platform/qt/opaque_image.h"
 #include "shell/main_window.h"
 #include "shell/program_objects.h"
 
@@ -92,6 +93,19 @@ void BM_ResetKeyboardWithNames(benchmark::State& state) {
   mainView.setNoteNames(NoNames);
 }
 BENCHMARK(BM_ResetKeyboardWithNames)->Arg(0)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// Making the back buffer opaque on its way to the window, for the whole
+// client area (a full repaint) and for a key's strip (a key press).
+void BM_ShowBackBufferOpaque(benchmark::State& state) {
+  const Image backBuffer(780, 456, rgb(255, 255, 255));
+  const QRect area(0, 0, int(state.range(0)), int(state.range(1)));
+  QImage shown;
+  for (auto _ : state) {
+    platform::copyOpaque(backBuffer, area, shown);
+    benchmark::DoNotOptimize(shown.constBits());
+  }
+}
+BENCHMARK(BM_ShowBackBufferOpaque)->Args({780, 456})->Args({14, 96})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

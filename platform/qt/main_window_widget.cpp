@@ -11,6 +11,7 @@
 
 #include "base/window_events.h"
 #include "platform/platform.h"
+#include "platform/qt/opaque_image.h"
 #include "platform/shell_entry.h"
 
 namespace platform {
@@ -213,12 +214,13 @@ void invalidate(const Rect& rect) {
 
 void paintFromBuffer(void* paintContext, const Image& source, const Rect& rect) {
   if (source.empty() || !paintContext) return;
-  // Wraps the back buffer's pixels without copying them.
-  const QImage view(reinterpret_cast<const uchar*>(source.pixels.data()), source.width, source.height,
-                    source.width * 4, QImage::Format_RGB32);
-  auto* painter = static_cast<QPainter*>(paintContext);
-  const QRect r(rect.left, rect.top, rect.width(), rect.height());
-  painter->drawImage(r, view, r);
+  // Only the area being painted is copied, into an image kept from paint to
+  // paint, so that a small update costs little.
+  static QImage shownArea;
+  const QRect r = QRect(rect.left, rect.top, rect.width(), rect.height()) & QRect(0, 0, source.width, source.height);
+  if (r.isEmpty()) return;
+  copyOpaque(source, r, shownArea);
+  static_cast<QPainter*>(paintContext)->drawImage(r.topLeft(), shownArea);
 }
 
 }  // namespace platform

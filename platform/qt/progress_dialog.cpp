@@ -10,6 +10,7 @@
 
 #include "platform/platform.h"
 #include "platform/qt/main_window_widget.h"
+#include "platform/qt/opaque_image.h"
 
 namespace platform {
 
@@ -17,11 +18,7 @@ namespace {
 
 constexpr int PANELS_PER_ROW = 2;
 
-QPixmap pixmapOf(const Image& image) {
-  const QImage view(reinterpret_cast<const uchar*>(image.pixels.data()), image.width, image.height,
-                    image.width * int(sizeof(Pixel)), QImage::Format_RGB32);
-  return QPixmap::fromImage(view.copy());
-}
+QPixmap pixmapOf(const Image& image) { return QPixmap::fromImage(opaqueImage(image)); }
 
 QWidget* panelWidget(const ProgressPanel& panel, QWidget* parent) {
   auto* box = new QGroupBox(QString::fromStdString(panel.title), parent);

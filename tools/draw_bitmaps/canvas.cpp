@@ -114,11 +114,22 @@ bool saveMono(const QImage& image, const QString& path) {
 }
 
 bool saveSixteenColours(const QImage& image, const QString& path) {
+  // A picture with a see-through ground keeps it as one more palette entry;
+  // the others are stored exactly as before.
+  const bool seeThrough = image.hasAlphaChannel();
+  QList<QRgb> palette = STANDARD_PALETTE;
+  const qsizetype clear = palette.size();
+  if (seeThrough) palette.append(qRgba(0, 0, 0, 0));
   QImage indexed(image.size(), QImage::Format_Indexed8);
-  indexed.setColorTable(STANDARD_PALETTE);
+  indexed.setColorTable(palette);
   for (int y = 0; y < image.height(); ++y)
     for (int x = 0; x < image.width(); ++x) {
-      const qsizetype index = STANDARD_PALETTE.indexOf(image.pixel(x, y) | 0xFF000000);
+      const QRgb p = image.pixel(x, y);
+      qsizetype index = -1;
+      if (!seeThrough || qAlpha(p) == 255)
+        index = STANDARD_PALETTE.indexOf(p | 0xFF000000);
+      else if (qAlpha(p) == 0)
+        index = clear;
       if (index < 0) {
         std::fprintf(stderr, "draw_bitmaps: %s has a colour outside the 16-colour palette at (%d, %d)\n",
                      path.toLocal8Bit().constData(), x, y);

@@ -84,4 +84,14 @@ QImage drawIcon(int size) {
 
 QImage drawIcon() { return drawIcon(DESIGN_SIZE); }
 
+QImage drawDesktopIcon(int size) {
+  // Silver is drawn nowhere but on the ground round the keys' rounded ends:
+  // left out, the panel's own colour shows there, dark or light.
+  QImage icon = drawIcon(size).convertToFormat(QImage::Format_ARGB32);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x)
+      if ((icon.pixel(x, y) | 0xFF000000) == SILVER) icon.setPixel(x, y, qRgba(0, 0, 0, 0));
+  return icon;
+}
+
 }  // namespace art

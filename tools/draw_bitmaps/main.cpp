@@ -25,6 +25,7 @@ struct Resource {
 // the software centre.
 constexpr int DESKTOP_ICON_SIZES[] = {16, 24, 32, 48, 64, 128, 256};
 constexpr const char* DESKTOP_ICON_NAME = "org.velanti.Velanti";
+constexpr int WINDOW_ICON_SIZE = 32;
 
 bool write(const Resource& resource, const QDir& folder) {
   const QImage image = resource.draw();
@@ -78,8 +79,10 @@ int main(int argc, char** argv) {
   for (const Resource& resource : resources) allWritten = write(resource, folder) && allWritten;
   for (int size : DESKTOP_ICON_SIZES) {
     const QByteArray name = QStringLiteral("icons/hicolor/%1x%1/apps/%2").arg(size).arg(DESKTOP_ICON_NAME).toLatin1();
-    allWritten = write({name.constData(), Storage::SixteenColours, [size] { return art::drawIcon(size); }}, folder) &&
-                 allWritten;
+    // The 32 px one is the window's icon, byte for byte, as the desktop
+    // shows it in the window's title and task bar too.
+    const auto draw = [size] { return size == WINDOW_ICON_SIZE ? art::drawIcon() : art::drawDesktopIcon(size); };
+    allWritten = write({name.constData(), Storage::SixteenColours, draw}, folder) && allWritten;
   }
   return allWritten ? 0 : 1;
 }

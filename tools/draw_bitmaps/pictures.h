@@ -21,7 +21,8 @@ QImage drawVolumeKnob();   // IDB_KNOB
 QImage drawFont();         // IDB_DISP_TABLE
 QImage drawToolbar();      // IDB_TOOLBAR
 QImage drawIcon();         // IDI_KEYBOARD, 32 x 32
-QImage drawIcon(int size); // the same picture drawn at size x size, for the desktop
+QImage drawIcon(int size); // the same picture drawn at size x size
+QImage drawDesktopIcon(int size);  // drawIcon(size) with a see-through ground, for the desktop
 QImage drawKeyNames();     // IDB_KEY_NAMES
 
 // The 12 x 9 note heads, shared by the note glyphs and the toolbar.

@@ -17,6 +17,14 @@ namespace {
 constexpr int EXIT_BAD_COMMAND_LINE = 2;
 constexpr int EXIT_BAD_SETTINGS_FOLDER = 1;
 
+// After the usage asked for, not after the usage that follows a mistake.
+constexpr char LICENCE_NOTICE[] =
+    "\nVelanti is free software: you can redistribute it and/or modify it under the\n"
+    "terms of the GNU General Public License as published by the Free Software\n"
+    "Foundation, version 3 or (at your option) any later version. It comes with\n"
+    "NO WARRANTY, to the extent permitted by law. The licence is the file COPYING\n"
+    "of its sources, and /usr/share/common-licenses/GPL-3 on Debian.\n";
+
 // The options QGuiApplication and QApplication take out of the command line
 // themselves. They are known here so that they are not refused, and hidden,
 // since they are Qt's to document.
@@ -108,7 +116,7 @@ std::optional<int> readCommandLine(int argc, char** argv) {
     return EXIT_BAD_COMMAND_LINE;
   }
   if (parser.isSet(help)) {
-    print(stdout, usage(parser));
+    print(stdout, usage(parser) + QString::fromLatin1(LICENCE_NOTICE));
     return EXIT_SUCCESS;
   }
   if (parser.isSet(version)) {

@@ -48,7 +48,7 @@ wayland_screenshot() {
 }
 
 mkdir "$WORKDIR/shots" "$WORKDIR/wayland"
-(cd "$WORKDIR/wayland" && env -u DISPLAY XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY=wayland-velanti \
+(cd "$WORKDIR/wayland" && exec env -u DISPLAY XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY=wayland-velanti \
   QT_QPA_PLATFORM=wayland "$VELANTI" >"$WORKDIR/wayland.out" 2>"$WORKDIR/wayland.err") &
 APP_PID=$!
 # Painted once the status line shows, wherever the compositor placed the window.
@@ -64,9 +64,12 @@ sleep 0.5  # the first frames are in; the view is still as it started
 wayland_screenshot "$SHOTS/wayland-output.png"
 corner=$(status_corner "$SHOTS/wayland-output.png")
 [ -n "$corner" ] || fail "the status line under Wayland went blank (see wayland-output.png)"
+# It ends on SIGTERM as under X11, through its Exit path.
 kill "$APP_PID"
-wait "$APP_PID" 2>/dev/null || true
+code=0
+wait "$APP_PID" || code=$?
 APP_PID=""
+[ "$code" = 0 ] || fail "under Wayland the program ended with $code on SIGTERM: $(cat "$WORKDIR/wayland.err")"
 
 # The same start under Xvfb, the pointer away from the window.
 start_x

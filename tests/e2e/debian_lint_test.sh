@@ -46,9 +46,11 @@ grep -q -F -- " -- $maintainer  " <<<"$changelog" || fail "the changelog is not 
 # control fields or in any file of the package.
 dpkg-deb -f "$deb" Homepage | grep -q . && fail "the package names a homepage: $(dpkg-deb -f "$deb" Homepage)"
 [[ "$maintainer" == *'@'*.invalid'>' ]] || fail "the default maintainer names a real address: $maintainer"
-# The program's own strings count too: its help page is inside it.
+# The program's own strings count too: its help page is inside it. The
+# addresses of standards it follows are no contact: MusicXML's document type
+# names its DTD at musicxml.org, as every MusicXML file does.
 owned_nowhere=$( (dpkg-deb -I "$deb"; find "$tree" -type f ! -name '*.gz' ! -name '*.png' -exec strings -n 6 {} +
-  zcat "$tree"/usr/share/man/man6/*.gz) | grep -o -E '[a-z0-9.-]+\.(org|com|net)\b' | grep -v -x -E '(www\.)?(debian|gnu|freedesktop)\.org' | sort -u || true)
+  zcat "$tree"/usr/share/man/man6/*.gz) | grep -o -E '[a-z0-9.-]+\.(org|com|net)\b' | grep -v -x -E '(www\.)?(debian|gnu|freedesktop|musicxml)\.org' | sort -u || true)
 [ -z "$owned_nowhere" ] || fail "the package names addresses the project does not own: $owned_nowhere"
 grep -q -x 'Recommends: qt6-wayland' <(dpkg-deb -f "$deb" Recommends | sed 's/^/Recommends: /') ||
   fail "the package does not recommend qt6-wayland"

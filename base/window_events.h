@@ -66,6 +66,11 @@ enum Command : int32_t {
   CMD_MENU_OPEN = 40019,
   CMD_MENU_SAVE = 40020,
   CMD_MENU_SAVE_AS = 40021,
+  // The staff: treble clef, bass clef or the grand staff; the range of notes.
+  CMD_MENU_CLEF_TREBLE = 40030,
+  CMD_MENU_CLEF_BASS = 40031,
+  CMD_MENU_CLEF_GRAND = 40032,
+  CMD_MENU_RANGE = 40033,
 };
 
 constexpr int IDOK = 1;

@@ -94,6 +94,28 @@ bool AppState::setInstrument(int32_t value) {
 
 void AppState::setHighScore(int32_t value) { highScore = value; }
 
+bool AppState::setPracticeSpan(const NoteSpan& span) {
+  if (!span.isSet()) {
+    if (span != NoteSpan{}) return false;
+    practiceSpan = span;
+    return true;
+  }
+  const int32_t lowest = lowestWritableIndex(clef), highest = highestWritableIndex(clef);
+  if (span.lowest < lowest || span.highest > highest) return false;
+  practiceSpan = span;
+  return true;
+}
+
+bool AppState::setClef(int32_t value) {
+  if (!isClef(value) || value == clef || phase != Ready) return false;
+  clef = value;
+  if (!setPracticeSpan(practiceSpan)) practiceSpan = {};
+  notes.clear();
+  view.placeRecordCursor(0, 0);
+  view.clefChanged();
+  return true;
+}
+
 void AppState::applyGameJudgement(int32_t judgement) {
   switch (judgement) {
     case Rest:

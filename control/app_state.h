@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "base/clef.h"
 #include "base/modes.h"
 
 class MainView;
@@ -37,12 +38,24 @@ class AppState {
   // Learning aid chosen from the menu: after a wrong hearing answer, the
   // staff shows the question's notes until the next question starts.
   bool showAnswer = false;
+  // The staff the notes are read from, chosen from the menu.
+  int32_t clef = TrebleClef;
+  // The learning aid that narrows the exercises' notes; unset by default.
+  NoteSpan practiceSpan;
 
   bool setMode(int32_t target);
   bool setNoteLength(int32_t value);
   bool setHearingLevel(int32_t value);
   bool setInstrument(int32_t value);
   void setHighScore(int32_t value);
+  // A Clef; refused while something plays or a set or game runs, and for
+  // anything that is not a clef. The staff starts empty in the new clef:
+  // the rows that meant one pitch mean another there.
+  bool setClef(int32_t value);
+  // A span of at least two white keys within the clef's staves, or an unset
+  // span; anything else is refused. A clef whose staves cannot write the span
+  // takes it away.
+  bool setPracticeSpan(const NoteSpan& span);
 
   // Transport: Play, Stop, Check and the TIMER_MAIN tick.
   void play();

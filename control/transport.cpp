@@ -38,7 +38,7 @@ void AppState::play() {
       notes.clear();
       view.answerShown = false;  // a new question takes the last one's answer away
       view.redrawStaff();
-      notes.generateQuestion(hearingLevel);
+      notes.generateQuestion(hearingLevel, clef, practiceSpan);
       if (notes.compile(Question)) {
         sound.startSequence(notes.compiledList());
         if (phase == Ready) {
@@ -51,7 +51,7 @@ void AppState::play() {
       break;
     case Game:
       notes.clear();
-      notes.generateGameStream();
+      notes.generateGameStream(clef, practiceSpan);
       view.redrawStaff();
       counter = 0;
       score = 0;
@@ -72,7 +72,7 @@ void AppState::stop() {
     // The dialog takes the pointer's release, so a key still held would sound
     // on behind it until the dialog closes.
     sound.keyUp();
-    recordGame(score, gameStageReached(counter, score));
+    recordGame(score, gameStageReached(counter, score), clef);
     // The dialog takes the keyboard, and its releases would never reach the keys.
     sound.releaseAllKeys();
     runGameScoreDialog(score, highScore);
@@ -112,7 +112,7 @@ void AppState::onTimer() {
       return;
     }
     if (action.newIntervalMs != 0) platform::armTimer(action.newIntervalMs);
-    if (action.newStream) notes.generateGameStream();
+    if (action.newStream) notes.generateGameStream(clef, practiceSpan);
     notes.advanceScroll();
     view.redrawStaff();
     missed = 0;

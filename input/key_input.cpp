@@ -43,7 +43,8 @@ KeyInput::KeyInput(AppState& program, NoteSequence& notes, MidiOut& sound, MainV
     : program(program), notes(notes), sound(sound), view(view), keysBase(C4) {}
 
 void KeyInput::recordKey(uint8_t note) {
-  const NoteEvent written{uint16_t(view.recordCursor), uint8_t(program.noteLength), note, 0};
+  const NoteEvent written{uint16_t(view.recordCursor), uint8_t(program.noteLength), note, 0,
+                          staffForKey(program.clef, note)};
   if (notes.addNote(written)) view.placeRecordCursor(view.recordCursor, program.noteLength);
   view.redrawStaff();
 }
@@ -54,7 +55,9 @@ void KeyInput::judgeGameKey(uint8_t note) {
   if (judgement == Hit || judgement == Miss) view.drawStatusLine();
 }
 
-bool KeyInput::refusedByMode(uint8_t note) const { return program.mode == Record && !recordModeAnswers(note); }
+bool KeyInput::refusedByMode(uint8_t note) const {
+  return program.mode == Record && !recordModeAnswers(note, program.clef);
+}
 
 bool KeyInput::press(uint8_t source, uint8_t note, uint8_t velocity) {
   if (refusedByMode(note)) return false;

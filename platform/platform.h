@@ -33,6 +33,10 @@ void registerShell(const ShellEntry& entry);
 void armTimer(uint32_t intervalMs);
 void disarmTimer();
 
+// Gives the main window's client area a new fixed size (the grand staff's
+// taller view); the toolbar stays over its top.
+void setClientSize(int width, int height);
+
 // Marks a rectangle of the client area for repainting from the back buffer.
 void invalidate(const Rect& rect);
 
@@ -83,6 +87,17 @@ struct ProgressPanel {
   std::string summary;
 };
 void showProgressDialog(const std::vector<ProgressPanel>& panels, const std::string& emptyText);
+
+// The range of notes to practise: a modal dialog owned by the main window
+// that offers the note names given, lowest first, for the span's lowest and
+// highest note, starting at the positions given. The answer says whether the
+// learner set a span (lowest below highest), took the span away, or cancelled.
+enum class SpanAnswer { Cancelled, Set, Cleared };
+struct SpanChoice {
+  SpanAnswer answer = SpanAnswer::Cancelled;
+  int lowest = 0, highest = 0;  // positions in the names
+};
+SpanChoice askNoteSpan(const std::vector<std::string>& noteNames, int lowest, int highest);
 
 // The program's own help page, at its contents.
 void showHelp();

@@ -90,34 +90,90 @@ int32_t wideWhiteKeyStep(int32_t r) {
   return -3;
 }
 
-void NoteSequence::generateQuestion(int32_t level) {
-  if (level < 1 || level > 5) return;
+namespace {
+
+// The white keys a question walks over and where its start is moved to.
+struct QuestionWalk {
+  int32_t lowest = LOWEST_INDEX, highest = HIGHEST_INDEX;
+  int32_t startShift = 0;  // white keys added to the level's start, which then stays within the walk
+  int32_t semitoneShift = 0;
+  uint8_t staff = UpperStaff;
+  bool splitAcrossStaves = false;  // on the grand staff by the keys' rule
+};
+
+int32_t keptWithin(int32_t index, const QuestionWalk& walk) {
+  return index < walk.lowest ? walk.lowest : index > walk.highest ? walk.highest : index;
+}
+
+// The treble questions are the walk over B3..C5 unmoved. A level-1 walk can
+// climb at most four white keys from C4, so its upper bound never refuses a
+// treble step.
+int32_t walkQuestion(std::array<NoteEvent, NOTE_CAPACITY>& out, int32_t level, const QuestionWalk& walk) {
   const LevelRule& rule = LEVEL_RULES[level - 1];
+  auto store = [&](int32_t i, int32_t index) {
+    NoteEvent note = questionNote(i, index);
+    note.pitch = uint8_t(note.pitch + walk.semitoneShift);
+    note.staff = walk.splitAcrossStaves ? grandStaffFor(note.pitch) : walk.staff;
+    out[size_t(i)] = note;
+  };
   if (level == 1) {
     // The candidate lives across draws: a middle draw keeps it, so a refused
     // step down from B3 stays refused until a step up comes.
-    int32_t index = C4_WHITE_INDEX;
-    int32_t candidate = C4_WHITE_INDEX;
+    int32_t index = keptWithin(C4_WHITE_INDEX + walk.startShift, walk);
+    int32_t candidate = index;
     for (int32_t i = 0; i < rule.length; ++i) {
-      questionNotes[size_t(i)] = questionNote(i, index);
+      store(i, index);
       do {
         const int32_t r = drawRandom();
         if (r >= 16384) candidate = index + 1;
         else if (r < 10922) candidate = index - 1;
-      } while (candidate < LOWEST_INDEX);
+      } while (candidate < walk.lowest || candidate > walk.highest);
       index = candidate;
     }
   } else {
-    int32_t index = rule.startIndex(drawRandom());
+    int32_t index = keptWithin(rule.startIndex(drawRandom()) + walk.startShift, walk);
     for (int32_t i = 0; i < rule.length; ++i) {
-      questionNotes[size_t(i)] = questionNote(i, index);
+      store(i, index);
       int32_t candidate = 0;
       do candidate = index + rule.step(drawRandom());
-      while (candidate < LOWEST_INDEX || candidate > HIGHEST_INDEX);
+      while (candidate < walk.lowest || candidate > walk.highest);
       index = candidate;
     }
   }
-  questionCount = rule.length;
+  return rule.length;
+}
+
+QuestionWalk bassWalk() {
+  return {LOWEST_INDEX, HIGHEST_INDEX, 0, -BASS_SHIFT_SEMITONES, UpperStaff, false};
+}
+
+QuestionWalk walkFor(int32_t clef, const NoteSpan& span) {
+  if (span.isSet()) {
+    // The learner's span holds the notes wherever the level would start them.
+    const int32_t shift = clef == BassClef ? -BASS_SHIFT_WHITE_KEYS : 0;
+    return {span.lowest, span.highest, shift, 0, UpperStaff, clef == GrandStaff};
+  }
+  switch (clef) {
+    case BassClef: return bassWalk();
+    case GrandStaff:
+      // One draw chooses the staff; the question then is that clef's own.
+      if (drawRandom() >= 16384) {
+        QuestionWalk walk = bassWalk();
+        walk.staff = LowerStaff;
+        return walk;
+      }
+      return {};
+    default: return {};
+  }
+}
+
+}  // namespace
+
+void NoteSequence::generateQuestion(int32_t level) { generateQuestion(level, TrebleClef); }
+
+void NoteSequence::generateQuestion(int32_t level, int32_t clef, const NoteSpan& span) {
+  if (level < 1 || level > 5) return;
+  questionCount = walkQuestion(questionNotes, level, walkFor(clef, span));
 }
 
 bool NoteSequence::checkAnswer() const {
@@ -127,6 +183,8 @@ bool NoteSequence::checkAnswer() const {
     const NoteEvent& question = questionNotes[size_t(i)];
     if (answer.pitch != question.pitch || answer.time != question.time || answer.accidentals != question.accidentals)
       return false;
+    // On the grand staff the answer stands on the question's staff.
+    if (answer.staff != question.staff) return false;
   }
   return true;
 }

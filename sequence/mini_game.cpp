@@ -56,14 +56,58 @@ bool gameDialogProc(int32_t score, int32_t& highScore, platform::DialogHandle di
 
 }  // namespace
 
-void NoteSequence::generateGameStream() {
+namespace {
+
+// The white keys the stream walks over and where it starts, by index into
+// WHITE_KEY_NOTES; on the grand staff its notes stand on both staves.
+struct StreamWalk {
+  int32_t lowest = LOWEST_INDEX, highest = HIGHEST_INDEX;
+  int32_t startShift = 0;
+  bool grandStaff = false;
+};
+
+// The bass staff's stream stands on the treble stream's rows: D2 under the
+// first ledger line up to F3 on the fourth line, as B3 up to D5 in the
+// treble clef, so that the same picture is read in the other clef.
+constexpr int32_t SAME_ROWS_ON_BASS_STAFF = -12;
+// The grand staff's stream walks from B2 to D5, as far below middle C as the
+// treble stream reaches above it, so that both staves have their share; it
+// starts between F3 and F4.
+constexpr int32_t GRAND_LOWEST_INDEX = 6;
+constexpr int32_t GRAND_START_SHIFT = -4;
+
+StreamWalk streamWalkFor(int32_t clef, const NoteSpan& span) {
+  if (span.isSet()) {
+    const int32_t shift = clef == BassClef ? SAME_ROWS_ON_BASS_STAFF : clef == GrandStaff ? GRAND_START_SHIFT : 0;
+    return {span.lowest, span.highest, shift, clef == GrandStaff};
+  }
+  switch (clef) {
+    case BassClef:
+      return {LOWEST_INDEX + SAME_ROWS_ON_BASS_STAFF, HIGHEST_INDEX + SAME_ROWS_ON_BASS_STAFF,
+              SAME_ROWS_ON_BASS_STAFF, false};
+    case GrandStaff: return {GRAND_LOWEST_INDEX, HIGHEST_INDEX, GRAND_START_SHIFT, true};
+    default: return {};
+  }
+}
+
+}  // namespace
+
+void NoteSequence::generateGameStream() { generateGameStream(TrebleClef); }
+
+void NoteSequence::generateGameStream(int32_t clef, const NoteSpan& span) {
+  const StreamWalk walk = streamWalkFor(clef, span);
   for (int slot = 0; slot < STREAM_FIRST_NOTE; ++slot) userNotes[size_t(slot)] = streamSlot(slot, 0);
-  int32_t index = C4_WHITE_INDEX + drawRandom() / 4096;
+  int32_t index = C4_WHITE_INDEX + drawRandom() / 4096 + walk.startShift;
+  if (index < walk.lowest) index = walk.lowest;
+  if (index > walk.highest) index = walk.highest;
   for (int slot = STREAM_FIRST_NOTE; slot < STREAM_END; ++slot) {
-    userNotes[size_t(slot)] = streamSlot(slot, WHITE_KEY_NOTES[size_t(index)]);
+    const uint8_t pitch = WHITE_KEY_NOTES[size_t(index)];
+    NoteEvent note = streamSlot(slot, pitch);
+    if (walk.grandStaff) note.staff = grandStaffFor(pitch);
+    userNotes[size_t(slot)] = note;
     int32_t candidate = 0;
     do candidate = index + wideWhiteKeyStep(drawRandom());
-    while (candidate < LOWEST_INDEX || candidate > HIGHEST_INDEX);
+    while (candidate < walk.lowest || candidate > walk.highest);
     index = candidate;
   }
   for (int slot = STREAM_END; slot < NOTE_CAPACITY; ++slot) userNotes[size_t(slot)] = streamSlot(slot, 0);

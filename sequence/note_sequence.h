@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+#include "base/clef.h"
 #include "base/midi_event.h"
 #include "base/modes.h"
 
@@ -13,6 +14,7 @@ struct NoteEvent {
   uint8_t length = 0;       // 64, 32 or 16
   uint8_t pitch = 0;        // MIDI note, 0 = rest
   uint8_t accidentals = 0;  // bit 0 up a semitone, bit 1 down
+  uint8_t staff = 0;        // a StaffOfNote: on the grand staff, the staff it stands on
   bool operator==(const NoteEvent&) const = default;
 };
 
@@ -80,13 +82,19 @@ class NoteSequence {
   int32_t eventCount() const;
   const MidiEvent* compiledList() const { return hasCompiled ? compiledEvents.data() : nullptr; }
 
-  // Hearing exercise.
+  // Hearing exercise. The clef moves the questions onto its staff: an octave
+  // down on the bass staff, on the grand staff wholly on one staff chosen at
+  // random; a span that is set keeps every note within it.
   void generateQuestion(int32_t level);
+  void generateQuestion(int32_t level, int32_t clef, const NoteSpan& span = {});
   bool checkAnswer() const;
   int32_t questionLength() const;
 
-  // Mini-game.
+  // Mini-game. The bass staff's stream stands on the treble stream's rows,
+  // twelve white keys lower; the grand staff's walks across both staves; a
+  // span that is set keeps every note within it.
   void generateGameStream();
+  void generateGameStream(int32_t clef, const NoteSpan& span = {});
 
  private:
   ModeAndLevel program;

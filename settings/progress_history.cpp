@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cstdio>
 #include <algorithm>
+#include <iterator>
 
 #include "settings/file_access.h"
 #include "settings/settings_folder.h"
@@ -16,6 +17,8 @@ namespace {
 
 constexpr std::string_view HEARING_WORD = "hearing";
 constexpr std::string_view GAME_WORD = "game";
+// The clef= field's words, by Clef value; the treble clef is never written.
+constexpr std::string_view CLEF_WORDS[] = {"treble", "bass", "grand"};
 constexpr int32_t HIGHEST_LEVEL = 5;
 constexpr int32_t HIGHEST_HEARING_SCORE = 100;
 constexpr int32_t HIGHEST_STAGE = 3;
@@ -69,6 +72,16 @@ bool fieldValue(const std::vector<std::string_view>& fields, std::string_view ke
   return found;
 }
 
+// The clef a line's clef= field names; the treble clef when it names none
+// this program knows.
+int32_t clefField(const std::vector<std::string_view>& fields) {
+  int32_t clef = 0;
+  for (size_t i = 2; i < fields.size(); ++i)
+    for (int32_t c = 0; c < int32_t(std::size(CLEF_WORDS)); ++c)
+      if (fields[i].substr(0, 5) == "clef=" && fields[i].substr(5) == CLEF_WORDS[c]) clef = c;
+  return clef;
+}
+
 // Whether the file holds bytes and its last one does not end a line, as after
 // a write cut short: the next line must not be glued onto it.
 bool endsInsideALine(int fd) {
@@ -117,6 +130,8 @@ std::string formatProgressLine(const ProgressEntry& entry) {
     line += " hearing level=" + std::to_string(entry.level) + " score=" + std::to_string(entry.score);
   } else {
     line += " game score=" + std::to_string(entry.score) + " stage=" + std::to_string(entry.stage);
+    if (entry.clef > 0 && entry.clef < int32_t(std::size(CLEF_WORDS)))
+      line += " clef=" + std::string(CLEF_WORDS[entry.clef]);
   }
   return line;
 }
@@ -137,6 +152,7 @@ bool parseProgressLine(std::string_view line, ProgressEntry& entry) {
     read.kind = ProgressKind::Game;
     if (!fieldValue(fields, "score", read.score) || !fieldValue(fields, "stage", read.stage)) return false;
     if (read.score < 0 || read.stage < 1 || read.stage > HIGHEST_STAGE) return false;
+    read.clef = clefField(fields);
   } else {
     return false;
   }
@@ -204,6 +220,6 @@ void recordHearingSet(int32_t level, int32_t score) {
   record({localTimestamp(std::time(nullptr)), ProgressKind::Hearing, level, score, 0});
 }
 
-void recordGame(int32_t score, int32_t stage) {
-  record({localTimestamp(std::time(nullptr)), ProgressKind::Game, 0, score, stage});
+void recordGame(int32_t score, int32_t stage, int32_t clef) {
+  record({localTimestamp(std::time(nullptr)), ProgressKind::Game, 0, score, stage, clef});
 }

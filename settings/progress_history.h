@@ -17,6 +17,7 @@ struct ProgressEntry {
   int32_t level = 0;  // hearing level 1..5; 0 for a game
   int32_t score = 0;
   int32_t stage = 0;  // the game's stage reached, 1..3; 0 for a hearing set
+  int32_t clef = 0;   // the Clef a game was played in
   bool operator==(const ProgressEntry&) const = default;
 };
 
@@ -27,7 +28,8 @@ std::string localTimestamp(std::time_t moment);
 
 // One line of the file, without its line end:
 //   <when> hearing level=<1..5> score=<0..100>
-//   <when> game score=<n> stage=<1..3>
+//   <when> game score=<n> stage=<1..3>[ clef=bass|grand]
+// (a game in the treble clef names no clef, as before clefs could be chosen)
 // Later versions may add key=value fields; a reader skips those it does not
 // know, and skips whole lines of kinds it does not know.
 std::string formatProgressLine(const ProgressEntry& entry);
@@ -45,4 +47,4 @@ constexpr size_t PROGRESS_READ_LIMIT = size_t(1) << 20;
 
 // The program's records of a finished set and a finished game, dated now.
 void recordHearingSet(int32_t level, int32_t score);
-void recordGame(int32_t score, int32_t stage);
+void recordGame(int32_t score, int32_t stage, int32_t clef = 0);

@@ -9,6 +9,8 @@
 #include <new>
 #include <string_view>
 
+#include "base/clef.h"
+#include "base/key_notes.h"
 #include "base/note_names.h"
 #include "platform/platform.h"
 #include "settings/file_access.h"
@@ -21,7 +23,10 @@ constexpr std::string_view HISCORE_KEY = "HISCORE=";
 constexpr std::string_view NAMES_KEY = "NAMES=";
 constexpr std::string_view ANSWER_KEY = "ANSWER=";
 constexpr std::string_view FOLDER_KEY = "FOLDER=";
-constexpr std::string_view KEYS[] = {VOLUME_KEY, HISCORE_KEY, NAMES_KEY, ANSWER_KEY, FOLDER_KEY};
+constexpr std::string_view CLEF_KEY = "CLEF=";
+constexpr std::string_view RANGE_KEY = "RANGE=";
+constexpr uint32_t RANGE_NOTE_FACTOR = 100;
+constexpr std::string_view KEYS[] = {VOLUME_KEY, HISCORE_KEY, NAMES_KEY, ANSWER_KEY, FOLDER_KEY, CLEF_KEY, RANGE_KEY};
 constexpr const char* LINE_END = "\r\n";
 constexpr char CR = '\r';
 constexpr int32_t VOLUME_WHEN_MISSING = 50;
@@ -38,6 +43,13 @@ void appendDigits(std::string& text, int32_t value) {
 
 bool keyAt(const char* data, size_t size, size_t offset, std::string_view key) {
   return size - offset >= key.size() && std::memcmp(data + offset, key.data(), key.size()) == 0;
+}
+
+// The white key of a MIDI note, -1 for any other note.
+int32_t whiteIndexOf(uint32_t note) {
+  for (size_t i = 0; i < WHITE_KEY_NOTES.size(); ++i)
+    if (WHITE_KEY_NOTES[i] == note) return int32_t(i);
+  return -1;
 }
 
 // Every byte up to the next CR counts as a digit, whatever it is; the sum
@@ -105,6 +117,17 @@ std::string composeSettings(int32_t volume, int32_t highScore, const LearningAid
     text += fileFolder;
     text += LINE_END;
   }
+  if (aids.clef != TrebleClef) {
+    text += CLEF_KEY;
+    appendDigits(text, aids.clef);
+    text += LINE_END;
+  }
+  if (aids.span.isSet()) {
+    text += RANGE_KEY;
+    appendDigits(text, int32_t(WHITE_KEY_NOTES[size_t(aids.span.lowest)] * RANGE_NOTE_FACTOR +
+                               WHITE_KEY_NOTES[size_t(aids.span.highest)]));
+    text += LINE_END;
+  }
   return text;
 }
 
@@ -130,6 +153,15 @@ void applySettings(const char* data, size_t size, const KeptValues& values) {
       const size_t begin = offset;
       while (offset < size && data[offset] != CR) ++offset;
       if (values.setFileFolder) values.setFileFolder(std::string(data + begin, offset - begin));
+    } else if (keyAt(data, size, offset, CLEF_KEY)) {
+      offset += CLEF_KEY.size();
+      const uint32_t value = readNumber(data, size, offset);
+      if (values.setClef && value <= uint32_t(GrandStaff)) values.setClef(int32_t(value));
+    } else if (keyAt(data, size, offset, RANGE_KEY)) {
+      offset += RANGE_KEY.size();
+      const uint32_t value = readNumber(data, size, offset);
+      const NoteSpan span{whiteIndexOf(value / RANGE_NOTE_FACTOR), whiteIndexOf(value % RANGE_NOTE_FACTOR)};
+      if (values.setPracticeSpan && span.lowest >= 0 && span.isSet()) values.setPracticeSpan(span);
     } else {
       return;
     }
@@ -161,7 +193,9 @@ bool SettingsFile::save() { return save(platform::messageBox); }
 bool SettingsFile::save(FailureReport report) {
   std::string text;
   try {
-    text = composeSettings(values.volume(), values.highScore(), {values.noteNames(), values.showAnswer()},
+    text = composeSettings(values.volume(), values.highScore(),
+                           {values.noteNames(), values.showAnswer(), values.clef ? values.clef() : TrebleClef,
+                            values.practiceSpan ? values.practiceSpan() : NoteSpan{}},
                            values.fileFolder ? values.fileFolder() : std::string());
   } catch (const std::bad_alloc&) {
     report(MEMORY_ERROR, ERROR_CAPTION);

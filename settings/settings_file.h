@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "base/clef.h"
+
 // The values the file keeps, where the program holds them: filled in by the
 // object above. A volume or a note-name style out of range is refused by its
 // setter, which is how a damaged file leaves the value as it was.
@@ -20,6 +22,12 @@ struct KeptValues {
   // The folder the staff's file dialogs last used; may be left null.
   std::string (*fileFolder)() = nullptr;
   void (*setFileFolder)(const std::string& folder) = nullptr;
+  // The clef and the range aid's span; null: the file keeps none. The
+  // setters refuse what the program cannot show.
+  int32_t (*clef)() = nullptr;
+  void (*setClef)(int32_t clef) = nullptr;
+  NoteSpan (*practiceSpan)() = nullptr;
+  void (*setPracticeSpan)(const NoteSpan& span) = nullptr;
 };
 
 class SettingsFile {
@@ -49,13 +57,17 @@ constexpr const char* SETTINGS_TEMP_NAME = "vk.ini.tmp";
 constexpr size_t SETTINGS_READ_LIMIT = 65535;
 
 // The learning aids chosen from the menu, kept after HISCORE as NAMES= and
-// ANSWER=, each written only when it differs from its default: with the aids
-// untouched the file is the two lines VOLUME and HISCORE byte for byte, and
-// a program that knows only those two stops at the first extra key, after
-// both.
+// ANSWER=, and after the folder's FOLDER= as CLEF= and RANGE= (the span's
+// lowest MIDI note times 100 plus its highest), each written only when it
+// differs from its default: with
+// the aids untouched the file is the two lines VOLUME and HISCORE byte for
+// byte, and a program that knows only those two stops at the first extra
+// key, after both.
 struct LearningAidChoices {
   int32_t noteNames = 0;  // a NoteNames value
   bool showAnswer = false;
+  int32_t clef = 0;       // a Clef value
+  NoteSpan span;
 };
 
 // The file's text for a volume and a high score, and the parse of a file's

@@ -13,6 +13,8 @@ namespace {
 
 constexpr int32_t HEARING_TOP_SCORE = 100;
 constexpr int32_t HEARING_LEVELS = 5;
+constexpr int32_t CLEF_COUNT = GrandStaff + 1;
+const char* const GAME_PANEL_TITLES[CLEF_COUNT] = {"ミニゲーム", "ミニゲーム　ヘ音記号", "ミニゲーム　大譜表"};
 
 int32_t noteNamesOf(int commandId) {
   switch (commandId) {
@@ -21,6 +23,17 @@ int32_t noteNamesOf(int commandId) {
     default: return NoNames;
   }
 }
+
+int32_t clefOf(int commandId) {
+  switch (commandId) {
+    case CMD_MENU_CLEF_BASS: return BassClef;
+    case CMD_MENU_CLEF_GRAND: return GrandStaff;
+    default: return TrebleClef;
+  }
+}
+
+// A clef is changed only while nothing plays and no set or game runs.
+bool clefMayChange() { return appState.phase == Ready && midiOut.activity() == Idle; }
 
 bool questionWaitsForAnswer() {
   return appState.mode == Hearing && appState.phase == Input && midiOut.activity() == Idle;
@@ -49,6 +62,30 @@ platform::ProgressPanel panel(std::string title, const Series& series, int32_t t
   return {std::move(title), drawProgressChart(series.scores, topScore), figures(series, unit)};
 }
 
+// The white keys the clef's staves write, named as the letter names with
+// their octave (C4 is middle C).
+std::vector<std::string> whiteKeyNames(int32_t lowest, int32_t highest) {
+  static const char* const LETTERS[7] = {"C", "D", "E", "F", "G", "A", "B"};
+  std::vector<std::string> names;
+  for (int32_t index = lowest; index <= highest; ++index)
+    names.push_back(LETTERS[index % 7] + std::to_string(2 + index / 7));
+  return names;
+}
+
+void choosePracticeSpan() {
+  const int32_t lowest = lowestWritableIndex(appState.clef);
+  const int32_t highest = highestWritableIndex(appState.clef);
+  const NoteSpan current = appState.practiceSpan;
+  // Unset, the dialog offers the whole of the clef's staves.
+  const NoteSpan shown = current.isSet() ? current : NoteSpan{lowest, highest};
+  const platform::SpanChoice choice =
+      platform::askNoteSpan(whiteKeyNames(lowest, highest), shown.lowest - lowest, shown.highest - lowest);
+  if (choice.answer == platform::SpanAnswer::Set)
+    appState.setPracticeSpan({lowest + choice.lowest, lowest + choice.highest});
+  else if (choice.answer == platform::SpanAnswer::Cleared)
+    appState.setPracticeSpan({});
+}
+
 void showProgressReport() {
   platform::showProgressDialog(progressPanels(readProgress()), NO_PROGRESS_TEXT);
 }
@@ -65,6 +102,10 @@ platform::MenuItemState menuItemState(int commandId) {
     case CMD_MENU_OPEN:
     case CMD_MENU_SAVE:
     case CMD_MENU_SAVE_AS: return {staffFilesWork(), false};
+    case CMD_MENU_CLEF_TREBLE:
+    case CMD_MENU_CLEF_BASS:
+    case CMD_MENU_CLEF_GRAND: return {clefMayChange(), appState.clef == clefOf(commandId)};
+    case CMD_MENU_RANGE: return {clefMayChange(), appState.practiceSpan.isSet()};
     default: return {};
   }
 }
@@ -81,6 +122,17 @@ bool runMenuCommand(int32_t commandId) {
       if (!appState.showAnswer && mainView.answerShown) mainView.showAnswer(false);
       return true;
     case CMD_MENU_HEAR_AGAIN: appState.replayQuestion(); return true;
+    case CMD_MENU_CLEF_TREBLE:
+    case CMD_MENU_CLEF_BASS:
+    case CMD_MENU_CLEF_GRAND:
+      if (clefMayChange()) {
+        midiOut.releaseAllKeys();
+        appState.setClef(clefOf(commandId));
+      }
+      return true;
+    case CMD_MENU_RANGE:
+      if (clefMayChange()) choosePracticeSpan();
+      return true;
     case CMD_MENU_HISTORY: showProgressReport(); return true;
     case CMD_MENU_OPEN:
     case CMD_MENU_SAVE:
@@ -98,11 +150,13 @@ bool runMenuCommand(int32_t commandId) {
 
 std::vector<platform::ProgressPanel> progressPanels(const std::vector<ProgressEntry>& entries) {
   Series levels[HEARING_LEVELS];
-  Series game;
+  // The games of each clef apart: their notes are not the same to read.
+  Series games[CLEF_COUNT];
   for (const ProgressEntry& entry : entries) {
     if (entry.kind == ProgressKind::Hearing) {
       levels[entry.level - 1].scores.push_back(entry.score);
     } else {
+      Series& game = games[isClef(entry.clef) ? entry.clef : TrebleClef];
       game.scores.push_back(entry.score);
       game.lastStage = entry.stage;
     }
@@ -113,9 +167,11 @@ std::vector<platform::ProgressPanel> progressPanels(const std::vector<ProgressEn
     if (!series.scores.empty())
       panels.push_back(panel("ヒアリング　レベル" + std::to_string(level), series, HEARING_TOP_SCORE, "点"));
   }
-  if (!game.scores.empty()) {
+  for (int32_t clef = TrebleClef; clef < CLEF_COUNT; ++clef) {
+    const Series& game = games[clef];
+    if (game.scores.empty()) continue;
     const int32_t best = *std::max_element(game.scores.begin(), game.scores.end());
-    panels.push_back(panel("ミニゲーム", game, chartTopFor(best), "点"));
+    panels.push_back(panel(GAME_PANEL_TITLES[clef], game, chartTopFor(best), "点"));
   }
   return panels;
 }

@@ -46,6 +46,10 @@ constexpr KeptValues KEPT_VALUES = {
     [](bool shown) { appState.showAnswer = shown; },
     [] { return staffDocument.lastFolder; },
     [](const std::string& folder) { staffDocument.lastFolder = folder; },
+    [] { return appState.clef; },
+    [](int32_t clef) { appState.setClef(clef); },
+    [] { return appState.practiceSpan; },
+    [](const NoteSpan& span) { appState.setPracticeSpan(span); },
 };
 
 constexpr KeyLights KEY_LIGHTS = {
@@ -68,6 +72,7 @@ constexpr ShownState SHOWN_STATE = {
     [] { return appState.score; },
     [](int32_t index) { appState.setInstrument(index); },
     [](int32_t level) { appState.setHearingLevel(level); },
+    [] { return appState.clef; },
 };
 
 constexpr PointerKeys POINTER_KEYS = {

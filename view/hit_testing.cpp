@@ -8,8 +8,6 @@
 
 namespace {
 
-// The snap rows run from C6 (white-key index 28) down to C3 (index 7).
-constexpr int TOP_ROW_INDEX = 28;
 constexpr int WHITE_KEYS_PER_OCTAVE = 7;
 constexpr int SEMITONES_PER_OCTAVE = 12;
 constexpr int LAST_CHROMATIC_INDEX = 60;
@@ -19,27 +17,18 @@ constexpr int LAST_CHROMATIC_INDEX = 60;
 constexpr std::array<int, 12> BLACK_ROW_ZONE_ENDS = {14, 27, 34, 47, 60, 74, 87, 94, 107, 114, 127, 140};
 
 // Record mode writes what it sounds, so only keys with a snap row answer.
-bool recordWhiteKeyAnswers(int index) { return index >= 7 && index <= TOP_ROW_INDEX; }
-bool recordBlackRowAnswers(int p, int index) { return !isBlackKey(p) && index >= 12 && index <= 48; }
+bool recordTakes(int32_t clef, uint8_t note) {
+  return !isBlackKey(note) && note >= lowestWritablePitch(clef) && note <= highestWritablePitch(clef);
+}
 
 }  // namespace
 
-StaffHit snapToStaff(const ViewLayout& l, int32_t noteLength, int x, int y) {
+StaffHit snapToStaff(const ViewLayout& l, int32_t noteLength, int x, int y, int32_t clef) {
   StaffHit result;
-  const int top = l.staffTop + l.lineSpacing;
-  const int step = l.lineSpacing / 2;
-  const int quarter = l.lineSpacing / 4;
-  const int bottom = l.staffTop + int(11.5 * l.lineSpacing);
-
-  int snappedY = top + step * ((y - top + quarter) / step);
-  if (snappedY > bottom)
-    snappedY = bottom;
-  else if (snappedY < top)
-    snappedY = top;
-  result.y = snappedY;
-
-  const int k = (snappedY - top) / step;
-  result.note.pitch = WHITE_KEY_NOTES[size_t(TOP_ROW_INDEX - k)];
+  const SnappedRow row = snapStaffRow(l, clef, y);
+  result.y = row.y;
+  result.note.pitch = row.pitch;
+  result.note.staff = row.staff;
   result.note.accidentals = 0;
   // The eraser works on the quarter grid.
   const int length = noteLength == Eraser ? int(Quarter) : int(noteLength);
@@ -59,21 +48,13 @@ StaffHit snapToStaff(const ViewLayout& l, int32_t noteLength, int x, int y) {
   return result;
 }
 
-Point notePosition(const ViewLayout& l, const NoteEvent& note) {
-  size_t i = note.pitch >= 60 ? 14 : note.pitch >= 48 ? 7 : 0;
-  // A pitch between white keys takes the row of the white key above it.
-  while (i + 1 < WHITE_KEY_NOTES.size() && WHITE_KEY_NOTES[i] < note.pitch) ++i;
-  return {l.timeOriginX + note.time * l.pixelsPerUnit,
-          l.staffTop + l.lineSpacing + ((TOP_ROW_INDEX - int(i)) * l.lineSpacing) / 2};
+Point notePosition(const ViewLayout& l, const NoteEvent& note, int32_t clef) {
+  return {l.timeOriginX + note.time * l.pixelsPerUnit, pitchRowY(l, clef, note.pitch, note.staff)};
 }
 
-bool recordModeAnswers(uint8_t note) {
-  for (size_t index = 0; index < WHITE_KEY_NOTES.size(); ++index)
-    if (WHITE_KEY_NOTES[index] == note) return recordWhiteKeyAnswers(int(index));
-  return false;
-}
+bool recordModeAnswers(uint8_t note, int32_t clef) { return recordTakes(clef, note); }
 
-uint8_t hitKeyboard(const ViewLayout& l, int32_t mode, int x, int y) {
+uint8_t hitKeyboard(const ViewLayout& l, int32_t mode, int x, int y, int32_t clef) {
   const int octaveWidth = WHITE_KEYS_PER_OCTAVE * l.whiteKeyWidth;
   const int octave = (x - l.keyboardLeft) / octaveWidth;
   const int fromOctave = x - l.keyboardLeft - octave * octaveWidth;
@@ -83,7 +64,7 @@ uint8_t hitKeyboard(const ViewLayout& l, int32_t mode, int x, int y) {
       if (fromOctave >= (p + 1) * l.whiteKeyWidth) continue;
       const int index = octave * WHITE_KEYS_PER_OCTAVE + p;
       if (index < 0 || index >= int(WHITE_KEY_NOTES.size())) return 0;
-      if (mode == Record && !recordWhiteKeyAnswers(index)) return 0;
+      if (mode == Record && !recordTakes(clef, WHITE_KEY_NOTES[size_t(index)])) return 0;
       return WHITE_KEY_NOTES[size_t(index)];
     }
     return 0;
@@ -95,7 +76,7 @@ uint8_t hitKeyboard(const ViewLayout& l, int32_t mode, int x, int y) {
     // The last C has no black key beside it: its C sharp zone is still C7.
     if (index > LAST_CHROMATIC_INDEX) index = LAST_CHROMATIC_INDEX;
     if (index < 0) return 0;
-    if (mode == Record && !recordBlackRowAnswers(p, index)) return 0;
+    if (mode == Record && !recordTakes(clef, CHROMATIC_NOTES[size_t(index)])) return 0;
     return CHROMATIC_NOTES[size_t(index)];
   }
   return 0;

@@ -5,13 +5,13 @@
 #include "platform/platform.h"
 #include "sound/midi_out.h"
 
-void ViewLayout::assign() {
+void ViewLayout::assign(int lowerStaffOffset) {
   staffLeft = 20;
   staffRight = staffLeft + 720;
   timeOriginX = staffLeft + 60;
   pixelsPerUnit = 2;
   staffTop = 78;
-  staffBottom = staffTop + 130;
+  staffBottom = staffTop + 130 + lowerStaffOffset;
   lineSpacing = 10;
   statusLeft = 20;
   statusRight = statusLeft + 720;
@@ -56,11 +56,22 @@ MainView::~MainView() {
 }
 
 void MainView::layout() {
-  layout_.assign();
+  layout_.assign(lowerStaffOffset(clef()));
   ghostShown = false;
   // The window has a fixed size: later sizing events keep what is drawn.
   if (made) return;
 
+  makeBackBuffer();
+  noteSprites = platform::loadBitmap("IDB_NOTE");
+  made = true;
+  // A grand staff chosen in the settings file makes the window taller from the start.
+  if (layout_.bufferHeight != standardLayout().bufferHeight)
+    platform::setClientSize(layout_.bufferWidth, layout_.bufferHeight);
+  // The first paint shows the whole buffer, not only the steps' rectangles.
+  invalidate(0, 0, layout_.bufferWidth, layout_.bufferHeight);
+}
+
+void MainView::makeBackBuffer() {
   const ViewLayout& l = layout_;
   backBuffer = Image(l.bufferWidth, l.bufferHeight, backgroundColour);
   drawStaffBackground();
@@ -68,11 +79,24 @@ void MainView::layout() {
   drawRoller(false, false);
   drawVolumeSlider(l.knobTopMax - sound.volume());
   drawReleasedKeyboard();
-  noteSprites = platform::loadBitmap("IDB_NOTE");
   restoreStrip = Image(20, l.staffBottom - l.staffTop);
-  made = true;
-  // The first paint shows the whole buffer, not only the steps' rectangles.
-  invalidate(0, 0, l.bufferWidth, l.bufferHeight);
+}
+
+void MainView::clefChanged() {
+  // Before the window's first layout there is nothing drawn yet: the layout
+  // will take the clef as it finds it.
+  if (!made) return;
+  answerShown = false;
+  const int staffHeight = layout_.staffBottom - layout_.staffTop;
+  layout_.assign(lowerStaffOffset(clef()));
+  if (layout_.staffBottom - layout_.staffTop != staffHeight) {
+    ghostShown = false;
+    dragState = None;
+    makeBackBuffer();
+    platform::setClientSize(layout_.bufferWidth, layout_.bufferHeight);
+    invalidate(0, 0, layout_.bufferWidth, layout_.bufferHeight);
+  }
+  redrawStaff();
 }
 
 void MainView::drawReleasedKeyboard() {

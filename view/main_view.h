@@ -4,9 +4,11 @@
 
 #include <cstdint>
 
+#include "base/clef.h"
 #include "base/raster.h"
 #include "sequence/note_sequence.h"
 #include "view/key_names.h"
+#include "view/staff_mapping.h"
 #include "view/view_layout.h"
 
 class MidiOut;
@@ -25,12 +27,15 @@ struct Point {
   bool operator==(const Point&) const = default;
 };
 
-// MIDI note under a keyboard point; 0 for no hit.
-uint8_t hitKeyboard(const ViewLayout& layout, int32_t mode, int x, int y);
+// MIDI note under a keyboard point; 0 for no hit. In Record mode only the
+// keys the clef's staves can write answer.
+uint8_t hitKeyboard(const ViewLayout& layout, int32_t mode, int x, int y, int32_t clef = TrebleClef);
 // Whether Record mode takes this key: a white key with a row on the staff.
-bool recordModeAnswers(uint8_t note);
-StaffHit snapToStaff(const ViewLayout& layout, int32_t noteLength, int x, int y);
-Point notePosition(const ViewLayout& layout, const NoteEvent& note);
+bool recordModeAnswers(uint8_t note, int32_t clef = TrebleClef);
+StaffHit snapToStaff(const ViewLayout& layout, int32_t noteLength, int x, int y, int32_t clef = TrebleClef);
+// The head of a note on the clef's staves: on the grand staff on the staff
+// the note stands on.
+Point notePosition(const ViewLayout& layout, const NoteEvent& note, int32_t clef = TrebleClef);
 
 constexpr Pixel BACKGROUND_COLOUR = rgb(127, 0, 0);
 // The question's notes shown beside a wrong answer.
@@ -47,6 +52,7 @@ struct ShownState {
   int32_t (*score)();
   void (*setInstrument)(int32_t index);
   void (*setHearingLevel)(int32_t level);
+  int32_t (*clef)();  // a Clef; without it the treble clef
 };
 
 // Where the keys the pointer plays go: the program's one path for key
@@ -95,8 +101,12 @@ class MainView {
   bool answerShown = false;
   Image answerSprites;  // the note glyphs in the answer's colour
 
-  // Layout, back buffer and paint.
+  // Layout, back buffer and paint. The grand staff needs a taller staff
+  // area: a change to or from it lays the view out again, everything under
+  // the staff moved down or back up, and the window takes the new size.
   void layout();
+  void clefChanged();
+  int32_t clef() const;
   void paint(void* paintContext, const Rect& invalid);
 
   // Staff.
@@ -104,6 +114,8 @@ class MainView {
   void drawStaffBackground();
   void drawNoteGlyph(int x, int y, uint8_t pitch, uint8_t length);
   void drawLedgerLines(int x, int y);
+  // Ledger lines of a staff `staffOffset` below the treble staff's place.
+  void drawLedgerLines(int x, int y, int staffOffset);
   void showGhostNote(int x, int y);
   void hideGhostNote();
   void placeRecordCursor(int32_t base, int32_t advance);
@@ -135,6 +147,13 @@ class MainView {
   // `pressedWhiteKey` (0..35, -1 for none) is drawn sunk.
   void drawKeyNames(const Rect& strip, int pressedWhiteKey);
   void drawAnswerNotes();
+  // The staff pictures with their clefs; on the grand staff the brace and the
+  // bar lines through both staves.
+  void drawStaffPictures();
+  // A note's glyph and ledger lines on the staff it stands on.
+  void drawNote(int x, int y, const NoteEvent& note, const Image& sprites);
+  // Makes the back buffer for the current layout and draws every part.
+  void makeBackBuffer();
 };
 
 Pixel statusColour(int32_t mode);

@@ -51,7 +51,7 @@ int knobPointerY(int y) { return int(int16_t(uint16_t(y))); }
 bool writesNotes(int32_t noteLength) { return noteLength == Whole || noteLength == Half || noteLength == Quarter; }
 
 void pressKey(MainView& view, int x, int y) {
-  const uint8_t note = hitKeyboard(view.layout_, view.program.mode(), x, y);
+  const uint8_t note = hitKeyboard(view.layout_, view.program.mode(), x, y, view.clef());
   if (note != 0 && view.pointerKeys.press && view.pointerKeys.press(note)) view.lastKey = note;
 }
 
@@ -61,7 +61,7 @@ void clickStaff(MainView& view, int x, int y) {
   const int32_t mode = view.program.mode();
   const int32_t noteLength = view.program.noteLength();
   if (mode == Game) return;
-  const StaffHit hit = snapToStaff(view.layout_, noteLength, x, y);
+  const StaffHit hit = snapToStaff(view.layout_, noteLength, x, y, view.clef());
   if (!hit.hit) return;
   if (!writesNotes(noteLength)) {
     if (view.notes.removeNote(hit.note)) view.redrawStaff();
@@ -121,7 +121,7 @@ void MainView::mouseMove(uint32_t flags, int x, int y) {
 
   if (inKeyboard(l, x, y)) {
     if (flags & MK_LBUTTON) {
-      const uint8_t note = hitKeyboard(l, program.mode(), x, y);
+      const uint8_t note = hitKeyboard(l, program.mode(), x, y, clef());
       if (note != 0 && note != lastKey) {
         if (pointerKeys.slide) pointerKeys.slide(note);
         lastKey = note;

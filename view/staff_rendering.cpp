@@ -45,10 +45,10 @@ int glyphCellX(uint8_t length) {
   return 2 * GLYPH_WIDTH;
 }
 
-void drawGlyph(Image& target, int x, int y, uint8_t pitch, uint8_t length, const Image& sprites) {
+void drawGlyph(Image& target, int x, int y, bool stemUp, uint8_t length, const Image& sprites) {
   const int cellX = glyphCellX(length);
   // The head's centre sits at row 31 of the cell; turned, the stem hangs down.
-  if (pitch <= HIGHEST_STEM_UP_PITCH)
+  if (stemUp)
     andBlock(target, x - 6, y - 31, GLYPH_WIDTH, GLYPH_HEIGHT, sprites, cellX, 0);
   else
     andBlockHalfTurn(target, x - 6, y - 4, GLYPH_WIDTH, GLYPH_HEIGHT, sprites, cellX, 0);
@@ -63,25 +63,60 @@ Image tinted(const Image& glyphs, Pixel colour) {
   return result;
 }
 
+// The staff picture's height as the staff area shows it; the grand staff's
+// bass staff is the same picture again, GRAND_STAFF_LOWER_OFFSET lower.
+constexpr int STAFF_PICTURE_HEIGHT = 130;
+// The staff picture's bar lines at its two ends, joined across the grand
+// staff, and the brace left of the first one.
+constexpr int BAR_LINE_LEFT = 9;
+constexpr int BAR_LINE_RIGHT = 710;
+constexpr int BRACE_WIDTH = 8;
+
+const char* clefBitmap(uint8_t staff, int32_t clef) {
+  return clef == BassClef || (clef == GrandStaff && staff == LowerStaff) ? "IDB_CLEF_F" : "IDB_CLEF_G";
+}
+
 }  // namespace
+
+int32_t MainView::clef() const { return program.clef ? program.clef() : TrebleClef; }
+
+void MainView::drawStaffPictures() {
+  const ViewLayout& l = layout_;
+  const int32_t shown = clef();
+  const int width = l.staffRight - l.staffLeft;
+  const Image& picture = platform::loadBitmap("IDB_STUFF");
+  for (const StaffPlace& place : staffPlaces(shown))
+    copyBlock(backBuffer, l.staffLeft, l.staffTop + place.yOffset, width, STAFF_PICTURE_HEIGHT, picture, 0, 0);
+  for (const StaffPlace& place : staffPlaces(shown))
+    andBlock(backBuffer, l.staffLeft + 10, l.staffTop + place.yOffset, CLEF_WIDTH, CLEF_HEIGHT,
+             platform::loadBitmap(clefBitmap(place.staff, shown)), 0, 0);
+  if (shown != GrandStaff) return;
+  // One system: the bar lines run through both staves, the brace holds them.
+  const int top = l.staffTop + 3 * l.lineSpacing;
+  const int bottom = l.staffTop + 7 * l.lineSpacing + GRAND_STAFF_LOWER_OFFSET;
+  for (const int column : {BAR_LINE_LEFT, BAR_LINE_RIGHT})
+    fillRect(backBuffer, {l.staffLeft + column, top, l.staffLeft + column + 1, bottom + 1}, rgb(0, 0, 0));
+  const Image& brace = platform::loadBitmap("IDB_BRACE");
+  andBlock(backBuffer, l.staffLeft + BAR_LINE_LEFT - 1 - BRACE_WIDTH, top, BRACE_WIDTH, bottom - top + 1, brace, 0, 0);
+}
 
 void MainView::drawStaffBackground() {
   const ViewLayout& l = layout_;
-  copyBlock(backBuffer, l.staffLeft, l.staffTop, l.staffRight - l.staffLeft, l.staffBottom - l.staffTop,
-            platform::loadBitmap("IDB_STUFF"), 0, 0);
-  andBlock(backBuffer, l.staffLeft + 10, l.staffTop, CLEF_WIDTH, CLEF_HEIGHT, platform::loadBitmap("IDB_CLEF_G"), 0, 0);
+  drawStaffPictures();
 
-  const int lineTop = l.staffTop + 3 * l.lineSpacing;
-  const Image& blueLine = platform::loadBitmap("IDB_BLUELINE");
   const int32_t mode = program.mode();
   const int32_t noteLength = program.noteLength();
   const GuideLines guides = guideLinesFor(mode, noteLength, l.pixelsPerUnit, notes);
-  for (int k = 0; k < guides.count; ++k)
-    copyBlock(backBuffer, l.timeOriginX + k * guides.spacing, lineTop, 1, GUIDE_LINE_HEIGHT, blueLine, 0, 0);
+  const Image& blueLine = platform::loadBitmap("IDB_BLUELINE");
+  for (const StaffPlace& place : staffPlaces(clef())) {
+    const int lineTop = l.staffTop + 3 * l.lineSpacing + place.yOffset;
+    for (int k = 0; k < guides.count; ++k)
+      copyBlock(backBuffer, l.timeOriginX + k * guides.spacing, lineTop, 1, GUIDE_LINE_HEIGHT, blueLine, 0, 0);
 
-  if (mode == Record && noteLength != Eraser && recordCursor != STAFF_TIME_UNITS)
-    copyBlock(backBuffer, l.timeOriginX + recordCursor * l.pixelsPerUnit, lineTop, 1, GUIDE_LINE_HEIGHT,
-              platform::loadBitmap("IDB_REDLINE"), 0, 0);
+    if (mode == Record && noteLength != Eraser && recordCursor != STAFF_TIME_UNITS)
+      copyBlock(backBuffer, l.timeOriginX + recordCursor * l.pixelsPerUnit, lineTop, 1, GUIDE_LINE_HEIGHT,
+                platform::loadBitmap("IDB_REDLINE"), 0, 0);
+  }
 }
 
 void MainView::redrawStaff() {
@@ -92,25 +127,29 @@ void MainView::redrawStaff() {
   for (int i = 0; i < count; ++i) {
     NoteEvent note;
     if (!notes.noteForDisplay(i, note) || note.pitch == 0) continue;
-    const Point head = notePosition(layout_, note);
-    drawNoteGlyph(head.x, head.y, note.pitch, note.length);
-    drawLedgerLines(head.x, head.y);
+    const Point head = notePosition(layout_, note, clef());
+    drawNote(head.x, head.y, note, noteSprites);
   }
   if (answerShown && mode == Hearing) drawAnswerNotes();
   invalidate(layout_.staffLeft, layout_.staffTop, layout_.staffRight, layout_.staffBottom);
 }
 
 void MainView::drawNoteGlyph(int x, int y, uint8_t pitch, uint8_t length) {
-  drawGlyph(backBuffer, x, y, pitch, length, noteSprites);
+  drawGlyph(backBuffer, x, y, pitch <= HIGHEST_STEM_UP_PITCH, length, noteSprites);
+}
+
+void MainView::drawNote(int x, int y, const NoteEvent& note, const Image& sprites) {
+  const StaffPlace& place = staffPlace(clef(), note.staff);
+  drawGlyph(backBuffer, x, y, stemUp(place, note.pitch), note.length, sprites);
+  drawLedgerLines(x, y, place.yOffset);
 }
 
 void MainView::drawAnswerNotes() {
   if (answerSprites.empty()) answerSprites = tinted(noteSprites, ANSWER_COLOUR);
   for (int32_t i = 0; i < notes.questionCount; ++i) {
     const NoteEvent& note = notes.questionNotes[size_t(i)];
-    const Point head = notePosition(layout_, note);
-    drawGlyph(backBuffer, head.x + ANSWER_OFFSET, head.y, note.pitch, note.length, answerSprites);
-    drawLedgerLines(head.x + ANSWER_OFFSET, head.y);
+    const Point head = notePosition(layout_, note, clef());
+    drawNote(head.x + ANSWER_OFFSET, head.y, note, answerSprites);
   }
 }
 
@@ -119,21 +158,24 @@ void MainView::showAnswer(bool shown) {
   redrawStaff();
 }
 
-void MainView::drawLedgerLines(int x, int y) {
+void MainView::drawLedgerLines(int x, int y) { drawLedgerLines(x, y, 0); }
+
+void MainView::drawLedgerLines(int x, int y, int staffOffset) {
   const int spacing = layout_.lineSpacing;
-  const int above = layout_.staffTop + 2 * spacing;  // one spacing over the top line
-  const int below = layout_.staffTop + 8 * spacing;  // one spacing under the bottom line
+  const int staffTop = layout_.staffTop + staffOffset;
+  const int above = staffTop + 2 * spacing;  // one spacing over the top line
+  const int below = staffTop + 8 * spacing;  // one spacing under the bottom line
   auto ledger = [&](int row) { blackHorizontalLine(backBuffer, x - LEDGER_HALF_WIDTH, x + LEDGER_HALF_WIDTH, row); };
   if (y >= below) {
     for (int row = below; row <= y; row += spacing) ledger(row);
   } else if (y <= above) {
     ledger(above);
-    if (y <= layout_.staffTop + spacing) ledger(layout_.staffTop + spacing);
+    if (y <= staffTop + spacing) ledger(staffTop + spacing);
   }
 }
 
 void MainView::showGhostNote(int x, int y) {
-  const StaffHit snapped = snapToStaff(layout_, program.noteLength(), x, y);
+  const StaffHit snapped = snapToStaff(layout_, program.noteLength(), x, y, clef());
   if (!snapped.hit) {
     hideGhostNote();
     return;
@@ -143,8 +185,7 @@ void MainView::showGhostNote(int x, int y) {
   const ViewLayout& l = layout_;
   copyBlock(restoreStrip, 0, 0, 2 * GHOST_HALF_WIDTH, l.staffBottom - l.staffTop, backBuffer,
             snapped.x - GHOST_HALF_WIDTH, l.staffTop);
-  drawNoteGlyph(snapped.x, snapped.y, snapped.note.pitch, snapped.note.length);
-  drawLedgerLines(snapped.x, snapped.y);
+  drawNote(snapped.x, snapped.y, snapped.note, noteSprites);
   ghostX = snapped.x;
   ghostY = snapped.y;
   ghostShown = true;

@@ -13,13 +13,15 @@ struct ViewLayout {
   int sliderTop = 0, sliderHeight = 0, knobHeight = 0, knobTopMin = 0, knobTopMax = 0;
   int bufferWidth = 0, bufferHeight = 0;
 
-  // Assigns every metric in order, each derived one from those before it.
-  void assign();
+  // Assigns every metric in order, each derived one from those before it;
+  // a second staff under the first makes the staff area taller by
+  // `lowerStaffOffset`, and every part under it moves down as much.
+  void assign(int lowerStaffOffset = 0);
 };
 
 // The values the layout step assigns, for code that needs them as constants.
-inline ViewLayout standardLayout() {
+inline ViewLayout standardLayout(int lowerStaffOffset = 0) {
   ViewLayout layout;
-  layout.assign();
+  layout.assign(lowerStaffOffset);
   return layout;
 }

@@ -208,6 +208,10 @@ void disarmTimer() {
   if (theWindow) theWindow->disarmTimer();
 }
 
+void setClientSize(int width, int height) {
+  if (theWindow) theWindow->setFixedSize(width, height);
+}
+
 void invalidate(const Rect& rect) {
   if (theWindow) theWindow->update(QRect(rect.left, rect.top, rect.width(), rect.height()));
 }

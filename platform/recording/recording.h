@@ -36,6 +36,8 @@ struct Log {
   std::vector<int64_t> timer;
   bool timerArmed = false;
   uint32_t timerInterval = 0;
+  // The client sizes asked for, in order.
+  std::vector<std::pair<int, int>> clientSizes;
   // Invalidated rectangles and paints.
   std::vector<Rect> invalidated;
   std::vector<Rect> painted;
@@ -58,6 +60,14 @@ struct Log {
     std::string emptyText;
   };
   std::vector<ProgressDialogRecord> progressDialogs;
+  // The range dialog: what it was offered, and the answers it gives in turn
+  // (cancelled once they run out).
+  struct SpanDialogRecord {
+    std::vector<std::string> names;
+    int lowest, highest;
+  };
+  std::vector<SpanDialogRecord> spanDialogs;
+  std::deque<platform::SpanChoice> spanAnswers;
   int helpShown = 0;
   // Questions asked, and the answers they get, one per question (Cancel
   // when the script runs out).

@@ -30,6 +30,8 @@ void disarmTimer() {
   log().timerArmed = false;
 }
 
+void setClientSize(int width, int height) { log().clientSizes.emplace_back(width, height); }
+
 void invalidate(const Rect& rect) { log().invalidated.push_back(rect); }
 
 void paintFromBuffer(void*, const Image&, const Rect& rect) { log().painted.push_back(rect); }
@@ -78,6 +80,14 @@ void showPopupMenu(int clientX, int clientY, const MenuStateQuery& states) {
 
 void showProgressDialog(const std::vector<ProgressPanel>& panels, const std::string& emptyText) {
   log().progressDialogs.push_back({panels, emptyText});
+}
+
+SpanChoice askNoteSpan(const std::vector<std::string>& noteNames, int lowest, int highest) {
+  log().spanDialogs.push_back({noteNames, lowest, highest});
+  if (log().spanAnswers.empty()) return {};
+  const SpanChoice answer = log().spanAnswers.front();
+  log().spanAnswers.pop_front();
+  return answer;
 }
 
 void showHelp() { ++log().helpShown; }

@@ -54,7 +54,7 @@ class LearningAidsMenuTest : public QObject {
       auto* menu = static_cast<QMenu*>(popup);
       top = itemsOf(menu);
       for (const QAction* a : menu->actions())
-        if (a->menu()) names = itemsOf(a->menu());
+        if (a->menu() && a->text() == "音名") names = itemsOf(a->menu());
       popup->close();
     });
     QTest::mousePress(mainWindow(), Qt::RightButton, {}, QPoint(400, 300));
@@ -68,9 +68,10 @@ void LearningAidsMenuTest::theMenuOffersTheAidsInOrderGreyedByMode() {
   readMenu(top, names);
   const QList<ItemView> keyboardMode = {
       {"ヘルプ", true, false, false},        {"バージョン情報", true, false, false}, {"音名", true, false, false},
-      {"正解を表示", false, true, false},    {"もう一度聞く", false, false, false},  {"開く...", true, false, false},
-      {"保存...", true, false, false},       {"名前を付けて保存...", true, false, false},
-      {"成績の記録...", true, false, false}, {"MIDI機器を接続し直す", true, false, false},
+      {"正解を表示", false, true, false},    {"もう一度聞く", false, false, false},  {"譜表", true, false, false},
+      {"音域...", true, true, false},        {"開く...", true, false, false},        {"保存...", true, false, false},
+      {"名前を付けて保存...", true, false, false}, {"成績の記録...", true, false, false},
+      {"MIDI機器を接続し直す", true, false, false},
   };
   QCOMPARE(top, keyboardMode);
   const QList<ItemView> noNames = {
@@ -95,7 +96,7 @@ void LearningAidsMenuTest::choosingANameStyleChecksItAlone() {
   whenPopupShown([&](QWidget* popup) {
     auto* menu = static_cast<QMenu*>(popup);
     for (QAction* a : menu->actions())
-      if (a->menu()) menu->setActiveAction(a);
+      if (a->menu() && a->text() == "音名") menu->setActiveAction(a);
     whenPopupShown([](QWidget* submenu) {
       auto* names = static_cast<QMenu*>(submenu);
       QAction* solfege = names->actions().at(2);

@@ -4,6 +4,7 @@
 #include <QList>
 
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 
 namespace art {
@@ -141,5 +142,35 @@ bool saveSixteenColours(const QImage& image, const QString& path) {
 }
 
 bool saveRgb(const QImage& image, const QString& path) { return save(image.convertToFormat(QImage::Format_RGB32), path); }
+
+}  // namespace art
+
+namespace art {
+
+namespace {
+
+double catmullRom(double p0, double p1, double p2, double p3, double t) {
+  return 0.5 * (2 * p1 + (p2 - p0) * t + (2 * p0 - 5 * p1 + 4 * p2 - p3) * t * t +
+                (3 * p1 - p0 - 3 * p2 + p3) * t * t * t);
+}
+
+}  // namespace
+
+void drawPenStroke(QPainter& painter, const std::vector<PenPoint>& points) {
+  const int last = int(points.size()) - 1;
+  for (int i = 0; i < last; ++i) {
+    const PenPoint& p0 = points[size_t(std::max(i - 1, 0))];
+    const PenPoint& p1 = points[size_t(i)];
+    const PenPoint& p2 = points[size_t(i + 1)];
+    const PenPoint& p3 = points[size_t(std::min(i + 2, last))];
+    constexpr int STEPS = 200;
+    for (int s = 0; s <= STEPS; ++s) {
+      const double t = double(s) / STEPS;
+      const QPointF centre(catmullRom(p0.x, p1.x, p2.x, p3.x, t), catmullRom(p0.y, p1.y, p2.y, p3.y, t));
+      const double radius = p1.radius + (p2.radius - p1.radius) * t;
+      painter.drawEllipse(centre, radius, radius);
+    }
+  }
+}
 
 }  // namespace art

@@ -68,6 +68,13 @@ void paintMask(QImage& image, const Mask& mask, int x, int y, QRgb colour);
 // a pixel outside the mask within `thickness` (a disc; at 1 the 4-neighbours).
 void paintOutlined(QImage& image, const Mask& mask, int x, int y, QRgb body, QRgb outline, int thickness = 1);
 
+// A pen stroke of varying width through its points (a Catmull-Rom curve),
+// drawn as a run of discs: each point holds the pen's half-width there.
+struct PenPoint {
+  double x, y, radius;
+};
+void drawPenStroke(QPainter& painter, const std::vector<PenPoint>& points);
+
 // Writers. Two-colour pictures go out as 1-bit images (index 0 black, 1 white);
 // 16-colour pictures with the standard palette; the rest as plain RGB.
 bool saveMono(const QImage& image, const QString& path);

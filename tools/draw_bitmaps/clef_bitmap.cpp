@@ -12,10 +12,6 @@ namespace art {
 
 namespace {
 
-struct PenPoint {
-  double x, y, radius;
-};
-
 // The stroke's centre line with the pen's half-width at each point.
 const std::vector<PenPoint> STROKE = {
     {9.0, 79.5, 1.0},   {11.0, 82.6, 1.3},  {14.5, 82.0, 1.4},  {16.5, 78.0, 1.4},   // the hook at the foot
@@ -29,26 +25,8 @@ const std::vector<PenPoint> STROKE = {
 };
 const PenPoint BALL = {9.5, 78.5, 3.3};
 
-double catmullRom(double p0, double p1, double p2, double p3, double t) {
-  return 0.5 * (2 * p1 + (p2 - p0) * t + (2 * p0 - 5 * p1 + 4 * p2 - p3) * t * t +
-                (3 * p1 - p0 - 3 * p2 + p3) * t * t * t);
-}
-
 void drawStroke(QPainter& painter) {
-  const int last = int(STROKE.size()) - 1;
-  for (int i = 0; i < last; ++i) {
-    const PenPoint& p0 = STROKE[size_t(std::max(i - 1, 0))];
-    const PenPoint& p1 = STROKE[size_t(i)];
-    const PenPoint& p2 = STROKE[size_t(i + 1)];
-    const PenPoint& p3 = STROKE[size_t(std::min(i + 2, last))];
-    constexpr int STEPS = 200;
-    for (int s = 0; s <= STEPS; ++s) {
-      const double t = double(s) / STEPS;
-      const QPointF centre(catmullRom(p0.x, p1.x, p2.x, p3.x, t), catmullRom(p0.y, p1.y, p2.y, p3.y, t));
-      const double radius = p1.radius + (p2.radius - p1.radius) * t;
-      painter.drawEllipse(centre, radius, radius);
-    }
-  }
+  drawPenStroke(painter, STROKE);
   painter.drawEllipse(QPointF(BALL.x, BALL.y), BALL.radius, BALL.radius);
 }
 

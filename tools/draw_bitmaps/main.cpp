@@ -60,6 +60,8 @@ int main(int argc, char** argv) {
   const Resource resources[] = {
       {"IDB_STUFF", Storage::Mono, art::drawStaff},
       {"IDB_CLEF_G", Storage::Mono, art::drawClef},
+      {"IDB_CLEF_F", Storage::Mono, art::drawBassClef},
+      {"IDB_BRACE", Storage::Mono, art::drawBrace},
       {"IDB_NOTE", Storage::Mono, art::drawNoteCells},
       {"IDB_BLUELINE", Storage::Rgb, art::drawGuideLine},
       {"IDB_REDLINE", Storage::Rgb, art::drawCursorLine},

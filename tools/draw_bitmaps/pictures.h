@@ -9,6 +9,8 @@ namespace art {
 
 QImage drawStaff();        // IDB_STUFF
 QImage drawClef();         // IDB_CLEF_G
+QImage drawBassClef();     // IDB_CLEF_F
+QImage drawBrace();        // IDB_BRACE, the grand staff's
 QImage drawNoteCells();    // IDB_NOTE
 QImage drawGuideLine();    // IDB_BLUELINE
 QImage drawCursorLine();   // IDB_REDLINE

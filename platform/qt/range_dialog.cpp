@@ -1,0 +1,68 @@
+// The range of notes to practise: two lists of the same note names, the span's
+// lowest and highest note; OK sets it, 指定しない takes it away. A span must
+// hold at least two notes, so OK waits until the highest is above the lowest.
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "platform/platform.h"
+#include "platform/qt/main_window_widget.h"
+
+namespace platform {
+
+namespace {
+
+QComboBox* nameList(const std::vector<std::string>& names, int current, QWidget* parent) {
+  auto* list = new QComboBox(parent);
+  for (const std::string& name : names) list->addItem(QString::fromStdString(name));
+  list->setCurrentIndex(current);
+  return list;
+}
+
+}  // namespace
+
+SpanChoice askNoteSpan(const std::vector<std::string>& noteNames, int lowest, int highest) {
+  QDialog dialog(mainWindow());
+  dialog.setObjectName("rangeDialog");
+  dialog.setWindowTitle(QStringLiteral("音域"));
+  auto* layout = new QVBoxLayout(&dialog);
+  layout->addWidget(new QLabel(QStringLiteral("ヒアリングとミニゲームで使う白鍵の範囲"), &dialog));
+  auto* form = new QFormLayout;
+  QComboBox* low = nameList(noteNames, lowest, &dialog);
+  low->setObjectName("rangeLowest");
+  QComboBox* high = nameList(noteNames, highest, &dialog);
+  high->setObjectName("rangeHighest");
+  form->addRow(QStringLiteral("いちばん低い音："), low);
+  form->addRow(QStringLiteral("いちばん高い音："), high);
+  layout->addLayout(form);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+  QPushButton* clear = buttons->addButton(QStringLiteral("指定しない"), QDialogButtonBox::ResetRole);
+  clear->setObjectName("rangeClear");
+  layout->addWidget(buttons);
+
+  QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
+  auto allowOk = [=] { ok->setEnabled(high->currentIndex() > low->currentIndex()); };
+  QObject::connect(low, &QComboBox::currentIndexChanged, &dialog, allowOk);
+  QObject::connect(high, &QComboBox::currentIndexChanged, &dialog, allowOk);
+  allowOk();
+
+  SpanChoice choice;
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&] {
+    choice = {SpanAnswer::Set, low->currentIndex(), high->currentIndex()};
+    dialog.accept();
+  });
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  QObject::connect(clear, &QPushButton::clicked, &dialog, [&] {
+    choice = {SpanAnswer::Cleared, 0, 0};
+    dialog.accept();
+  });
+  dialog.setFixedSize(dialog.sizeHint());
+  dialog.exec();
+  return choice;
+}
+
+}  // namespace platform

@@ -1,0 +1,153 @@
+// The range aid: a span of white keys chosen in its dialog keeps every
+// hearing question and every game note within it, in each clef; it is
+// refused outside the clef's staves, taken away by a clef that cannot write
+// it, and kept in vk.ini only while set.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "base/key_notes.h"
+#include "sequence/random.h"
+#include "settings/progress_history.h"
+#include "shell/menu_commands.h"
+#include "tests/support/program.h"
+#include "tests/unit/settings/file_bytes.h"
+
+namespace {
+
+constexpr int32_t C4 = 14, G4 = 18, G2 = 4, A2 = 5, C3 = 7, G3 = 11, C2 = 0, C6 = 28;
+
+struct PracticeSpan : ::testing::Test {
+  void SetUp() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(SETTINGS_FILE_NAME, ignored);
+    program::start();
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(SETTINGS_FILE_NAME, ignored);
+    std::filesystem::remove_all(HISTORY_FILE_NAME, ignored);
+  }
+};
+
+struct SpanCase {
+  int32_t clef;
+  NoteSpan span;
+};
+
+const SpanCase SPANS[] = {
+    {TrebleClef, {C4, G4}},  // the five-finger position
+    {TrebleClef, {C3, C4}},  // below every treble question
+    {BassClef, {C3, G3}},
+    {BassClef, {G2, A2}},  // two keys: the walks must still find their way
+    {GrandStaff, {G3, G4}},
+    {GrandStaff, {C2, C6}},
+};
+
+TEST_F(PracticeSpan, EveryQuestionAndGameNoteStaysWithinTheSpan) {
+  for (const SpanCase& c : SPANS) {
+    const uint8_t lowest = WHITE_KEY_NOTES[size_t(c.span.lowest)];
+    const uint8_t highest = WHITE_KEY_NOTES[size_t(c.span.highest)];
+    for (uint32_t seed : {5u, 1700000000u, 1700123457u}) {
+      SCOPED_TRACE("clef " + std::to_string(c.clef) + " span " + std::to_string(lowest) + ".." +
+                   std::to_string(highest) + " seed " + std::to_string(seed));
+      seedRandom(seed);
+      for (int32_t level = 1; level <= 5; ++level) {
+        noteSequence.generateQuestion(level, c.clef, c.span);
+        ASSERT_EQ(noteSequence.questionCount, level <= 3 ? 5 : 7);
+        for (int32_t i = 0; i < noteSequence.questionCount; ++i) {
+          const NoteEvent& note = noteSequence.questionNotes[size_t(i)];
+          EXPECT_GE(note.pitch, lowest) << "level " << level;
+          EXPECT_LE(note.pitch, highest) << "level " << level;
+          EXPECT_FALSE(isBlackKey(note.pitch));
+          EXPECT_EQ(note.staff, c.clef == GrandStaff && note.pitch < 60 ? LowerStaff : UpperStaff);
+        }
+      }
+      noteSequence.generateGameStream(c.clef, c.span);
+      for (int slot = 4; slot < 54; ++slot) {
+        const NoteEvent& note = noteSequence.userNotes[size_t(slot)];
+        EXPECT_GE(note.pitch, lowest) << "slot " << slot;
+        EXPECT_LE(note.pitch, highest) << "slot " << slot;
+      }
+    }
+  }
+}
+
+TEST_F(PracticeSpan, PlayAndTheGameUseTheSpanChosenInTheDialog) {
+  program::command(CMD_MENU_CLEF_BASS);
+  // The dialog offers the bass staff's white keys, C2 to E4, all of them
+  // chosen while no span is set; the learner picks G2 .. A2.
+  program::log().spanAnswers = {{platform::SpanAnswer::Set, G2, A2}};
+  program::command(CMD_MENU_RANGE);
+  ASSERT_EQ(program::log().spanDialogs.size(), 1u);
+  const auto& offered = program::log().spanDialogs[0];
+  ASSERT_EQ(offered.names.size(), 17u);
+  EXPECT_EQ(offered.names.front(), "C2");
+  EXPECT_EQ(offered.names[14], "C4");
+  EXPECT_EQ(offered.names.back(), "E4");
+  EXPECT_EQ(offered.lowest, 0);
+  EXPECT_EQ(offered.highest, 16);
+  EXPECT_EQ(appState.practiceSpan, (NoteSpan{G2, A2}));
+  EXPECT_TRUE(menuItemState(CMD_MENU_RANGE).checked);
+
+  program::command(CMD_MODE_GAME);
+  program::command(CMD_PLAY);
+  for (int slot = 4; slot < 54; ++slot) {
+    const uint8_t pitch = noteSequence.userNotes[size_t(slot)].pitch;
+    ASSERT_TRUE(pitch == 43 || pitch == 45) << slot;
+  }
+  program::log().dialogScript = {IDOK};
+  program::command(CMD_STOP);
+
+  // Opened again it shows the span; 指定しない takes it away, cancel keeps it.
+  program::log().spanAnswers = {{platform::SpanAnswer::Cancelled, 0, 0}, {platform::SpanAnswer::Cleared, 0, 0}};
+  program::command(CMD_MENU_RANGE);
+  EXPECT_EQ(program::log().spanDialogs[1].lowest, G2);
+  EXPECT_EQ(program::log().spanDialogs[1].highest, A2);
+  EXPECT_EQ(appState.practiceSpan, (NoteSpan{G2, A2}));
+  program::command(CMD_MENU_RANGE);
+  EXPECT_FALSE(appState.practiceSpan.isSet());
+}
+
+TEST_F(PracticeSpan, ASpanOutsideTheClefsStavesIsRefusedOrTakenAway) {
+  EXPECT_FALSE(appState.setPracticeSpan({G2, A2})) << "the treble staff writes from C3";
+  EXPECT_FALSE(appState.setPracticeSpan({C4, C4})) << "one key is no span";
+  EXPECT_FALSE(appState.setPracticeSpan({G4, C4}));
+  EXPECT_TRUE(appState.setPracticeSpan({C4, G4}));
+  program::command(CMD_MENU_CLEF_GRAND);
+  EXPECT_EQ(appState.practiceSpan, (NoteSpan{C4, G4})) << "the grand staff writes it too";
+  program::command(CMD_MENU_CLEF_BASS);
+  EXPECT_FALSE(appState.practiceSpan.isSet()) << "the bass staff ends at E4";
+}
+
+TEST_F(PracticeSpan, TheSpanIsKeptInVkIniOnlyWhileSet) {
+  midiOut.setVolume(50);
+  appState.setPracticeSpan({C4, G4});
+  program::send(WM_DESTROY);
+  EXPECT_EQ(fileBytes(SETTINGS_FILE_NAME), "VOLUME=50\r\nHISCORE=\r\nRANGE=6067\r\n");
+  program::start();
+  EXPECT_EQ(appState.practiceSpan, (NoteSpan{C4, G4}));
+  appState.setPracticeSpan({});
+  program::send(WM_DESTROY);
+  EXPECT_EQ(fileBytes(SETTINGS_FILE_NAME), "VOLUME=50\r\nHISCORE=\r\n");
+
+  // What a hand or a damaged file may hold: black keys, one key, a span the
+  // clef cannot write, and a bass span read after its clef.
+  const std::pair<const char*, NoteSpan> files[] = {
+      {"RANGE=6167\r\n", {}},
+      {"RANGE=6060\r\n", {}},
+      {"RANGE=6760\r\n", {}},
+      {"RANGE=4345\r\n", {}},
+      {"RANGE=x\r\n", {}},
+      {"CLEF=1\r\nRANGE=4345\r\n", {G2, A2}},
+  };
+  for (const auto& [bytes, span] : files) {
+    program::restart();
+    setFileBytes(SETTINGS_FILE_NAME, bytes);
+    settingsFile.load();
+    EXPECT_EQ(appState.practiceSpan, span) << bytes;
+  }
+}
+
+}  // namespace

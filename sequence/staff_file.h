@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "base/clef.h"
 #include "sequence/note_sequence.h"
 
-// The clef the notes are written under. Only the treble clef is drawn today;
-// the files carry the clef so that a staff written under another opens under it.
-enum StaffClef : int32_t { TrebleClef = 0 };
+// The clef the notes are written under (a Clef): the files carry it so that a
+// staff written under another clef opens under it.
 
 struct StaffContent {
   std::vector<NoteEvent> notes;  // in the order of the staff's slots

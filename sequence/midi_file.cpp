@@ -245,7 +245,9 @@ std::string writeMidiFile(const StaffContent& content) {
 
 bool looksLikeMidiFile(const std::string& bytes) { return bytes.compare(0, 4, "MThd") == 0; }
 
-StaffFileReading readMidiFile(const std::string& bytes) {
+StaffFileReading readMidiFile(const std::string& bytes) { return readMidiFile(bytes, nullptr); }
+
+StaffFileReading readMidiFile(const std::string& bytes, StavesOfClef staves) {
   Bytes header(bytes, 0, bytes.size());
   header.skip(4);
   const uint32_t headerLength = header.number(4);
@@ -275,7 +277,9 @@ StaffFileReading readMidiFile(const std::string& bytes) {
     if (!track->channels[DRUM_CHANNEL].notes.empty()) drums = true;
     if (track->firstChannel < 0) continue;
     ChannelNotes& c = track->channels[size_t(track->firstChannel)];
-    StaffFileReading result = placeOnStaff(std::move(c.notes), TrebleClef, uint8_t(std::max(0, c.program)));
+    // A MIDI file names no clef: its notes choose the one that holds them.
+    const int32_t clef = staves ? clefHolding(c.notes, staves) : int32_t(TrebleClef);
+    StaffFileReading result = placeOnStaff(std::move(c.notes), clef, uint8_t(std::max(0, c.program)), staves);
     if (c.limitReached && result.ok) result.changes.push_back("音が多すぎるので、初めの部分だけを読みました。");
     return result;
   }

@@ -17,3 +17,5 @@ bool looksLikeMidiFile(const std::string& bytes);
 // The first melodic track (the first with notes on a channel other than the
 // drums' channel 10) put on the staff; a damaged file is refused whole.
 StaffFileReading readMidiFile(const std::string& bytes);
+// In the clef whose staves hold its notes best.
+StaffFileReading readMidiFile(const std::string& bytes, StavesOfClef staves);

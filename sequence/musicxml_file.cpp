@@ -91,10 +91,17 @@ void writePitch(std::string& out, const NoteEvent& n) {
   out += "          <octave>" + std::to_string(octave) + "</octave>\n        </pitch>\n";
 }
 
-void writeRest(std::string& out, int units, int voice, bool wholeBar) {
+// The staff of the grand staff a note or rest stands on, counted from 1;
+// 0 on a clef of one staff, whose files name none.
+std::string staffElement(int staff) {
+  return staff > 0 ? "        <staff>" + std::to_string(staff) + "</staff>\n" : std::string();
+}
+
+void writeRest(std::string& out, int units, int voice, bool wholeBar, int staff) {
   if (wholeBar) {
     out += "      <note>\n        <rest measure=\"yes\"/>\n        <duration>" + std::to_string(units) +
-           "</duration>\n        <voice>" + std::to_string(voice) + "</voice>\n      </note>\n";
+           "</duration>\n        <voice>" + std::to_string(voice) + "</voice>\n" + staffElement(staff) +
+           "      </note>\n";
     return;
   }
   for (const NoteValue* v : valuesFor(units)) {
@@ -102,19 +109,19 @@ void writeRest(std::string& out, int units, int voice, bool wholeBar) {
            "</duration>\n        <voice>" + std::to_string(voice) + "</voice>\n        <type>" + v->type +
            "</type>\n";
     if (v->dotted) out += "        <dot/>\n";
-    out += "      </note>\n";
+    out += staffElement(staff) + "      </note>\n";
   }
 }
 
-void writeForward(std::string& out, int units, int voice) {
+void writeForward(std::string& out, int units, int voice, int staff) {
   out += "      <forward>\n        <duration>" + std::to_string(units) + "</duration>\n        <voice>" +
-         std::to_string(voice) + "</voice>\n      </forward>\n";
+         std::to_string(voice) + "</voice>\n" + staffElement(staff) + "      </forward>\n";
 }
 
 // The part of a chord that lies in one bar, as tied notes where it needs
 // more than one value; `tiedIn` and `tiedOut` say whether the chord goes on
 // from the bar before or into the bar after.
-void writeChordPiece(std::string& out, const Chord& chord, int units, int voice, bool tiedIn, bool tiedOut) {
+void writeChordPiece(std::string& out, const Chord& chord, int units, int voice, bool tiedIn, bool tiedOut, int staff) {
   const std::vector<const NoteValue*> values = valuesFor(units);
   for (size_t k = 0; k < values.size(); ++k) {
     const bool stop = tiedIn || k > 0;
@@ -132,6 +139,7 @@ void writeChordPiece(std::string& out, const Chord& chord, int units, int voice,
       if (soundingPitch(n) != n.pitch || isBlackKey(n.pitch))
         out += soundingPitch(n) < n.pitch ? "        <accidental>flat</accidental>\n"
                                           : "        <accidental>sharp</accidental>\n";
+      out += staffElement(staff);
       if (stop || start) {
         out += "        <notations>\n";
         if (stop) out += "          <tied type=\"stop\"/>\n";
@@ -143,24 +151,55 @@ void writeChordPiece(std::string& out, const Chord& chord, int units, int voice,
   }
 }
 
-void writeVoiceInBar(std::string& out, const Voice& voice, int number, int barStart) {
+// A staff's first voice fills its bar with rests; the others skip forward.
+void writeVoiceInBar(std::string& out, const Voice& voice, int number, bool first, int staff, int barStart) {
   const int barEnd = barStart + MEASURE_UNITS;
   int cursor = barStart;
   bool any = false;
   for (const Chord& chord : voice) {
     if (chord.end <= barStart || chord.start >= barEnd) continue;
     const int from = std::max(chord.start, barStart), to = std::min(chord.end, barEnd);
-    if (from > cursor) number == 1 ? writeRest(out, from - cursor, number, false) : writeForward(out, from - cursor, number);
-    writeChordPiece(out, chord, to - from, number, chord.start < barStart, chord.end > barEnd);
+    if (from > cursor)
+      first ? writeRest(out, from - cursor, number, false, staff) : writeForward(out, from - cursor, number, staff);
+    writeChordPiece(out, chord, to - from, number, chord.start < barStart, chord.end > barEnd, staff);
     cursor = to;
     any = true;
   }
-  if (number == 1 && cursor < barEnd) writeRest(out, barEnd - cursor, number, !any);
-  else if (cursor < barEnd) writeForward(out, barEnd - cursor, number);
+  if (first && cursor < barEnd) writeRest(out, barEnd - cursor, number, !any, staff);
+  else if (cursor < barEnd) writeForward(out, barEnd - cursor, number, staff);
 }
 
-const char* clefSign(int32_t) { return "G"; }
-int clefLine(int32_t) { return 2; }
+std::string clefElement(bool bass, int number) {
+  return std::string("        <clef") + (number > 0 ? " number=\"" + std::to_string(number) + "\"" : "") +
+         ">\n          <sign>" + (bass ? "F" : "G") + "</sign>\n          <line>" + (bass ? "4" : "2") +
+         "</line>\n        </clef>\n";
+}
+
+// The clef of the staff; the grand staff is one piano part of two staves
+// joined by a brace, its bar lines drawn through both as a part's are.
+std::string clefAttributes(int32_t clef) {
+  if (clef == GrandStaff)
+    return "        <staves>2</staves>\n        <part-symbol>brace</part-symbol>\n" + clefElement(false, 1) +
+           clefElement(true, 2);
+  return clefElement(clef == BassClef, 0);
+}
+
+// The voices of one staff, numbered from `firstNumber`.
+struct StaffVoices {
+  int staff;
+  int firstNumber;
+  std::vector<Voice> voices;
+};
+
+std::vector<StaffVoices> staffVoicesOf(const StaffContent& content) {
+  if (content.clef != GrandStaff) return {{0, 1, voicesOf(content.notes)}};
+  std::vector<NoteEvent> upper, lower;
+  for (const NoteEvent& n : content.notes) (n.staff == LowerStaff ? lower : upper).push_back(n);
+  StaffVoices top{1, 1, voicesOf(upper)};
+  // The lower staff's voices start at 5, as notation programs number them.
+  const int next = std::max(5, top.firstNumber + int(top.voices.size()));
+  return {std::move(top), {2, next, voicesOf(lower)}};
+}
 
 }  // namespace
 
@@ -178,23 +217,29 @@ std::string writeMusicXml(const StaffContent& content) {
       "      <midi-instrument id=\"P1-I1\">\n        <midi-channel>1</midi-channel>\n        <midi-program>" +
       std::to_string((content.program & 0x7F) + 1) +
       "</midi-program>\n      </midi-instrument>\n    </score-part>\n  </part-list>\n  <part id=\"P1\">\n";
-  const std::vector<Voice> voices = voicesOf(content.notes);
+  const std::vector<StaffVoices> staves = staffVoicesOf(content);
   for (int m = 0; m < MEASURES; ++m) {
     out += "    <measure number=\"" + std::to_string(m + 1) + "\">\n";
     if (m == 0) {
       out += "      <attributes>\n        <divisions>" + std::to_string(DIVISIONS) +
              "</divisions>\n        <key>\n          <fifths>0</fifths>\n        </key>\n"
              "        <time>\n          <beats>4</beats>\n          <beat-type>4</beat-type>\n        </time>\n"
-             "        <clef>\n          <sign>" +
-             std::string(clefSign(content.clef)) + "</sign>\n          <line>" +
-             std::to_string(clefLine(content.clef)) + "</line>\n        </clef>\n      </attributes>\n";
+             + clefAttributes(content.clef) + "      </attributes>\n";
       // A quarter note plays for 512 ms.
       out += "      <sound tempo=\"117.1875\"/>\n";
     }
-    if (voices.empty()) writeRest(out, MEASURE_UNITS, 1, true);
-    for (size_t v = 0; v < voices.size(); ++v) {
-      if (v > 0) out += "      <backup>\n        <duration>" + std::to_string(MEASURE_UNITS) + "</duration>\n      </backup>\n";
-      writeVoiceInBar(out, voices[v], int(v + 1), m * MEASURE_UNITS);
+    bool backUp = false;
+    for (const StaffVoices& staff : staves) {
+      if (staff.voices.empty()) {
+        if (backUp) out += "      <backup>\n        <duration>" + std::to_string(MEASURE_UNITS) + "</duration>\n      </backup>\n";
+        writeRest(out, MEASURE_UNITS, staff.firstNumber, true, staff.staff);
+        backUp = true;
+      }
+      for (size_t v = 0; v < staff.voices.size(); ++v) {
+        if (backUp) out += "      <backup>\n        <duration>" + std::to_string(MEASURE_UNITS) + "</duration>\n      </backup>\n";
+        writeVoiceInBar(out, staff.voices[v], staff.firstNumber + int(v), v == 0, staff.staff, m * MEASURE_UNITS);
+        backUp = true;
+      }
     }
     if (m + 1 == MEASURES) out += "      <barline location=\"right\">\n        <bar-style>light-heavy</bar-style>\n      </barline>\n";
     out += "    </measure>\n";
@@ -267,6 +312,8 @@ struct PartReading {
   int32_t clef = TrebleClef;
   bool clefSeen = false;
   bool otherClef = false;
+  std::string sign;  // the first clef's
+  double staves = 0;  // as the first attributes to say give them
 };
 
 void readNote(const XmlElement& note, double& position, double& lastStart, double divisions, PartReading& part) {
@@ -285,6 +332,11 @@ void readNote(const XmlElement& note, double& position, double& lastStart, doubl
   if (!pitchOf(*pitch, sounding, n.pitch, n.accidentals)) return;
   n.start = start;
   n.length = duration;
+  if (const XmlElement* staff = note.child("staff")) {
+    const double number = numberOf(staff->text, 1);
+    n.staff = number >= 2 ? LowerStaff : UpperStaff;
+    n.staffGiven = true;
+  }
   if (hasTie(note, "stop")) {
     // The continuation of the same note ended where this begins.
     for (auto it = part.notes.rbegin(); it != part.notes.rend(); ++it)
@@ -297,10 +349,12 @@ void readNote(const XmlElement& note, double& position, double& lastStart, doubl
 }
 
 void readClef(const XmlElement& attributes, PartReading& part) {
+  if (part.staves == 0 && attributes.child("staves")) part.staves = numberOf(attributes.childText("staves"), 1);
   const XmlElement* clef = attributes.child("clef");
   if (!clef || part.clefSeen) return;
   part.clefSeen = true;
-  if (trimmed(clef->childText("sign")) != "G") part.otherClef = true;
+  part.sign = trimmed(clef->childText("sign"));
+  if (part.sign != "G") part.otherClef = true;
 }
 
 PartReading readPart(const XmlElement& element) {
@@ -339,7 +393,7 @@ bool readElement(const std::string& name) {
   static const char* const NAMES[] = {
       "part-list", "score-part", "midi-instrument", "midi-program", "part", "measure", "attributes",
       "divisions", "clef", "sign", "note", "chord", "grace", "cue", "rest", "pitch", "step", "alter",
-      "octave", "duration", "tie", "backup", "forward",
+      "octave", "duration", "tie", "backup", "forward", "staves", "staff",
   };
   for (const char* n : NAMES)
     if (name == n) return true;
@@ -354,7 +408,18 @@ StaffFileReading refused(std::string problem) {
 
 }  // namespace
 
-StaffFileReading readMusicXml(const std::string& bytes) {
+StaffFileReading readMusicXml(const std::string& bytes) { return readMusicXml(bytes, nullptr); }
+
+namespace {
+
+int32_t clefOfPart(const PartReading& part) {
+  if (part.staves >= 2) return GrandStaff;
+  return part.sign == "F" ? BassClef : TrebleClef;
+}
+
+}  // namespace
+
+StaffFileReading readMusicXml(const std::string& bytes, StavesOfClef staves) {
   const XmlReading xml = parseXml(bytes, readElement);
   if (!xml.root) return refused("MusicXMLファイルが壊れています（" + xml.problem + "）。");
   if (xml.root->name == "score-timewise") return refused("timewise形式のMusicXMLファイルは開けません。");
@@ -363,7 +428,8 @@ StaffFileReading readMusicXml(const std::string& bytes) {
     if (element->name != "part") continue;
     PartReading part = readPart(*element);
     if (part.notes.empty()) continue;
-    StaffFileReading result = placeOnStaff(std::move(part.notes), TrebleClef, 0);
+    const int32_t clef = staves ? clefOfPart(part) : int32_t(TrebleClef);
+    StaffFileReading result = placeOnStaff(std::move(part.notes), clef, 0, staves);
     if (const XmlElement* list = xml.root->child("part-list"))
       for (const auto& scorePart : list->children)
         if (scorePart->name == "score-part" && scorePart->attribute("id") == element->attribute("id"))
@@ -371,15 +437,27 @@ StaffFileReading readMusicXml(const std::string& bytes) {
             const double program = numberOf(midi->childText("midi-program"), 1);
             if (program >= 1 && program <= 128) result.content.program = uint8_t(program - 1);
           }
-    if (result.ok && part.otherClef) result.changes.push_back("ト音記号の五線に書きました。");
+    // A clef the staff cannot draw (a C clef, percussion) is read as the treble clef.
+    const bool drawnClef = staves && (clef != TrebleClef || part.sign == "G");
+    if (result.ok && part.otherClef && !drawnClef) result.changes.push_back("ト音記号の五線に書きました。");
     return result;
   }
-  // A score of rests only, or of no part at all, is an empty staff.
-  return placeOnStaff({}, TrebleClef, 0);
+  // A score of rests only, or of no part at all, is an empty staff; a part's
+  // clef still holds, so an empty staff opens in the clef it was saved in.
+  int32_t clef = TrebleClef;
+  if (staves)
+    for (const auto& element : xml.root->children)
+      if (element->name == "part") {
+        clef = clefOfPart(readPart(*element));
+        break;
+      }
+  return placeOnStaff({}, clef, 0, staves);
 }
 
-StaffFileReading readCompressedMusicXml(const std::string& bytes) {
+StaffFileReading readCompressedMusicXml(const std::string& bytes) { return readCompressedMusicXml(bytes, nullptr); }
+
+StaffFileReading readCompressedMusicXml(const std::string& bytes, StavesOfClef staves) {
   std::string score, problem;
   if (!readMusicXmlFromZip(bytes, score, problem)) return refused(problem);
-  return readMusicXml(score);
+  return readMusicXml(score, staves);
 }

@@ -15,3 +15,7 @@ std::string writeCompressedMusicXml(const StaffContent& content);
 // The first part with pitched notes put on the staff.
 StaffFileReading readMusicXml(const std::string& bytes);
 StaffFileReading readCompressedMusicXml(const std::string& bytes);
+// In the clef of the first part with notes: two staves make the grand staff,
+// an F clef the bass clef.
+StaffFileReading readMusicXml(const std::string& bytes, StavesOfClef staves);
+StaffFileReading readCompressedMusicXml(const std::string& bytes, StavesOfClef staves);

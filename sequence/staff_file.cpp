@@ -21,15 +21,33 @@ bool isStaffLength(double length) {
                              std::lround(length) == Quarter);
 }
 
-bool onStaffRows(uint8_t pitch) { return pitch >= LOWEST_STAFF_NOTE && pitch <= HIGHEST_STAFF_NOTE; }
+ClefStaves stavesOf(StavesOfClef staves, int32_t clef) { return staves ? staves(clef) : ClefStaves{}; }
+
+bool holds(const StaffRows& rows, uint8_t pitch) { return pitch >= rows.lowest && pitch <= rows.highest; }
+
+// The staff a note goes on, or -1 when none of the staves holds it.
+int staffFor(const FileNote& n, const ClefStaves& s) {
+  if (s.count < 2) return holds(s.staves[0], n.pitch) ? 0 : -1;
+  const size_t wanted = n.staffGiven ? std::min(size_t(n.staff), s.count - 1) : size_t(grandStaffFor(n.pitch));
+  if (holds(s.staves[wanted], n.pitch)) return int(wanted);
+  for (size_t k = 0; k < s.count; ++k)
+    if (holds(s.staves[k], n.pitch)) return int(k);
+  return -1;
+}
+
+// A white key's name, as the range's message gives it.
+std::string noteName(uint8_t pitch) {
+  static const char* const NAMES[12] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
+  return NAMES[pitch % 12] + std::to_string(pitch / 12 - 1);
+}
 
 // Whether the notes can go on the staff exactly as the file gives them.
-bool fitsAsWritten(const std::vector<FileNote>& notes) {
+bool fitsAsWritten(const std::vector<FileNote>& notes, const ClefStaves& staves) {
   if (notes.size() > size_t(NOTE_CAPACITY)) return false;
   for (size_t i = 0; i < notes.size(); ++i) {
     const FileNote& n = notes[i];
     if (!isWhole(n.start) || n.start < 0 || !isStaffLength(n.length)) return false;
-    if (n.start + n.length > STAFF_TIME_UNITS + EXACT || !onStaffRows(n.pitch)) return false;
+    if (n.start + n.length > STAFF_TIME_UNITS + EXACT || staffFor(n, staves) < 0) return false;
     for (size_t j = 0; j < i; ++j)
       if (std::lround(notes[j].start) == std::lround(n.start) && notes[j].pitch == n.pitch &&
           notes[j].accidentals == n.accidentals)
@@ -66,6 +84,35 @@ void spellSounding(int sounding, uint8_t& pitch, uint8_t& accidentals) {
 }
 
 StaffFileReading placeOnStaff(std::vector<FileNote> notes, int32_t clef, uint8_t program) {
+  return placeOnStaff(std::move(notes), clef, program, nullptr);
+}
+
+int32_t clefHolding(const std::vector<FileNote>& notes, StavesOfClef staves) {
+  int32_t best = TrebleClef;
+  size_t bestHeld = 0;
+  for (int32_t clef : {TrebleClef, BassClef, GrandStaff}) {
+    const ClefStaves s = stavesOf(staves, clef);
+    const size_t held = size_t(std::count_if(notes.begin(), notes.end(), [&](FileNote n) {
+      n.staffGiven = false;
+      return staffFor(n, s) >= 0;
+    }));
+    if (clef == TrebleClef && held == notes.size()) return TrebleClef;
+    if (held > bestHeld) {
+      best = clef;
+      bestHeld = held;
+    }
+  }
+  return best;
+}
+
+StaffFileReading placeOnStaff(std::vector<FileNote> notes, int32_t clef, uint8_t program, StavesOfClef stavesOfClef) {
+  const ClefStaves staves = stavesOf(stavesOfClef, clef);
+  uint8_t lowest = staves.staves[0].lowest, highest = staves.staves[0].highest;
+  for (size_t k = 1; k < staves.count; ++k) {
+    lowest = std::min(lowest, staves.staves[k].lowest);
+    highest = std::max(highest, staves.staves[k].highest);
+  }
+  const std::string range = noteName(lowest) + "から" + noteName(highest);
   StaffFileReading result;
   result.content.clef = clef;
   result.content.program = program;
@@ -75,10 +122,10 @@ StaffFileReading placeOnStaff(std::vector<FileNote> notes, int32_t clef, uint8_t
                    [](const FileNote& a, const FileNote& b) { return a.start < b.start - EXACT; });
   // A file without notes is an empty staff.
   result.ok = true;
-  if (fitsAsWritten(notes)) {
+  if (fitsAsWritten(notes, staves)) {
     for (const FileNote& n : notes)
-      result.content.notes.push_back(
-          {uint16_t(std::lround(n.start)), uint8_t(std::lround(n.length)), n.pitch, n.accidentals});
+      result.content.notes.push_back({uint16_t(std::lround(n.start)), uint8_t(std::lround(n.length)), n.pitch,
+                                      n.accidentals, uint8_t(staffFor(n, staves))});
     return result;
   }
 
@@ -86,7 +133,8 @@ StaffFileReading placeOnStaff(std::vector<FileNote> notes, int32_t clef, uint8_t
   size_t outOfRows = 0, chordNotes = 0, pastEnd = 0;
   std::vector<NoteEvent>& placed = result.content.notes;
   for (const FileNote& n : notes) {
-    if (!onStaffRows(n.pitch)) {
+    const int staff = staffFor(n, staves);
+    if (staff < 0) {
       ++outOfRows;
       continue;
     }
@@ -98,7 +146,7 @@ StaffFileReading placeOnStaff(std::vector<FileNote> notes, int32_t clef, uint8_t
     const int start = int(slot) * QUARTER_UNITS;
     const uint8_t length = fittedLength(nearestStaffLength(n.length), start);
     if (std::fabs(start - n.start) > EXACT || std::fabs(length - n.length) > EXACT) quantised = true;
-    const NoteEvent event{uint16_t(start), length, n.pitch, n.accidentals};
+    const NoteEvent event{uint16_t(start), length, n.pitch, n.accidentals, uint8_t(staff)};
     // Two notes that quantising brought together are one.
     if (std::none_of(placed.begin(), placed.end(), [&](const NoteEvent& e) {
           return e.time == event.time && e.pitch == event.pitch && e.accidentals == event.accidentals;
@@ -121,26 +169,28 @@ StaffFileReading placeOnStaff(std::vector<FileNote> notes, int32_t clef, uint8_t
   }
   if (result.content.notes.empty()) {
     result.ok = false;
-    result.problem = "五線に書ける音がありません（五線の音域はC3からC6までです）。";
+    result.problem = "五線に書ける音がありません（五線の音域は" + range + "までです）。";
     return result;
   }
   if (quantised) result.changes.push_back("音の長さと位置を全音符・２分音符・４分音符に合わせました。");
   if (chordNotes > 0) result.changes.push_back("和音は一番上の音だけにしました（" + countText(chordNotes) + "音を省きました）。");
   if (outOfRows > 0)
-    result.changes.push_back("五線の音域（C3からC6）の外の音を" + countText(outOfRows) + "個省きました。");
+    result.changes.push_back("五線の音域（" + range + "）の外の音を" + countText(outOfRows) + "個省きました。");
   if (pastEnd > 0) result.changes.push_back("五線に入りきらない音を" + countText(pastEnd) + "個省きました。");
   return result;
 }
 
-StaffFileReading readStaffFile(const std::string& bytes) {
+StaffFileReading readStaffFile(const std::string& bytes) { return readStaffFile(bytes, nullptr); }
+
+StaffFileReading readStaffFile(const std::string& bytes, StavesOfClef staves) {
   if (bytes.size() > STAFF_FILE_READ_LIMIT) {
     StaffFileReading result;
     result.problem = "ファイルが大きすぎます。";
     return result;
   }
-  if (looksLikeMidiFile(bytes)) return readMidiFile(bytes);
-  if (looksLikeZip(bytes)) return readCompressedMusicXml(bytes);
-  if (looksLikeXml(bytes)) return readMusicXml(bytes);
+  if (looksLikeMidiFile(bytes)) return readMidiFile(bytes, staves);
+  if (looksLikeZip(bytes)) return readCompressedMusicXml(bytes, staves);
+  if (looksLikeXml(bytes)) return readMusicXml(bytes, staves);
   StaffFileReading result;
   result.problem = bytes.empty() ? "ファイルが空です。" : "MIDIファイルでもMusicXMLファイルでもありません。";
   return result;

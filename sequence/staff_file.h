@@ -3,6 +3,8 @@
 // writers share.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -27,6 +29,9 @@ struct FileNote {
   double length = 0;
   uint8_t pitch = 0;
   uint8_t accidentals = 0;
+  // The staff a MusicXML file puts it on (a StaffOfNote), when it says.
+  uint8_t staff = UpperStaff;
+  bool staffGiven = false;
 };
 
 // The result of reading a file: either the staff's new content, with a line
@@ -54,9 +59,33 @@ void spellSounding(int sounding, uint8_t& pitch, uint8_t& accidentals);
 // says, in the user's words, what was done.
 StaffFileReading placeOnStaff(std::vector<FileNote> notes, int32_t clef, uint8_t program);
 
+// The written notes one staff can hold, lowest and highest.
+struct StaffRows {
+  uint8_t lowest = LOWEST_STAFF_NOTE, highest = HIGHEST_STAFF_NOTE;
+};
+// The staves of a clef, top to bottom, with the notes each holds.
+struct ClefStaves {
+  size_t count = 1;
+  std::array<StaffRows, 2> staves{};
+};
+// What the staff's picture writes in each clef, handed down by the object
+// that knows the picture. Without it the readers keep to the treble staff.
+using StavesOfClef = ClefStaves (*)(int32_t clef);
+
+// As above, fitting the notes to the staves of `clef`: a note goes on the
+// staff the file names when that staff holds it, else on the one that does;
+// without a name, the grand staff puts middle C and above on its upper staff.
+StaffFileReading placeOnStaff(std::vector<FileNote> notes, int32_t clef, uint8_t program, StavesOfClef staves);
+// The clef whose staves hold the most of the notes: the treble clef when it
+// holds them all, then the bass clef before the grand staff.
+int32_t clefHolding(const std::vector<FileNote>& notes, StavesOfClef staves);
+
 // The greatest number of bytes any reader takes from a file.
 constexpr size_t STAFF_FILE_READ_LIMIT = size_t(16) << 20;
 
 // Reads a file's bytes whichever format they hold (MIDI file, MusicXML,
 // compressed MusicXML), told by their content.
 StaffFileReading readStaffFile(const std::string& bytes);
+// As above, opening a file in its own clef: a MusicXML file's first part
+// names it, a MIDI file's notes choose it.
+StaffFileReading readStaffFile(const std::string& bytes, StavesOfClef staves);

@@ -6,12 +6,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "base/key_notes.h"
 #include "base/modes.h"
 #include "platform/platform.h"
 #include "sequence/midi_file.h"
 #include "sequence/musicxml_file.h"
 #include "settings/file_access.h"
 #include "sound/midi_out.h"
+#include "view/staff_mapping.h"
 
 const char* const OPEN_FILTER = "MIDI・MusicXML (*.mid *.midi *.musicxml *.mxl *.xml)";
 const std::vector<std::string> SAVE_FILTERS = {
@@ -72,9 +74,20 @@ bool StaffDocument::hasChanges() const {
   return n != keptNotes.size() || !std::equal(keptNotes.begin(), keptNotes.end(), notes.userNotes.begin());
 }
 
+ClefStaves stavesOfClef(int32_t clef) {
+  ClefStaves staves;
+  const std::span<const StaffPlace> places = staffPlaces(clef);
+  staves.count = std::min(places.size(), staves.staves.size());
+  for (size_t k = 0; k < staves.count; ++k)
+    staves.staves[k] = {WHITE_KEY_NOTES[size_t(places[k].lowestWritable)],
+                        WHITE_KEY_NOTES[size_t(places[k].highestWritable)]};
+  return staves;
+}
+
 StaffContent StaffDocument::content() const {
   StaffContent c;
   c.notes = currentNotes();
+  c.clef = program.clef;
   const int32_t index = program.instrumentIndex;
   c.program = index >= 0 && index < int32_t(instrumentTable.size()) ? instrumentTable[size_t(index)].program : 0;
   return c;
@@ -163,12 +176,15 @@ bool StaffDocument::openPath(const std::string& chosen) {
   std::string bytes(STAFF_FILE_READ_LIMIT + 1, '\0');
   bytes.resize(readUpTo(fd, bytes.data(), bytes.size()));
   ::close(fd);
-  const StaffFileReading reading = readStaffFile(bytes);
+  const StaffFileReading reading = readStaffFile(bytes, stavesOfClef);
   if (!reading.ok) {
     const std::string text = "ファイルを開けません。\n" + chosen + "\n" + reading.problem;
     platform::messageBox(text.c_str(), ERROR_CAPTION);
     return false;
   }
+  // The file's clef, as the staff menu would choose it: the staff is drawn
+  // anew for it and the settings keep it.
+  program.setClef(reading.content.clef);
   notes.clear();
   for (const NoteEvent& n : reading.content.notes) notes.addNote(n);
   // Opening is not a step that Undo takes back note by note.

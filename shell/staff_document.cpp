@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "base/key_notes.h"
 #include "base/modes.h"
 #include "platform/platform.h"
 #include "sequence/midi_file.h"
@@ -72,16 +71,6 @@ bool StaffDocument::hasChanges() const {
   if (!writesOwnNotes()) return false;
   const auto n = size_t(notes.userCount());
   return n != keptNotes.size() || !std::equal(keptNotes.begin(), keptNotes.end(), notes.userNotes.begin());
-}
-
-ClefStaves stavesOfClef(int32_t clef) {
-  ClefStaves staves;
-  const std::span<const StaffPlace> places = staffPlaces(clef);
-  staves.count = std::min(places.size(), staves.staves.size());
-  for (size_t k = 0; k < staves.count; ++k)
-    staves.staves[k] = {WHITE_KEY_NOTES[size_t(places[k].lowestWritable)],
-                        WHITE_KEY_NOTES[size_t(places[k].highestWritable)]};
-  return staves;
 }
 
 StaffContent StaffDocument::content() const {

@@ -22,10 +22,6 @@ enum class StaffFormat { Midi, MusicXml, CompressedMusicXml };
 // The format a file name asks for by its ending, or false for none known.
 bool formatOfName(const std::string& path, StaffFormat& format);
 
-// The written notes each staff of a clef holds, as the staff's picture
-// writes them: what files are fitted to when they are opened.
-ClefStaves stavesOfClef(int32_t clef);
-
 // The name filters of the dialogs: the open dialog's one, and the save
 // dialog's, one a format in StaffFormat's order.
 extern const char* const OPEN_FILTER;

@@ -1,5 +1,6 @@
 #include "view/staff_mapping.h"
 
+#include <algorithm>
 #include <array>
 
 #include "base/key_notes.h"
@@ -89,3 +90,13 @@ uint8_t staffForKey(int32_t clef, uint8_t note) {
 }
 
 bool stemUp(const StaffPlace& place, uint8_t pitch) { return pitch <= place.highestStemUpPitch; }
+
+ClefStaves stavesOfClef(int32_t clef) {
+  ClefStaves staves;
+  const std::span<const StaffPlace> places = staffPlaces(clef);
+  staves.count = std::min(places.size(), staves.staves.size());
+  for (size_t k = 0; k < staves.count; ++k)
+    staves.staves[k] = {WHITE_KEY_NOTES[size_t(places[k].lowestWritable)],
+                        WHITE_KEY_NOTES[size_t(places[k].highestWritable)]};
+  return staves;
+}

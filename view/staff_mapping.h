@@ -8,6 +8,7 @@
 #include <span>
 
 #include "base/clef.h"
+#include "sequence/staff_file.h"
 #include "view/view_layout.h"
 
 // One five-line staff of the picture.
@@ -55,3 +56,6 @@ uint8_t highestWritablePitch(int32_t clef);
 uint8_t staffForKey(int32_t clef, uint8_t note);
 // Whether the note stands on the place's staff with its stem up.
 bool stemUp(const StaffPlace& place, uint8_t pitch);
+// The written notes each staff of a clef holds, as the pointer writes them:
+// what the staff's files are fitted to when they are opened.
+ClefStaves stavesOfClef(int32_t clef);

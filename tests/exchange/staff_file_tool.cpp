@@ -1,6 +1,8 @@
 // The exchange checks' helper: writes a fixed staff in the three formats,
 // or reads a file as the program opens it and prints its notes, one a line
-// ("time length pitch accidentals"), then the changes it reports.
+// ("time length pitch accidentals"), then the changes it reports. With a
+// clef: the bass or grand staff's sample, or a file read in its own clef,
+// printed with the clef first and each note's staff.
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -8,6 +10,7 @@
 
 #include "sequence/midi_file.h"
 #include "sequence/musicxml_file.h"
+#include "view/staff_mapping.h"
 
 namespace {
 
@@ -20,6 +23,22 @@ StaffContent sampleStaff() {
       {0, Whole, 60, 0},   {0, Whole, 64, 0},  {64, Half, 67, 0},     {96, Quarter, 65, SHARP_ACCIDENTAL},
       {112, Quarter, 84, 0}, {128, Whole, 48, 0}, {208, Quarter, 62, 0}, {224, Whole, 72, 0},
   };
+  return content;
+}
+
+// The bass staff from C2 to E4 with a sharp; the grand staff from C2 to C6
+// with middle C on either staff and a chord across both.
+StaffContent clefSample(int32_t clef) {
+  StaffContent content;
+  content.program = 0;
+  content.clef = clef;
+  if (clef == BassClef)
+    content.notes = {{0, Whole, 36, 0, 0}, {64, Half, 43, 0, 0}, {96, Quarter, 53, SHARP_ACCIDENTAL, 0},
+                     {112, Quarter, 64, 0, 0}, {128, Whole, 48, 0, 0}, {224, Whole, 57, 0, 0}};
+  else
+    content.notes = {{0, Whole, 48, 0, LowerStaff}, {0, Whole, 64, 0, UpperStaff}, {64, Half, 60, 0, LowerStaff},
+                     {96, Half, 60, 0, UpperStaff},  {128, Whole, 36, 0, LowerStaff}, {128, Whole, 84, 0, UpperStaff},
+                     {192, Quarter, 59, 0, UpperStaff}, {208, Quarter, 62, 0, UpperStaff}, {224, Whole, 43, 0, LowerStaff}};
   return content;
 }
 
@@ -41,6 +60,25 @@ int main(int argc, char** argv) {
                ? 0
                : 1;
   }
+  if (mode == "write-clef" && argc == 4) {
+    const std::string clef = argv[2], base = argv[3];
+    const StaffContent staff = clefSample(clef == "bass" ? BassClef : GrandStaff);
+    return write(base + ".musicxml", writeMusicXml(staff)) && write(base + ".mxl", writeCompressedMusicXml(staff)) ? 0 : 1;
+  }
+  if (mode == "read-clef" && argc == 3) {
+    std::ifstream in(argv[2], std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    const StaffFileReading read = readStaffFile(bytes, stavesOfClef);
+    if (!read.ok) {
+      std::printf("refused: %s\n", read.problem.c_str());
+      return 1;
+    }
+    std::printf("clef %d\n", read.content.clef);
+    for (const NoteEvent& n : read.content.notes)
+      std::printf("%d %d %d %d %d\n", n.time, n.length, n.pitch, n.accidentals, n.staff);
+    for (const std::string& c : read.changes) std::printf("changed: %s\n", c.c_str());
+    return 0;
+  }
   if (mode == "read" && argc == 3) {
     std::ifstream in(argv[2], std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(in), {}};
@@ -53,6 +91,6 @@ int main(int argc, char** argv) {
     for (const std::string& c : read.changes) std::printf("changed: %s\n", c.c_str());
     return 0;
   }
-  std::fprintf(stderr, "usage: %s write BASE | read FILE\n", argv[0]);
+  std::fprintf(stderr, "usage: %s write BASE | read FILE | write-clef bass|grand BASE | read-clef FILE\n", argv[0]);
   return 2;
 }

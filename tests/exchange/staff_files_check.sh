@@ -75,4 +75,25 @@ notes=$(sed -n '/relative/,/}/p' staff.ly | tr -s ' \n' ' ')
 for expected in '<c e>1' "g'2 fis4 c''4" "c,,,1" "r4 d'4 c'2 ~" 'c2 r2'; do
   case "$notes" in *"$expected"*) ;; *) fail "musicxml2ly's notes lack '$expected': $notes" ;; esac
 done
-echo "PASS: the saved staff plays in TiMidity, reads in mido, imports in MuseScore 3 and musicxml2ly"
+# The bass clef and the grand staff: both import without a complaint, come
+# back from MuseScore in their clef with each note on its staff, and
+# musicxml2ly reads the F clef, and the grand staff as a piano's two staves.
+for clef in bass grand; do
+  "$TOOL" write-clef "$clef" "$clef" || fail "the tool wrote no $clef files"
+  "$TOOL" read-clef "$clef.musicxml" | sort >"$clef.own.txt" || fail "the $clef file did not read back"
+  grep -qx "clef $([ "$clef" = bass ] && echo 1 || echo 2)" "$clef.own.txt" || fail "the $clef file opens in another clef"
+  for file in "$clef.musicxml" "$clef.mxl"; do
+    timeout 120 musescore3 -o "$file.pdf" "$file" >"$file.musescore.log" 2>&1 ||
+      fail "MuseScore could not convert $file: $(cat "$file.musescore.log")"
+    [ -s "$file.pdf" ] || fail "MuseScore wrote no PDF for $file"
+    if grep -iE 'error|warning|invalid|corrupt' "$file.musescore.log"; then fail "MuseScore complained about $file"; fi
+    timeout 120 musescore3 -o "$file.back.mxl" "$file" >/dev/null 2>&1 || fail "MuseScore could not export $file"
+    "$TOOL" read-clef "$file.back.mxl" | sort | diff -u "$clef.own.txt" - || fail "MuseScore's copy of $file opens to another staff"
+  done
+  timeout 120 musicxml2ly -o "$clef.ly" "$clef.musicxml" >"$clef.ly.log" 2>&1 || fail "musicxml2ly failed on $clef: $(cat "$clef.ly.log")"
+  if grep -iE 'warning|error' "$clef.ly.log"; then fail "musicxml2ly complained about $clef"; fi
+  grep -q '\\clef "bass"' "$clef.ly" || fail "musicxml2ly found no F clef in $clef"
+done
+grep -q 'PianoStaff' grand.ly && grep -q '\\clef "treble"' grand.ly || fail "musicxml2ly did not read the grand staff as a piano's"
+
+echo "PASS: the saved staff plays in TiMidity, reads in mido, imports in MuseScore 3 and musicxml2ly, in every clef"

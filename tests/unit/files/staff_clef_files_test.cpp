@@ -14,6 +14,7 @@
 #include "sequence/musicxml_file.h"
 #include "shell/menu_commands.h"
 #include "shell/staff_document.h"
+#include "view/staff_mapping.h"
 #include "tests/support/program.h"
 #include "tests/unit/settings/file_bytes.h"
 

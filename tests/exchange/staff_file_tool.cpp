@@ -48,6 +48,11 @@ bool write(const std::string& path, const std::string& bytes) {
   return bool(out);
 }
 
+std::string bytesOf(const char* path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -66,9 +71,7 @@ int main(int argc, char** argv) {
     return write(base + ".musicxml", writeMusicXml(staff)) && write(base + ".mxl", writeCompressedMusicXml(staff)) ? 0 : 1;
   }
   if (mode == "read-clef" && argc == 3) {
-    std::ifstream in(argv[2], std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
-    const StaffFileReading read = readStaffFile(bytes, stavesOfClef);
+    const StaffFileReading read = readStaffFile(bytesOf(argv[2]), stavesOfClef);
     if (!read.ok) {
       std::printf("refused: %s\n", read.problem.c_str());
       return 1;
@@ -80,9 +83,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (mode == "read" && argc == 3) {
-    std::ifstream in(argv[2], std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
-    const StaffFileReading read = readStaffFile(bytes);
+    const StaffFileReading read = readStaffFile(bytesOf(argv[2]));
     if (!read.ok) {
       std::printf("refused: %s\n", read.problem.c_str());
       return 1;

@@ -44,6 +44,11 @@ class KeyInput {
   // A key pressed in Record mode is written at the cursor, which then moves past it.
   void recordKey(uint8_t note);
   void judgeGameKey(uint8_t note);
+  // A chord or a cluster is one guess: another key struck in this step and
+  // still held makes the right key's press a miss, and a wrong key struck
+  // while the right one is held takes back what that key scored.
+  int32_t judgementOfChord(uint8_t note, int32_t judgement);
+  bool otherStruckKeyHeld(uint8_t note) const;
   // Record mode writes what sounds, so a key it cannot write does not sound,
   // from any source: the mouse's hit test refuses the same keys.
   bool refusedByMode(uint8_t note) const;
@@ -54,4 +59,10 @@ class KeyInput {
   MainView& view;
   int keysBase;
   std::array<uint8_t, 256> computerNotes{};  // the note each key code sounds, 0 for none
+  // The game's current step as the judging saw it: the keys struck in it and
+  // the one that scored, with its points.
+  int32_t struckStep = -1;
+  std::array<bool, 128> struckThisStep{};
+  uint8_t scoredKey = 0;
+  int32_t scoredPoints = 0;
 };

@@ -30,6 +30,13 @@ enum WindowEvent : uint32_t {
 // layout, so that the piano rows keep their places.
 constexpr int VK_OEM_1 = 0xBA;  // ; on a US keyboard
 constexpr int VK_OEM_7 = 0xDE;  // ' on a US keyboard
+// The keys that give commands, by their meaning on any layout: Win32's codes
+// for the named keys, and digits and letters as their characters.
+constexpr int VK_BACK = 0x08;
+constexpr int VK_RETURN = 0x0D;
+constexpr int VK_ESCAPE = 0x1B;
+constexpr int VK_SPACE = 0x20;
+constexpr int VK_F1 = 0x70;
 constexpr intptr_t KEY_WAS_DOWN = intptr_t(1) << 30;
 // The exit a logout, Ctrl+C or a closed terminal asks for: nobody may be
 // there to answer a message box.
@@ -71,6 +78,10 @@ enum Command : int32_t {
   CMD_MENU_CLEF_BASS = 40031,
   CMD_MENU_CLEF_GRAND = 40032,
   CMD_MENU_RANGE = 40033,
+  // A wrong answer kept on the staff until Play, and the learner's own
+  // notes heard while it is.
+  CMD_MENU_HEAR_OWN = 40040,
+  CMD_MENU_KEEP_ANSWER = 40041,
 };
 
 constexpr int IDOK = 1;

@@ -64,6 +64,7 @@ bool AppState::setMode(int32_t target) {
   }
   mode = target;
   view.answerShown = false;
+  view.wrongNotesMarked = false;
   view.redrawStaff();
   view.drawStatusLine();
   return true;

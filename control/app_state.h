@@ -42,6 +42,11 @@ class AppState {
   int32_t clef = TrebleClef;
   // The learning aid that narrows the exercises' notes; unset by default.
   NoteSpan practiceSpan;
+  // A second aid beside it: once a wrong answer's jingle has ended, the set
+  // waits with the learner's notes and the answer on the staff (`answerKept`),
+  // both can be heard, and Play goes on to the next question.
+  bool keepAnswer = false;
+  bool answerKept = false;
 
   bool setMode(int32_t target);
   bool setNoteLength(int32_t value);
@@ -65,6 +70,9 @@ class AppState {
   // Plays the hearing question again while it waits for its answer; the
   // set's figures and the staff stay as they are. False when refused.
   bool replayQuestion();
+  // While a wrong answer is kept: the question (the answer) or the
+  // learner's own notes sound, and nothing else changes. False when refused.
+  bool hearKeptAnswer(int32_t area);
 
   // The mini-game's judging of one key press.
   void applyGameJudgement(int32_t judgement);
@@ -74,6 +82,10 @@ class AppState {
   MidiOut& sound;
   MainView& view;
   ToolbarButtons toolbar;
+
+  void startKeepingAnswer();
+  void leaveKeptAnswer();
+  void finishHearingSet();
 };
 
 // Fixed figures of the flows.

@@ -35,8 +35,13 @@ void AppState::play() {
       }
       break;
     case Hearing:
+      if (answerKept) {
+        leaveKeptAnswer();
+        return;
+      }
       notes.clear();
-      view.answerShown = false;  // a new question takes the last one's answer away
+      view.answerShown = false;
+      view.wrongNotesMarked = false;  // a new question takes the last one's answer away
       view.redrawStaff();
       notes.generateQuestion(hearingLevel, clef, practiceSpan);
       if (notes.compile(Question)) {
@@ -83,6 +88,7 @@ void AppState::stop() {
     if (sound.stop() && jinglePlaying) sound.setProgram(instrumentTable[0].program);
     notes.freeCompiled();
   }
+  answerKept = false;
   showTransportReady(toolbar);
   phase = Ready;
   view.drawStatusLine();
@@ -136,18 +142,22 @@ void AppState::onTimer() {
       view.drawStatusLine();
       notes.freeCompiled();
       break;
-    case Good:
     case Bad:
+      if (answerKept) {
+        notes.freeCompiled();  // the answer or the learner's notes were heard again
+        break;
+      }
+      if (showAnswer && keepAnswer) {
+        startKeepingAnswer();
+        break;
+      }
+      [[fallthrough]];
+    case Good:
       if (counter < QUESTIONS_PER_SET) {
         phase = Playing;
         play();
       } else {
-        showTransportReady(toolbar);
-        phase = Ready;
-        view.drawStatusLine();
-        recordHearingSet(hearingLevel, score);
-        sound.releaseAllKeys();  // the dialog takes the keyboard, as the game's does
-        runHearingScoreDialog(hearingLevel, score);
+        finishHearingSet();
       }
       break;
     default:
@@ -155,7 +165,45 @@ void AppState::onTimer() {
   }
 }
 
+void AppState::finishHearingSet() {
+  showTransportReady(toolbar);
+  phase = Ready;
+  view.drawStatusLine();
+  recordHearingSet(hearingLevel, score);
+  sound.releaseAllKeys();  // the dialog takes the keyboard, as the game's does
+  runHearingScoreDialog(hearingLevel, score);
+}
+
+void AppState::startKeepingAnswer() {
+  answerKept = true;
+  view.wrongNotesMarked = true;
+  view.showAnswer(true);
+  toolbar.enableButton(CMD_PLAY, 1);
+  view.drawStatusLine();
+}
+
+void AppState::leaveKeptAnswer() {
+  answerKept = false;
+  toolbar.enableButton(CMD_PLAY, 0);
+  if (counter < QUESTIONS_PER_SET) {
+    phase = Playing;
+    play();
+  } else {
+    finishHearingSet();
+  }
+}
+
+bool AppState::hearKeptAnswer(int32_t area) {
+  if (!answerKept || sound.activity() != Idle) return false;
+  if (!notes.compile(area) || !sound.startSequence(notes.compiledList())) {
+    notes.freeCompiled();
+    return false;
+  }
+  return true;
+}
+
 bool AppState::replayQuestion() {
+  if (answerKept) return hearKeptAnswer(Question);
   if (mode != Hearing || phase != Input || sound.activity() != Idle) return false;
   if (!notes.compile(Question) || !sound.startSequence(notes.compiledList())) {
     notes.freeCompiled();

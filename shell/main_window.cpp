@@ -2,6 +2,7 @@
 
 #include "base/window_events.h"
 #include "platform/platform.h"
+#include "shell/command_keys.h"
 #include "shell/menu_commands.h"
 #include "shell/program_objects.h"
 
@@ -73,6 +74,15 @@ void runCommand(int32_t id) {
   }
 }
 
+// A key that gives a command does what its button or menu item does; held,
+// it gives the command once.
+bool runCommandKey(int virtualKey, bool repeat) {
+  const int32_t command = commandOfKey(virtualKey);
+  if (command == 0) return false;
+  if (!repeat) runCommand(command);
+  return true;
+}
+
 bool versionDialogProc(platform::DialogHandle dialog, platform::DialogEvent event, int commandId) {
   if (event == platform::DialogEvent::Init) return true;
   if ((commandId & 0xFFFF) == IDOK) {
@@ -139,7 +149,10 @@ intptr_t routeEvent(uint32_t event, uintptr_t wParam, intptr_t lParam) {
     case WM_LBUTTONDOWN: mainView.leftButtonDown(pointX(lParam), pointY(lParam)); return 0;
     case WM_LBUTTONUP: mainView.leftButtonUp(pointX(lParam), pointY(lParam)); return 0;
     case WM_RBUTTONDOWN: showPopupMenu(pointX(lParam), pointY(lParam)); return 0;
-    case WM_KEYDOWN: keyInput.computerKeyDown(int(wParam), (lParam & KEY_WAS_DOWN) != 0); return 0;
+    case WM_KEYDOWN:
+      if (!runCommandKey(int(wParam), (lParam & KEY_WAS_DOWN) != 0))
+        keyInput.computerKeyDown(int(wParam), (lParam & KEY_WAS_DOWN) != 0);
+      return 0;
     case WM_KEYUP: keyInput.computerKeyUp(int(wParam)); return 0;
     case WM_KILLFOCUS: keyInput.computerKeysLost(); return 0;
     case MM_MIM_DATA: keyInput.instrumentMessage(uint32_t(lParam)); return 0;

@@ -46,6 +46,8 @@ bool staffFilesWork() {
          midiOut.activity() != Sequence;
 }
 
+bool answerKeptAndQuiet() { return appState.answerKept && midiOut.activity() == Idle; }
+
 struct Series {
   std::vector<int32_t> scores;
   int32_t lastStage = 0;
@@ -98,7 +100,9 @@ platform::MenuItemState menuItemState(int commandId) {
     case CMD_MENU_NAMES_LETTERS:
     case CMD_MENU_NAMES_SOLFEGE: return {true, mainView.noteNames == noteNamesOf(commandId)};
     case CMD_MENU_SHOW_ANSWER: return {appState.mode == Hearing, appState.showAnswer};
-    case CMD_MENU_HEAR_AGAIN: return {questionWaitsForAnswer(), false};
+    case CMD_MENU_HEAR_AGAIN: return {questionWaitsForAnswer() || answerKeptAndQuiet(), false};
+    case CMD_MENU_HEAR_OWN: return {answerKeptAndQuiet(), false};
+    case CMD_MENU_KEEP_ANSWER: return {appState.mode == Hearing && appState.showAnswer, appState.keepAnswer};
     case CMD_MENU_OPEN:
     case CMD_MENU_SAVE:
     case CMD_MENU_SAVE_AS: return {staffFilesWork(), false};
@@ -122,6 +126,11 @@ bool runMenuCommand(int32_t commandId) {
       if (!appState.showAnswer && mainView.answerShown) mainView.showAnswer(false);
       return true;
     case CMD_MENU_HEAR_AGAIN: appState.replayQuestion(); return true;
+    case CMD_MENU_HEAR_OWN: appState.hearKeptAnswer(User); return true;
+    case CMD_MENU_KEEP_ANSWER:
+      // Taken back while an answer is kept, the set still waits for Play.
+      if (appState.mode == Hearing && appState.showAnswer) appState.keepAnswer = !appState.keepAnswer;
+      return true;
     case CMD_MENU_CLEF_TREBLE:
     case CMD_MENU_CLEF_BASS:
     case CMD_MENU_CLEF_GRAND:

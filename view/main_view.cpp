@@ -52,6 +52,7 @@ MainView::~MainView() {
   noteSprites = Image();
   restoreStrip = Image();
   answerSprites = Image();
+  wrongSprites = Image();
   made = false;
 }
 

@@ -40,6 +40,7 @@ Point notePosition(const ViewLayout& layout, const NoteEvent& note, int32_t clef
 constexpr Pixel BACKGROUND_COLOUR = rgb(127, 0, 0);
 // The question's notes shown beside a wrong answer.
 constexpr Pixel ANSWER_COLOUR = rgb(0, 128, 0);
+constexpr Pixel WRONG_NOTE_COLOUR = rgb(192, 0, 0);
 
 // What the view draws of the program's state, and the two settings its roller
 // steps (each corrected into its range): filled in by the object above.
@@ -99,6 +100,10 @@ class MainView {
   // the hearing question's notes beside the learner's (after a wrong answer).
   int32_t noteNames = NoNames;
   bool answerShown = false;
+  // Beside the answer, the learner's notes that differ from it are drawn in
+  // red, while the set waits on a wrong answer.
+  bool wrongNotesMarked = false;
+  Image wrongSprites;
   Image answerSprites;  // the note glyphs in the answer's colour
 
   // Layout, back buffer and paint. The grand staff needs a taller staff
@@ -121,6 +126,8 @@ class MainView {
   void placeRecordCursor(int32_t base, int32_t advance);
   // Shows or takes away the question's notes on the staff, redrawing it.
   void showAnswer(bool shown);
+  bool answerHas(const NoteEvent& note) const;
+  const Image& wrongNoteSprites();
 
   // Status line: the text for the current state, drawn.
   StatusText composeStatusText() const;

@@ -128,7 +128,8 @@ void MainView::redrawStaff() {
     NoteEvent note;
     if (!notes.noteForDisplay(i, note) || note.pitch == 0) continue;
     const Point head = notePosition(layout_, note, clef());
-    drawNote(head.x, head.y, note, noteSprites);
+    const bool wrong = answerShown && wrongNotesMarked && mode == Hearing && !answerHas(note);
+    drawNote(head.x, head.y, note, wrong ? wrongNoteSprites() : noteSprites);
   }
   if (answerShown && mode == Hearing) drawAnswerNotes();
   invalidate(layout_.staffLeft, layout_.staffTop, layout_.staffRight, layout_.staffBottom);
@@ -151,6 +152,19 @@ void MainView::drawAnswerNotes() {
     const Point head = notePosition(layout_, note, clef());
     drawNote(head.x + ANSWER_OFFSET, head.y, note, answerSprites);
   }
+}
+
+bool MainView::answerHas(const NoteEvent& note) const {
+  for (int32_t i = 0; i < notes.questionCount; ++i) {
+    const NoteEvent& asked = notes.questionNotes[size_t(i)];
+    if (asked.time == note.time && asked.pitch == note.pitch && asked.accidentals == note.accidentals) return true;
+  }
+  return false;
+}
+
+const Image& MainView::wrongNoteSprites() {
+  if (wrongSprites.empty()) wrongSprites = tinted(noteSprites, WRONG_NOTE_COLOUR);
+  return wrongSprites;
 }
 
 void MainView::showAnswer(bool shown) {

@@ -49,19 +49,40 @@ bool keycodesAreEvdev() {
   return name == "xcb" || name.startsWith("wayland");
 }
 
-// The virtual key code of a key that may play, 0 for any other key.
+// The keys that give commands, found by what they mean rather than where
+// they are: Space, Enter, Escape, Backspace, F1 and the few digits and
+// letters the program's commands use. Any other key gives 0.
+int commandKeyOf(const QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Space: return VK_SPACE;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return VK_RETURN;
+    case Qt::Key_Escape: return VK_ESCAPE;
+    case Qt::Key_Backspace: return VK_BACK;
+    case Qt::Key_F1: return VK_F1;
+    case Qt::Key_1: return '1';
+    case Qt::Key_2: return '2';
+    case Qt::Key_3: return '3';
+    case Qt::Key_R: return 'R';
+    case Qt::Key_M: return 'M';
+    default: return 0;
+  }
+}
+
+// The virtual key code of a key that may play or give a command, 0 for any
+// other key.
 int virtualKeyOf(const QKeyEvent* event) {
   if (keycodesAreEvdev() && event->nativeScanCode() != 0) {
     for (const PlacedKey& key : PLACED_KEYS)
       if (key.scanCode == event->nativeScanCode()) return key.virtualKey;
-    return 0;
+    return commandKeyOf(event);
   }
   // Without keycodes (the offscreen platform), the key's own meaning.
   const int key = event->key();
   if (key >= Qt::Key_A && key <= Qt::Key_Z) return 'A' + (key - Qt::Key_A);
   if (key == Qt::Key_Semicolon) return VK_OEM_1;
   if (key == Qt::Key_Apostrophe) return VK_OEM_7;
-  return 0;
+  return commandKeyOf(event);
 }
 
 // Keys with Ctrl, Alt or Meta are shortcuts and never play; their releases

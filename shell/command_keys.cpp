@@ -1,0 +1,33 @@
+#include "shell/command_keys.h"
+
+#include "base/window_events.h"
+#include "platform/platform.h"
+#include "shell/menu_commands.h"
+
+namespace {
+
+constexpr uint8_t BUTTON_ENABLED = 4;  // the bit a checked button keeps too
+
+bool buttonEnabled(int32_t commandId) { return (platform::toolbarState(commandId) & BUTTON_ENABLED) != 0; }
+
+int32_t whenEnabled(int32_t commandId) { return buttonEnabled(commandId) ? commandId : 0; }
+
+int32_t whenMenuEnabled(int32_t commandId) { return menuItemState(commandId).enabled ? commandId : 0; }
+
+}  // namespace
+
+int32_t commandOfKey(int virtualKey) {
+  switch (virtualKey) {
+    case VK_SPACE: return buttonEnabled(CMD_PLAY) ? CMD_PLAY : whenEnabled(CMD_STOP);
+    case VK_RETURN: return whenEnabled(CMD_CHECK);
+    case VK_ESCAPE: return whenEnabled(CMD_STOP);
+    case VK_BACK: return whenEnabled(CMD_UNDO);
+    case VK_F1: return whenEnabled(CMD_HELP);
+    case '1': return whenEnabled(CMD_WHOLE);
+    case '2': return whenEnabled(CMD_HALF);
+    case '3': return whenEnabled(CMD_QUARTER);
+    case 'R': return whenMenuEnabled(CMD_MENU_HEAR_AGAIN);
+    case 'M': return whenMenuEnabled(CMD_MENU_HEAR_OWN);
+    default: return 0;
+  }
+}

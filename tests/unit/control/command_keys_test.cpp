@@ -1,0 +1,164 @@
+// The computer keys that give commands: each does what its button or menu
+// item does, only where that button or item is enabled, once however long
+// it is held, and none of them sounds a note.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/unit/exercises/exercise_flow.h"
+
+namespace {
+
+using namespace flow;
+
+void keyDown(int key, bool repeat = false) { program::send(WM_KEYDOWN, uintptr_t(key), repeat ? KEY_WAS_DOWN : 0); }
+void keyUp(int key) { program::send(WM_KEYUP, uintptr_t(key), 0); }
+void key(int k) {
+  keyDown(k);
+  keyUp(k);
+}
+
+bool tickWhile(int32_t phase, int limit = 60) {
+  for (int i = 0; i < limit; ++i) {
+    program::tick();
+    if (appState.phase != phase) return true;
+  }
+  return false;
+}
+
+void writeTwoNotes() {
+  program::click(200, 140);
+  program::click(300, 130);
+  ASSERT_EQ(noteSequence.userCount(), 2);
+}
+
+void toHearingInput() {
+  program::command(CMD_MODE_HEARING);
+  program::command(CMD_PLAY);
+  ASSERT_TRUE(tickWhile(Playing));
+  ASSERT_EQ(appState.phase, Input);
+}
+
+struct CommandKeys : ::testing::Test {
+  void SetUp() override { program::start(); }
+};
+
+TEST_F(CommandKeys, EachKeyDoesWhatItsButtonDoes) {
+  struct Case {
+    const char* what;
+    std::function<void()> before;
+    int key;
+    std::function<void()> check;
+  };
+  const std::vector<Case> cases = {
+      {"Space plays the staff", writeTwoNotes, VK_SPACE,
+       [] {
+         EXPECT_EQ(appState.phase, Playing);
+         EXPECT_EQ(transportButtons(), (Buttons{DISABLED, ENABLED, DISABLED}));
+       }},
+      {"Space while playing stops",
+       [] {
+         writeTwoNotes();
+         program::command(CMD_PLAY);
+       },
+       VK_SPACE, [] { EXPECT_EQ(appState.phase, Ready); }},
+      {"Escape stops",
+       [] {
+         writeTwoNotes();
+         program::command(CMD_PLAY);
+       },
+       VK_ESCAPE, [] { EXPECT_EQ(appState.phase, Ready); }},
+      {"Backspace undoes", writeTwoNotes, VK_BACK, [] { EXPECT_EQ(noteSequence.userCount(), 1); }},
+      {"F1 opens the help", [] {}, VK_F1, [] { EXPECT_EQ(program::log().helpShown, 1); }},
+      {"2 chooses the half note", [] {}, '2', [] { EXPECT_EQ(appState.noteLength, Half); }},
+      {"3 chooses the quarter note", [] {}, '3', [] { EXPECT_EQ(appState.noteLength, Quarter); }},
+      {"1 chooses the whole note", [] { program::command(CMD_QUARTER); }, '1',
+       [] { EXPECT_EQ(appState.noteLength, Whole); }},
+      {"Enter checks the hearing answer", toHearingInput, VK_RETURN,
+       [] {
+         EXPECT_EQ(appState.phase, Bad);
+         EXPECT_EQ(appState.counter, 1);
+       }},
+      {"R hears the question again", toHearingInput, 'R', [] { EXPECT_EQ(appState.phase, Playing); }},
+      {"Space starts a hearing set", [] { program::command(CMD_MODE_HEARING); }, VK_SPACE,
+       [] { EXPECT_EQ(appState.phase, Playing); }},
+      {"Space starts the game", [] { program::command(CMD_MODE_GAME); }, VK_SPACE,
+       [] {
+         EXPECT_EQ(appState.phase, Playing);
+         EXPECT_TRUE(program::log().timerArmed);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    program::start();
+    c.before();
+    key(c.key);
+    c.check();
+    program::log().dialogScript = {IDOK};
+    program::command(CMD_STOP);
+  }
+}
+
+TEST_F(CommandKeys, AKeyWhoseCommandIsGreyedDoesNothing) {
+  struct Case {
+    const char* what;
+    std::function<void()> before;
+    int key;
+  };
+  const std::vector<Case> cases = {
+      {"Enter with nothing to check", [] {}, VK_RETURN},
+      {"Escape with nothing playing", writeTwoNotes, VK_ESCAPE},
+      {"1 in the hearing exercise, whose note length is fixed", [] { program::command(CMD_MODE_HEARING); }, '1'},
+      {"3 in the game", [] { program::command(CMD_MODE_GAME); }, '3'},
+      {"R with no question waiting", [] { program::command(CMD_MODE_HEARING); }, 'R'},
+      {"M with no answer kept", toHearingInput, 'M'},
+      {"Enter while the question plays",
+       [] {
+         program::command(CMD_MODE_HEARING);
+         program::command(CMD_PLAY);
+       },
+       VK_RETURN},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    program::start();
+    c.before();
+    const int32_t phase = appState.phase, length = appState.noteLength, count = noteSequence.userCount(),
+                  counter = appState.counter;
+    program::log().midi.clear();
+    key(c.key);
+    EXPECT_EQ(appState.phase, phase);
+    EXPECT_EQ(appState.noteLength, length);
+    EXPECT_EQ(noteSequence.userCount(), count);
+    EXPECT_EQ(appState.counter, counter);
+    EXPECT_TRUE(program::log().midi.empty());
+  }
+}
+
+TEST_F(CommandKeys, AHeldKeyGivesItsCommandOnceAndNoneSoundsANote) {
+  writeTwoNotes();
+  keyDown(VK_BACK);
+  for (int i = 0; i < 3; ++i) keyDown(VK_BACK, true);
+  keyUp(VK_BACK);
+  EXPECT_EQ(noteSequence.userCount(), 1);
+
+  // In free play, where every playing key sounds, no command key does.
+  program::start();
+  for (int k : {VK_SPACE, VK_RETURN, VK_ESCAPE, VK_BACK, VK_F1, int('1'), int('2'), int('3'), int('R'), int('M')}) {
+    SCOPED_TRACE(k);
+    program::log().midi.clear();
+    keyDown(k);
+    keyUp(k);
+    for (uint32_t m : program::log().midi) EXPECT_NE(m & 0xF0, 0x90u) << std::hex << m;
+    program::command(CMD_STOP);
+  }
+  // The playing keys still play.
+  program::log().midi.clear();
+  keyDown('A');
+  keyUp('A');
+  EXPECT_FALSE(program::log().midi.empty());
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "base/clef.h"
 #include "base/modes.h"
@@ -47,6 +48,9 @@ class AppState {
   // both can be heard, and Play goes on to the next question.
   bool keepAnswer = false;
   bool answerKept = false;
+  // The level of each question of the running set, as the roller left it
+  // when the question was made.
+  std::vector<int32_t> questionLevels;
 
   bool setMode(int32_t target);
   bool setNoteLength(int32_t value);
@@ -86,6 +90,7 @@ class AppState {
   void startKeepingAnswer();
   void leaveKeptAnswer();
   void finishHearingSet();
+  bool endingGame = false;  // the pace schedule, not the learner, ends the game
 };
 
 // Fixed figures of the flows.

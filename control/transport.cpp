@@ -43,7 +43,9 @@ void AppState::play() {
       view.answerShown = false;
       view.wrongNotesMarked = false;  // a new question takes the last one's answer away
       view.redrawStaff();
+      if (phase == Ready) questionLevels.clear();
       notes.generateQuestion(hearingLevel, clef, practiceSpan);
+      questionLevels.push_back(hearingLevel);
       if (notes.compile(Question)) {
         sound.startSequence(notes.compiledList());
         if (phase == Ready) {
@@ -77,11 +79,12 @@ void AppState::stop() {
     // The dialog takes the pointer's release, so a key still held would sound
     // on behind it until the dialog closes.
     sound.keyUp();
-    recordGame(score, gameStageReached(counter, score), clef);
+    recordGame(score, gameStageReached(counter, score), clef, !endingGame);
     // The dialog takes the keyboard, and its releases would never reach the keys.
     sound.releaseAllKeys();
     runGameScoreDialog(score, highScore);
   } else {
+    if (mode == Hearing && phase != Ready) recordHearingSet(questionLevels, score, counter, true);
     const bool jinglePlaying = mode == Hearing && (phase == Good || phase == Bad);
     // A jingle cut short would leave its own instrument selected, and the
     // next questions must sound with the piano.
@@ -114,7 +117,9 @@ void AppState::onTimer() {
     ++counter;
     const PaceAction action = gamePaceStep(counter, score);
     if (action.endGame) {
+      endingGame = true;
       stop();
+      endingGame = false;
       return;
     }
     if (action.newIntervalMs != 0) platform::armTimer(action.newIntervalMs);
@@ -169,7 +174,7 @@ void AppState::finishHearingSet() {
   showTransportReady(toolbar);
   phase = Ready;
   view.drawStatusLine();
-  recordHearingSet(hearingLevel, score);
+  recordHearingSet(questionLevels, score, counter, false);
   sound.releaseAllKeys();  // the dialog takes the keyboard, as the game's does
   runHearingScoreDialog(hearingLevel, score);
 }

@@ -19,6 +19,8 @@ constexpr std::string_view HEARING_WORD = "hearing";
 constexpr std::string_view GAME_WORD = "game";
 // The clef= field's words, by Clef value; the treble clef is never written.
 constexpr std::string_view CLEF_WORDS[] = {"treble", "bass", "grand"};
+constexpr std::string_view STOPPED_WORD = "stopped";
+constexpr int32_t QUESTIONS_IN_A_SET = 10;
 constexpr int32_t HIGHEST_LEVEL = 5;
 constexpr int32_t HIGHEST_HEARING_SCORE = 100;
 constexpr int32_t HIGHEST_STAGE = 3;
@@ -82,6 +84,33 @@ int32_t clefField(const std::vector<std::string_view>& fields) {
   return clef;
 }
 
+// "levels=1,1,2": each 1..5, at most one a question of a set.
+bool levelsField(const std::vector<std::string_view>& fields, std::vector<int32_t>& levels) {
+  constexpr std::string_view KEY = "levels=";
+  for (size_t i = 2; i < fields.size(); ++i) {
+    if (fields[i].substr(0, KEY.size()) != KEY) continue;
+    std::string_view list = fields[i].substr(KEY.size());
+    std::vector<int32_t> read;
+    while (true) {
+      const size_t comma = list.find(',');
+      int32_t level = 0;
+      if (!readInt(list.substr(0, comma), level) || level < 1 || level > HIGHEST_LEVEL) return false;
+      read.push_back(level);
+      if (comma == std::string_view::npos) break;
+      list.remove_prefix(comma + 1);
+    }
+    if (read.size() > size_t(QUESTIONS_IN_A_SET)) return false;
+    levels = read;
+  }
+  return true;
+}
+
+std::string levelsText(const std::vector<int32_t>& levels) {
+  std::string text;
+  for (int32_t level : levels) text += (text.empty() ? "" : ",") + std::to_string(level);
+  return text;
+}
+
 // Whether the file holds bytes and its last one does not end a line, as after
 // a write cut short: the next line must not be glued onto it.
 bool endsInsideALine(int fd) {
@@ -126,8 +155,11 @@ std::string localTimestamp(std::time_t moment) {
 
 std::string formatProgressLine(const ProgressEntry& entry) {
   std::string line = entry.when;
+  if (entry.stopped) line += " " + std::string(STOPPED_WORD);
   if (entry.kind == ProgressKind::Hearing) {
     line += " hearing level=" + std::to_string(entry.level) + " score=" + std::to_string(entry.score);
+    if (entry.stopped) line += " asked=" + std::to_string(entry.asked);
+    if (!entry.levels.empty()) line += " levels=" + levelsText(entry.levels);
   } else {
     line += " game score=" + std::to_string(entry.score) + " stage=" + std::to_string(entry.stage);
     if (entry.clef > 0 && entry.clef < int32_t(std::size(CLEF_WORDS)))
@@ -136,18 +168,36 @@ std::string formatProgressLine(const ProgressEntry& entry) {
   return line;
 }
 
+std::string progressLines(const ProgressEntry& entry) {
+  std::string text;
+  if (entry.stopped && entry.kind == ProgressKind::Game) {
+    ProgressEntry asBefore = entry;
+    asBefore.stopped = false;
+    text = formatProgressLine(asBefore) + "\n";
+  }
+  return text + formatProgressLine(entry) + "\n";
+}
+
 bool parseProgressLine(std::string_view line, ProgressEntry& entry) {
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   if (line.size() > LONGEST_LINE) return false;
-  const std::vector<std::string_view> fields = words(line);
+  std::vector<std::string_view> fields = words(line);
   if (fields.size() < 2 || !isTimestamp(fields[0])) return false;
   ProgressEntry read;
   read.when = std::string(fields[0]);
+  if (fields[1] == STOPPED_WORD) {
+    read.stopped = true;
+    fields.erase(fields.begin() + 1);
+    if (fields.size() < 2) return false;
+  }
   if (fields[1] == HEARING_WORD) {
     read.kind = ProgressKind::Hearing;
     if (!fieldValue(fields, "level", read.level) || !fieldValue(fields, "score", read.score)) return false;
     if (read.level < 1 || read.level > HIGHEST_LEVEL) return false;
     if (read.score < 0 || read.score > HIGHEST_HEARING_SCORE) return false;
+    if (!levelsField(fields, read.levels)) return false;
+    if (read.stopped && (!fieldValue(fields, "asked", read.asked) || read.asked < 0 || read.asked > QUESTIONS_IN_A_SET))
+      return false;
   } else if (fields[1] == GAME_WORD) {
     read.kind = ProgressKind::Game;
     if (!fieldValue(fields, "score", read.score) || !fieldValue(fields, "stage", read.stage)) return false;
@@ -175,7 +225,7 @@ bool appendProgress(const ProgressEntry& entry) {
   }
   const bool isNew = before.st_size == 0;
   std::string text = endsInsideALine(fd) ? "\n" : "";
-  text += formatProgressLine(entry) + "\n";
+  text += progressLines(entry);
   const bool written = writeAll(fd, text) && ::fsync(fd) == 0;
   // Whatever of the line the disk took goes again: half a line is no record.
   if (!written && ::ftruncate(fd, before.st_size) == 0) ::fsync(fd);
@@ -185,7 +235,26 @@ bool appendProgress(const ProgressEntry& entry) {
   return closed && written;
 }
 
+void addProgressEntry(std::vector<ProgressEntry>& entries, const ProgressEntry& entry) {
+  // A stopped game's line marks the game line written just before it.
+  if (entry.stopped && entry.kind == ProgressKind::Game && !entries.empty()) {
+    ProgressEntry& last = entries.back();
+    if (!last.stopped && last.kind == ProgressKind::Game && last.when == entry.when && last.score == entry.score &&
+        last.stage == entry.stage) {
+      last.stopped = true;
+      return;
+    }
+  }
+  entries.push_back(entry);
+}
+
 std::vector<ProgressEntry> readProgress() {
+  std::vector<ProgressEntry> entries = readProgressWithStopped();
+  std::erase_if(entries, [](const ProgressEntry& e) { return e.stopped && e.kind == ProgressKind::Hearing; });
+  return entries;
+}
+
+std::vector<ProgressEntry> readProgressWithStopped() {
   std::vector<ProgressEntry> entries;
   const int fd = openRegularFileForReading(settingsPath(HISTORY_FILE_NAME));
   if (fd < 0) return entries;
@@ -199,9 +268,50 @@ std::vector<ProgressEntry> readProgress() {
   size_t at = cut ? std::min(text.find('\n'), text.size()) + 1 : 0;
   while (at < text.size()) {
     const size_t end = std::min(text.find('\n', at), text.size());
-    if (parseProgressLine(std::string_view(text).substr(at, end - at), entry)) entries.push_back(entry);
+    if (parseProgressLine(std::string_view(text).substr(at, end - at), entry)) addProgressEntry(entries, entry);
     at = end + 1;
   }
+  return entries;
+}
+
+namespace {
+
+int32_t digitsValue(const std::string& text, size_t from, size_t count) {
+  int32_t value = 0;
+  for (size_t i = from; i < from + count; ++i) value = value * 10 + (text[i] - '0');
+  return value;
+}
+
+// Days since 1970-01-01 of a date of the proleptic Gregorian calendar.
+int64_t daysFromCivil(int64_t year, int64_t month, int64_t day) {
+  year -= month <= 2 ? 1 : 0;
+  const int64_t era = (year >= 0 ? year : year - 399) / 400;
+  const int64_t yearOfEra = year - era * 400;
+  const int64_t dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+  const int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+  return era * 146097 + dayOfEra - 719468;
+}
+
+}  // namespace
+
+int64_t progressSeconds(const std::string& when) {
+  if (!isTimestamp(when)) return 0;
+  const int64_t days = daysFromCivil(digitsValue(when, 0, 4), digitsValue(when, 5, 2), digitsValue(when, 8, 2));
+  int64_t seconds = days * 86400 + digitsValue(when, 11, 2) * 3600 + digitsValue(when, 14, 2) * 60 + digitsValue(when, 17, 2);
+  if (when.size() > 19 && when[19] != 'Z') {
+    const int64_t offset = digitsValue(when, 20, 2) * 3600 + digitsValue(when, 23, 2) * 60;
+    seconds -= when[19] == '-' ? -offset : offset;
+  }
+  return seconds;
+}
+
+std::vector<ProgressEntry> progressByDate(std::vector<ProgressEntry> entries, std::time_t now, int32_t& futureCount) {
+  const size_t before = entries.size();
+  std::erase_if(entries, [now](const ProgressEntry& e) { return progressSeconds(e.when) > int64_t(now); });
+  futureCount = int32_t(before - entries.size());
+  std::stable_sort(entries.begin(), entries.end(), [](const ProgressEntry& a, const ProgressEntry& b) {
+    return progressSeconds(a.when) < progressSeconds(b.when);
+  });
   return entries;
 }
 
@@ -222,4 +332,21 @@ void recordHearingSet(int32_t level, int32_t score) {
 
 void recordGame(int32_t score, int32_t stage, int32_t clef) {
   record({localTimestamp(std::time(nullptr)), ProgressKind::Game, 0, score, stage, clef});
+}
+
+void recordHearingSet(const std::vector<int32_t>& questionLevels, int32_t score, int32_t answered, bool stopped) {
+  if (questionLevels.empty()) return;
+  ProgressEntry entry{localTimestamp(std::time(nullptr)), ProgressKind::Hearing, 0, score, 0};
+  entry.level = *std::min_element(questionLevels.begin(), questionLevels.end());
+  if (std::any_of(questionLevels.begin(), questionLevels.end(), [&](int32_t l) { return l != questionLevels[0]; }))
+    entry.levels = questionLevels;
+  entry.stopped = stopped;
+  entry.asked = answered;
+  record(entry);
+}
+
+void recordGame(int32_t score, int32_t stage, int32_t clef, bool stopped) {
+  ProgressEntry entry{localTimestamp(std::time(nullptr)), ProgressKind::Game, 0, score, stage, clef};
+  entry.stopped = stopped;
+  record(entry);
 }

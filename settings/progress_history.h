@@ -18,6 +18,13 @@ struct ProgressEntry {
   int32_t score = 0;
   int32_t stage = 0;  // the game's stage reached, 1..3; 0 for a hearing set
   int32_t clef = 0;   // the Clef a game was played in
+  // Each question's level, kept only when the roller changed it during the
+  // set; `level` is then the lowest of them, so that no score is charted at
+  // a level harder than every question it was earned at.
+  std::vector<int32_t> levels;
+  // Stopped before its end: a hearing set after `asked` questions, a game.
+  bool stopped = false;
+  int32_t asked = 0;
   bool operator==(const ProgressEntry&) const = default;
 };
 
@@ -27,12 +34,19 @@ constexpr const char* HISTORY_FILE_NAME = "vk_history.txt";
 std::string localTimestamp(std::time_t moment);
 
 // One line of the file, without its line end:
-//   <when> hearing level=<1..5> score=<0..100>
+//   <when> hearing level=<1..5> score=<0..100>[ levels=<1..5>,...]
 //   <when> game score=<n> stage=<1..3>[ clef=bass|grand]
 // (a game in the treble clef names no clef, as before clefs could be chosen)
 // Later versions may add key=value fields; a reader skips those it does not
-// know, and skips whole lines of kinds it does not know.
+// know, and skips whole lines of kinds it does not know. A stopped exercise
+// is written with the kind `stopped`, which readers before it skip:
+//   <when> stopped hearing level=<1..5> score=<0..100> asked=<0..10>[ levels=...]
+//   <when> stopped game score=<n> stage=<1..3>
+// and a stopped game is written first as a game line, as it always was, so
+// that those readers chart it as before; the stopped line after it marks it.
 std::string formatProgressLine(const ProgressEntry& entry);
+// The lines an entry appends, each with its line end.
+std::string progressLines(const ProgressEntry& entry);
 bool parseProgressLine(std::string_view line, ProgressEntry& entry);
 
 // Appends one line and flushes it to the disk before answering; false when
@@ -43,8 +57,25 @@ bool appendProgress(const ProgressEntry& entry);
 // Every readable line of the file's newest part (its last
 // PROGRESS_READ_LIMIT bytes) in order; a missing file is an empty record.
 std::vector<ProgressEntry> readProgress();
+// The same with the stopped hearing sets too, which readProgress leaves out
+// as the record always did (a stopped game it gives, marked, as before).
+std::vector<ProgressEntry> readProgressWithStopped();
+// Adds a line's entry to those read before it: a stopped game's line marks
+// the game line just before it instead of adding one.
+void addProgressEntry(std::vector<ProgressEntry>& entries, const ProgressEntry& entry);
 constexpr size_t PROGRESS_READ_LIMIT = size_t(1) << 20;
+
+// Seconds since 1970 (UTC) of an entry's timestamp.
+int64_t progressSeconds(const std::string& when);
+// The entries in the order they were played, by their dates whatever the
+// order of the lines (a clock put back leaves lines out of order); those
+// dated after `now` are taken out and counted in `futureCount`.
+std::vector<ProgressEntry> progressByDate(std::vector<ProgressEntry> entries, std::time_t now, int32_t& futureCount);
 
 // The program's records of a finished set and a finished game, dated now.
 void recordHearingSet(int32_t level, int32_t score);
 void recordGame(int32_t score, int32_t stage, int32_t clef = 0);
+// The same with each question's level (the one being asked included, when
+// stopped), the questions answered and whether the learner stopped it.
+void recordHearingSet(const std::vector<int32_t>& questionLevels, int32_t score, int32_t answered, bool stopped);
+void recordGame(int32_t score, int32_t stage, int32_t clef, bool stopped);

@@ -1,6 +1,7 @@
 #include "shell/menu_commands.h"
 
 #include <algorithm>
+#include <ctime>
 
 #include "base/window_events.h"
 #include "shell/program_objects.h"
@@ -51,13 +52,19 @@ bool answerKeptAndQuiet() { return appState.answerKept && midiOut.activity() == 
 struct Series {
   std::vector<int32_t> scores;
   int32_t lastStage = 0;
+  int32_t stopped = 0;  // of the scores, those of sets or games stopped before their end
 };
 
 std::string figures(const Series& series, const char* unit) {
   const int32_t best = *std::max_element(series.scores.begin(), series.scores.end());
   std::string text = "最高 " + std::to_string(best) + unit + "　最新 " + std::to_string(series.scores.back()) + unit;
   if (series.lastStage > 0) text += "（ステージ" + std::to_string(series.lastStage) + "）";
-  return text + "　" + std::to_string(series.scores.size()) + "回";
+  text += "　" + std::to_string(series.scores.size()) + "回";
+  if (series.stopped > 0) text += "（うち途中でやめた回 " + std::to_string(series.stopped) + "）";
+  // The chart has room for the latest few; the count says all.
+  if (series.scores.size() > size_t(PROGRESS_CHART_POINTS))
+    text += "　グラフは最新の" + std::to_string(PROGRESS_CHART_POINTS) + "回";
+  return text;
 }
 
 platform::ProgressPanel panel(std::string title, const Series& series, int32_t topScore, const char* unit) {
@@ -89,7 +96,13 @@ void choosePracticeSpan() {
 }
 
 void showProgressReport() {
-  platform::showProgressDialog(progressPanels(readProgress()), NO_PROGRESS_TEXT);
+  int32_t future = 0;
+  const std::vector<ProgressEntry> entries = progressByDate(readProgressWithStopped(), std::time(nullptr), future);
+  std::vector<platform::ProgressPanel> panels = progressPanels(entries);
+  // Lines dated after today (a clock set wrong) are no one's latest result.
+  if (future > 0 && !panels.empty())
+    panels.back().summary += "\n日付が未来の記録 " + std::to_string(future) + "件は除きました";
+  platform::showProgressDialog(panels, NO_PROGRESS_TEXT);
 }
 
 }  // namespace
@@ -164,10 +177,12 @@ std::vector<platform::ProgressPanel> progressPanels(const std::vector<ProgressEn
   for (const ProgressEntry& entry : entries) {
     if (entry.kind == ProgressKind::Hearing) {
       levels[entry.level - 1].scores.push_back(entry.score);
+      levels[entry.level - 1].stopped += entry.stopped ? 1 : 0;
     } else {
       Series& game = games[isClef(entry.clef) ? entry.clef : TrebleClef];
       game.scores.push_back(entry.score);
       game.lastStage = entry.stage;
+      game.stopped += entry.stopped ? 1 : 0;
     }
   }
   std::vector<platform::ProgressPanel> panels;

@@ -1,0 +1,101 @@
+// What the exercises write to the record: the level of every question of a
+// set whose level the roller changed, a stopped set and a stopped game marked
+// alike, and what the record's dialog says of them.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "shell/menu_commands.h"
+#include "tests/unit/exercises/exercise_flow.h"
+
+namespace {
+
+using namespace flow;
+
+struct RecordFlow : ::testing::Test {
+  void SetUp() override {
+    std::remove(HISTORY_FILE_NAME);
+    program::start();
+  }
+  void TearDown() override { std::remove(HISTORY_FILE_NAME); }
+
+  // Answers `questions` questions of a set with Check at once (wrong), the
+  // level set to levels[q] before question q is made.
+  void answerQuestions(const std::vector<int32_t>& levels) {
+    program::command(CMD_MODE_HEARING);
+    program::log().dialogScript.push_back(IDOK);
+    for (size_t q = 0; q < levels.size(); ++q) {
+      appState.setHearingLevel(levels[q]);
+      if (q == 0) program::command(CMD_PLAY);
+      while (appState.phase == Playing) program::tick();
+      program::command(CMD_CHECK);
+      // The roller turned during the jingle sets the next question's level.
+      if (q + 1 < levels.size()) appState.setHearingLevel(levels[q + 1]);
+      while (appState.phase == Good || appState.phase == Bad) program::tick();
+    }
+  }
+
+  std::string lastLineWords() {
+    std::ifstream file(HISTORY_FILE_NAME);
+    std::string line, last;
+    while (std::getline(file, line)) last = line;
+    return last.substr(last.find(' ') + 1);
+  }
+};
+
+TEST_F(RecordFlow, ASetRecordsTheLevelsItWasPlayedAt) {
+  answerQuestions({1, 1, 1, 1, 1, 1, 1, 1, 1, 5});
+  ASSERT_EQ(appState.phase, Ready);
+  EXPECT_EQ(lastLineWords(), "hearing level=1 score=0 levels=1,1,1,1,1,1,1,1,1,5");
+
+  answerQuestions({4, 4, 4, 4, 4, 4, 4, 4, 4, 4});
+  EXPECT_EQ(lastLineWords(), "hearing level=4 score=0");
+}
+
+TEST_F(RecordFlow, StoppedSetsAndGamesAreRecordedAsStopped) {
+  answerQuestions({2, 2, 3});
+  program::command(CMD_STOP);
+  EXPECT_EQ(lastLineWords(), "stopped hearing level=2 score=0 asked=3 levels=2,2,3,3");
+
+  program::command(CMD_MODE_GAME);
+  program::log().dialogScript.push_back(IDOK);
+  program::command(CMD_PLAY);
+  program::tick();
+  program::command(CMD_STOP);
+  EXPECT_EQ(lastLineWords(), "stopped game score=0 stage=1");
+
+  // A game the pace schedule ends is not stopped: it fails the first gate.
+  program::log().dialogScript.push_back(IDOK);
+  program::command(CMD_PLAY);
+  for (int i = 0; i < 80 && appState.phase != Ready; ++i) program::tick();
+  ASSERT_EQ(appState.phase, Ready);
+  EXPECT_EQ(lastLineWords(), "game score=0 stage=1");
+
+  program::command(CMD_MENU_HISTORY);
+  ASSERT_EQ(program::log().progressDialogs.size(), 1u);
+  const auto& panels = program::log().progressDialogs[0].panels;
+  ASSERT_EQ(panels.size(), 2u);
+  EXPECT_EQ(panels[0].summary, "最高 0点　最新 0点　1回（うち途中でやめた回 1）");
+  EXPECT_EQ(panels[1].summary, "最高 0点　最新 0点（ステージ1）　2回（うち途中でやめた回 1）");
+}
+
+TEST_F(RecordFlow, TheDialogCountsEveryScoreAndLeavesOutTheFuture) {
+  {
+    std::ofstream file(HISTORY_FILE_NAME);
+    for (int i = 0; i < 40; ++i) file << "2026-01-01T10:" << (10 + i) << ":00Z hearing level=2 score=" << i % 10 * 10 << "\n";
+    file << "2099-01-01T00:00:00Z hearing level=2 score=100\n";
+    // Written earlier by a clock that was behind: it is not the latest.
+    file << "2025-06-01T00:00:00Z hearing level=2 score=0\n";
+  }
+  program::command(CMD_MENU_HISTORY);
+  ASSERT_EQ(program::log().progressDialogs.size(), 1u);
+  const auto& panels = program::log().progressDialogs[0].panels;
+  ASSERT_EQ(panels.size(), 1u);
+  EXPECT_EQ(panels[0].summary, "最高 90点　最新 90点　41回　グラフは最新の30回\n日付が未来の記録 1件は除きました");
+}
+
+}  // namespace

@@ -85,6 +85,9 @@ struct ProgressPanel {
   std::string title;  // UTF-8, as every text below
   Image chart;
   std::string summary;
+  // The dates of the chart's first and last points, under its ends; none
+  // drawn when empty.
+  std::string firstDate, lastDate;
 };
 void showProgressDialog(const std::vector<ProgressPanel>& panels, const std::string& emptyText);
 

@@ -53,7 +53,26 @@ struct Series {
   std::vector<int32_t> scores;
   int32_t lastStage = 0;
   int32_t stopped = 0;  // of the scores, those of sets or games stopped before their end
+  std::vector<std::string> dates;  // of each score, as the record writes them
 };
+
+// "12/20", with the year when the chart's dates span more than one.
+std::string shortDate(const std::string& when, bool withYear) {
+  if (when.size() < 10) return when;
+  const std::string month = when.substr(5, 2), day = when.substr(8, 2);
+  auto unpadded = [](const std::string& two) { return two[0] == '0' ? two.substr(1) : two; };
+  return (withYear ? when.substr(0, 4) + "/" : "") + unpadded(month) + "/" + unpadded(day);
+}
+
+void labelTimeAxis(platform::ProgressPanel& panel, const Series& series) {
+  if (series.dates.empty()) return;
+  const size_t shown = std::min(series.dates.size(), size_t(PROGRESS_CHART_POINTS));
+  const std::string& first = series.dates[series.dates.size() - shown];
+  const std::string& last = series.dates.back();
+  const bool withYear = first.substr(0, 4) != last.substr(0, 4);
+  panel.firstDate = shortDate(first, withYear);
+  panel.lastDate = shortDate(last, withYear);
+}
 
 std::string figures(const Series& series, const char* unit) {
   const int32_t best = *std::max_element(series.scores.begin(), series.scores.end());
@@ -68,7 +87,9 @@ std::string figures(const Series& series, const char* unit) {
 }
 
 platform::ProgressPanel panel(std::string title, const Series& series, int32_t topScore, const char* unit) {
-  return {std::move(title), drawProgressChart(series.scores, topScore), figures(series, unit)};
+  platform::ProgressPanel made{std::move(title), drawProgressChart(series.scores, topScore), figures(series, unit)};
+  labelTimeAxis(made, series);
+  return made;
 }
 
 // The white keys the clef's staves write, named as the letter names with
@@ -178,11 +199,13 @@ std::vector<platform::ProgressPanel> progressPanels(const std::vector<ProgressEn
     if (entry.kind == ProgressKind::Hearing) {
       levels[entry.level - 1].scores.push_back(entry.score);
       levels[entry.level - 1].stopped += entry.stopped ? 1 : 0;
+      levels[entry.level - 1].dates.push_back(entry.when);
     } else {
       Series& game = games[isClef(entry.clef) ? entry.clef : TrebleClef];
       game.scores.push_back(entry.score);
       game.lastStage = entry.stage;
       game.stopped += entry.stopped ? 1 : 0;
+      game.dates.push_back(entry.when);
     }
   }
   std::vector<platform::ProgressPanel> panels;

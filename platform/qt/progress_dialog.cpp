@@ -4,6 +4,7 @@
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
 #include <QVBoxLayout>
@@ -27,6 +28,17 @@ QWidget* panelWidget(const ProgressPanel& panel, QWidget* parent) {
   chart->setObjectName("progressChart");
   chart->setPixmap(pixmapOf(panel.chart));
   layout->addWidget(chart);
+  if (!panel.firstDate.empty() || !panel.lastDate.empty()) {
+    auto* dates = new QHBoxLayout;
+    auto* first = new QLabel(QString::fromStdString(panel.firstDate), box);
+    auto* last = new QLabel(QString::fromStdString(panel.lastDate), box);
+    first->setObjectName("progressFirstDate");
+    last->setObjectName("progressLastDate");
+    dates->addWidget(first);
+    dates->addStretch(1);
+    dates->addWidget(last);
+    layout->addLayout(dates);
+  }
   auto* summary = new QLabel(QString::fromStdString(panel.summary), box);
   summary->setObjectName("progressSummary");
   layout->addWidget(summary);

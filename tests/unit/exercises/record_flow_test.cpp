@@ -96,6 +96,36 @@ TEST_F(RecordFlow, TheDialogCountsEveryScoreAndLeavesOutTheFuture) {
   const auto& panels = program::log().progressDialogs[0].panels;
   ASSERT_EQ(panels.size(), 1u);
   EXPECT_EQ(panels[0].summary, "最高 90点　最新 90点　41回　グラフは最新の30回\n日付が未来の記録 1件は除きました");
+  // The time axis is labelled with the dates of the points it shows.
+  EXPECT_EQ(panels[0].firstDate, "1/1");
+  EXPECT_EQ(panels[0].lastDate, "1/1");
+}
+
+TEST_F(RecordFlow, TheTimeAxisIsLabelledWithTheDatesOfItsEnds) {
+  struct Case {
+    const char* what;
+    std::vector<const char*> whens;
+    const char *first, *last;
+  };
+  const Case cases[] = {
+      {"one day", {"2026-12-20T09:00:00+09:00"}, "12/20", "12/20"},
+      {"within a year, in the order of the dates",
+       {"2026-12-05T09:00:00+09:00", "2026-03-01T09:00:00+09:00", "2026-11-30T09:00:00+09:00"}, "3/1", "12/5"},
+      {"across a new year", {"2025-12-31T23:00:00+09:00", "2026-01-02T09:00:00+09:00"}, "2025/12/31", "2026/1/2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    {
+      std::ofstream file(HISTORY_FILE_NAME);
+      for (const char* when : c.whens) file << when << " game score=100 stage=1\n";
+    }
+    program::log().progressDialogs.clear();
+    program::command(CMD_MENU_HISTORY);
+    ASSERT_EQ(program::log().progressDialogs.size(), 1u);
+    ASSERT_EQ(program::log().progressDialogs[0].panels.size(), 1u);
+    EXPECT_EQ(program::log().progressDialogs[0].panels[0].firstDate, c.first);
+    EXPECT_EQ(program::log().progressDialogs[0].panels[0].lastDate, c.last);
+  }
 }
 
 }  // namespace

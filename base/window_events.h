@@ -82,6 +82,8 @@ enum Command : int32_t {
   // notes heard while it is.
   CMD_MENU_HEAR_OWN = 40040,
   CMD_MENU_KEEP_ANSWER = 40041,
+  // The game draws more of the notes the record shows the learner gets wrong.
+  CMD_MENU_WEAK_NOTES = 40042,
 };
 
 constexpr int IDOK = 1;

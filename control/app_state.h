@@ -7,6 +7,7 @@
 
 #include "base/clef.h"
 #include "base/modes.h"
+#include "base/pitch_tally.h"
 
 class MainView;
 class MidiOut;
@@ -51,6 +52,12 @@ class AppState {
   // The level of each question of the running set, as the roller left it
   // when the question was made.
   std::vector<int32_t> questionLevels;
+  // How each note was answered in the running set or game, for the record.
+  PitchTallies hearingTally{};
+  PitchTallies gameTally{};
+  // Learning aid of the game: more of the notes the record shows the learner
+  // gets wrong or slowly.
+  bool weakNotesAid = false;
 
   bool setMode(int32_t target);
   bool setNoteLength(int32_t value);
@@ -80,6 +87,9 @@ class AppState {
 
   // The mini-game's judging of one key press.
   void applyGameJudgement(int32_t judgement);
+  // The first judged press of a game step, for the notes' record: the key
+  // and its judgement once chords are taken into account.
+  void tallyGameAnswer(uint8_t key, int32_t judgement);
 
  private:
   NoteSequence& notes;
@@ -91,6 +101,11 @@ class AppState {
   void leaveKeptAnswer();
   void finishHearingSet();
   bool endingGame = false;  // the pace schedule, not the learner, ends the game
+  int32_t answeredStep = -1;
+  int64_t stepStartMs = 0;
+  void tallyHearingAnswer();
+  void recordGameEnd();
+  void recordFinishedHearingSet();
 };
 
 // Fixed figures of the flows.

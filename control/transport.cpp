@@ -1,15 +1,30 @@
 // Play, Stop, Check and the TIMER_MAIN tick, for every mode.
+#include <chrono>
+
 #include "base/window_events.h"
 #include "control/app_state.h"
 #include "platform/platform.h"
 #include "sequence/hearing_exercise.h"
 #include "sequence/mini_game.h"
 #include "sequence/note_sequence.h"
+#include "sequence/weak_notes.h"
 #include "settings/progress_history.h"
 #include "sound/midi_out.h"
 #include "view/main_view.h"
 
 namespace {
+
+int64_t nowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+std::vector<std::pair<uint8_t, PitchTally>> askedNotes(const PitchTallies& tallies) {
+  std::vector<std::pair<uint8_t, PitchTally>> asked;
+  for (size_t pitch = 0; pitch < tallies.size(); ++pitch)
+    if (tallies[pitch].asked > 0) asked.emplace_back(uint8_t(pitch), tallies[pitch]);
+  return asked;
+}
 
 void showTransportStarted(const ToolbarButtons& toolbar) {
   toolbar.enableButton(CMD_PLAY, 0);
@@ -43,7 +58,10 @@ void AppState::play() {
       view.answerShown = false;
       view.wrongNotesMarked = false;  // a new question takes the last one's answer away
       view.redrawStaff();
-      if (phase == Ready) questionLevels.clear();
+      if (phase == Ready) {
+        questionLevels.clear();
+        hearingTally = {};
+      }
       notes.generateQuestion(hearingLevel, clef, practiceSpan);
       questionLevels.push_back(hearingLevel);
       if (notes.compile(Question)) {
@@ -58,11 +76,18 @@ void AppState::play() {
       break;
     case Game:
       notes.clear();
+      if (weakNotesAid)
+        notes.setNoteWeights(weakNoteWeights(readNoteRecord().game));
+      else
+        notes.clearNoteWeights();
       notes.generateGameStream(clef, practiceSpan);
       view.redrawStaff();
       counter = 0;
       score = 0;
       phase = Playing;
+      gameTally = {};
+      answeredStep = -1;
+      stepStartMs = nowMs();
       showTransportStarted(toolbar);
       platform::armTimer(FIRST_GAME_INTERVAL_MS);
       break;
@@ -79,7 +104,7 @@ void AppState::stop() {
     // The dialog takes the pointer's release, so a key still held would sound
     // on behind it until the dialog closes.
     sound.keyUp();
-    recordGame(score, gameStageReached(counter, score), clef, !endingGame);
+    recordGameEnd();
     // The dialog takes the keyboard, and its releases would never reach the keys.
     sound.releaseAllKeys();
     runGameScoreDialog(score, highScore);
@@ -97,7 +122,55 @@ void AppState::stop() {
   view.drawStatusLine();
 }
 
+void AppState::recordGameEnd() {
+  ProgressEntry entry{"", ProgressKind::Game, 0, score, gameStageReached(counter, score), clef};
+  entry.stopped = !endingGame;
+  entry.weakNotes = weakNotesAid;
+  if (!entry.stopped) entry.pitches = askedNotes(gameTally);
+  recordEntry(entry);
+}
+
+void AppState::recordFinishedHearingSet() {
+  ProgressEntry entry = hearingEntry(questionLevels, score, counter, false);
+  entry.pitches = askedNotes(hearingTally);
+  recordEntry(entry);
+}
+
+void AppState::tallyGameAnswer(uint8_t key, int32_t judgement) {
+  const uint8_t pitch = notes.userNotes[size_t(notes.scrollPosition)].pitch;
+  if (pitch == 0 || answeredStep == counter || (judgement != Hit && judgement != Miss)) return;
+  answeredStep = counter;
+  PitchTally& tally = gameTally[pitch];
+  if (judgement == Hit) {
+    ++tally.right;
+    tally.rightMs += nowMs() - stepStartMs;
+  } else {
+    ++tally.givenInstead[key];
+  }
+}
+
+void AppState::tallyHearingAnswer() {
+  for (int32_t i = 0; i < notes.questionCount; ++i) {
+    const NoteEvent& asked = notes.questionNotes[size_t(i)];
+    PitchTally& tally = hearingTally[asked.pitch];
+    ++tally.asked;
+    const NoteEvent* given = nullptr;
+    for (int32_t j = 0; j < notes.userCount(); ++j) {
+      const NoteEvent& written = notes.userNotes[size_t(j)];
+      if (written.time != asked.time) continue;
+      if (written.pitch == asked.pitch && written.accidentals == asked.accidentals) {
+        given = nullptr;
+        ++tally.right;
+        break;
+      }
+      if (!given) given = &written;
+    }
+    if (given) ++tally.givenInstead[given->pitch];
+  }
+}
+
 void AppState::check() {
+  tallyHearingAnswer();
   if (notes.checkAnswer()) {
     score += POINTS_PER_RIGHT_ANSWER;
     phase = Good;
@@ -115,6 +188,8 @@ void AppState::check() {
 void AppState::onTimer() {
   if (mode == Game) {
     ++counter;
+    // The note leaving the judge column was asked, answered or not.
+    if (const uint8_t pitch = notes.userNotes[size_t(notes.scrollPosition)].pitch; pitch != 0) ++gameTally[pitch].asked;
     const PaceAction action = gamePaceStep(counter, score);
     if (action.endGame) {
       endingGame = true;
@@ -125,6 +200,7 @@ void AppState::onTimer() {
     if (action.newIntervalMs != 0) platform::armTimer(action.newIntervalMs);
     if (action.newStream) notes.generateGameStream(clef, practiceSpan);
     notes.advanceScroll();
+    stepStartMs = nowMs();
     view.redrawStaff();
     missed = 0;
     return;
@@ -174,7 +250,7 @@ void AppState::finishHearingSet() {
   showTransportReady(toolbar);
   phase = Ready;
   view.drawStatusLine();
-  recordHearingSet(questionLevels, score, counter, false);
+  recordFinishedHearingSet();
   sound.releaseAllKeys();  // the dialog takes the keyboard, as the game's does
   runHearingScoreDialog(hearingLevel, score);
 }

@@ -80,6 +80,7 @@ void KeyInput::judgeGameKey(uint8_t note) {
     scoredKey = note;
     scoredPoints = program.score - before;
   }
+  program.tallyGameAnswer(note, judgement);
   if (judgement == Hit || judgement == Miss) view.drawStatusLine();
 }
 

@@ -89,7 +89,10 @@ struct ProgressPanel {
   // drawn when empty.
   std::string firstDate, lastDate;
 };
-void showProgressDialog(const std::vector<ProgressPanel>& panels, const std::string& emptyText);
+// The weak-notes panels, when there are any, stand in a row of their own
+// under the others.
+void showProgressDialog(const std::vector<ProgressPanel>& panels, const std::string& emptyText,
+                        const std::vector<ProgressPanel>& weakNotes = {});
 
 // The range of notes to practise: a modal dialog owned by the main window
 // that offers the note names given, lowest first, for the span's lowest and

@@ -1,5 +1,6 @@
 #include "sequence/mini_game.h"
 
+#include <algorithm>
 #include <string>
 
 #include "base/key_notes.h"
@@ -92,6 +93,29 @@ StreamWalk streamWalkFor(int32_t clef, const NoteSpan& span) {
 
 }  // namespace
 
+void NoteSequence::setNoteWeights(const std::array<int32_t, 128>& weights) {
+  noteWeights = weights;
+  weighted = true;
+}
+
+void NoteSequence::clearNoteWeights() { weighted = false; }
+
+// One draw over the stream's keys by their weights, leaving out the key of
+// the two slots before when they are the same.
+int32_t NoteSequence::weightedIndex(int32_t lowest, int32_t highest, int32_t previous, int32_t beforePrevious) {
+  const int32_t barred = previous == beforePrevious ? previous : -1;
+  int64_t total = 0;
+  for (int32_t index = lowest; index <= highest; ++index)
+    if (index != barred) total += std::max(1, noteWeights[WHITE_KEY_NOTES[size_t(index)]]);
+  int64_t target = int64_t(drawRandom()) * total / (RANDOM_MAX + 1);
+  for (int32_t index = lowest; index <= highest; ++index) {
+    if (index == barred) continue;
+    target -= std::max(1, noteWeights[WHITE_KEY_NOTES[size_t(index)]]);
+    if (target < 0) return index;
+  }
+  return highest == barred ? highest - 1 : highest;
+}
+
 void NoteSequence::generateGameStream() { generateGameStream(TrebleClef); }
 
 void NoteSequence::generateGameStream(int32_t clef, const NoteSpan& span) {
@@ -100,11 +124,19 @@ void NoteSequence::generateGameStream(int32_t clef, const NoteSpan& span) {
   int32_t index = C4_WHITE_INDEX + drawRandom() / 4096 + walk.startShift;
   if (index < walk.lowest) index = walk.lowest;
   if (index > walk.highest) index = walk.highest;
+  int32_t previous = -1, beforePrevious = -2;
   for (int slot = STREAM_FIRST_NOTE; slot < STREAM_END; ++slot) {
+    // The weak-notes aid draws each note by its weight instead of walking.
+    if (weighted) {
+      index = weightedIndex(walk.lowest, walk.highest, previous, beforePrevious);
+      beforePrevious = previous;
+      previous = index;
+    }
     const uint8_t pitch = WHITE_KEY_NOTES[size_t(index)];
     NoteEvent note = streamSlot(slot, pitch);
     if (walk.grandStaff) note.staff = grandStaffFor(pitch);
     userNotes[size_t(slot)] = note;
+    if (weighted) continue;
     int32_t candidate = 0;
     do candidate = index + wideWhiteKeyStep(drawRandom());
     while (candidate < walk.lowest || candidate > walk.highest);

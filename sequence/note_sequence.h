@@ -95,7 +95,14 @@ class NoteSequence {
   // span that is set keeps every note within it.
   void generateGameStream();
   void generateGameStream(int32_t clef, const NoteSpan& span = {});
+  // The weak-notes aid: the stream's notes drawn by these weights (by MIDI
+  // note) instead of the walk, until cleared; cleared, the stream is the walk.
+  void setNoteWeights(const std::array<int32_t, 128>& weights);
+  void clearNoteWeights();
 
  private:
   ModeAndLevel program;
+  bool weighted = false;
+  std::array<int32_t, 128> noteWeights{};
+  int32_t weightedIndex(int32_t lowest, int32_t highest, int32_t previous, int32_t beforePrevious);
 };

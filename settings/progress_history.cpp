@@ -20,6 +20,7 @@ constexpr std::string_view GAME_WORD = "game";
 // The clef= field's words, by Clef value; the treble clef is never written.
 constexpr std::string_view CLEF_WORDS[] = {"treble", "bass", "grand"};
 constexpr std::string_view STOPPED_WORD = "stopped";
+constexpr std::string_view NOTES_WORD = "notes";
 constexpr int32_t QUESTIONS_IN_A_SET = 10;
 constexpr int32_t HIGHEST_LEVEL = 5;
 constexpr int32_t HIGHEST_HEARING_SCORE = 100;
@@ -164,8 +165,79 @@ std::string formatProgressLine(const ProgressEntry& entry) {
     line += " game score=" + std::to_string(entry.score) + " stage=" + std::to_string(entry.stage);
     if (entry.clef > 0 && entry.clef < int32_t(std::size(CLEF_WORDS)))
       line += " clef=" + std::string(CLEF_WORDS[entry.clef]);
+    if (entry.weakNotes) line += " aid=weak";
   }
   return line;
+}
+
+namespace {
+
+std::string notesLines(const ProgressEntry& entry) {
+  std::string text;
+  const std::string kind = entry.kind == ProgressKind::Hearing ? std::string(HEARING_WORD) : std::string(GAME_WORD);
+  for (const auto& [pitch, t] : entry.pitches) {
+    if (t.asked == 0) continue;
+    text += entry.when + " " + std::string(NOTES_WORD) + " " + kind + " pitch=" + std::to_string(pitch) +
+            " asked=" + std::to_string(t.asked) + " right=" + std::to_string(t.right);
+    if (entry.kind == ProgressKind::Game) text += " ms=" + std::to_string(t.rightMs);
+    std::string wrong;
+    for (const auto& [given, count] : t.givenInstead)
+      wrong += (wrong.empty() ? "" : ",") + std::to_string(given) + ":" + std::to_string(count);
+    if (!wrong.empty()) text += " wrong=" + wrong;
+    text += "\n";
+  }
+  return text;
+}
+
+bool wrongField(const std::vector<std::string_view>& fields, std::map<uint8_t, int32_t>& given) {
+  constexpr std::string_view KEY = "wrong=";
+  for (size_t i = 2; i < fields.size(); ++i) {
+    if (fields[i].substr(0, KEY.size()) != KEY) continue;
+    std::string_view list = fields[i].substr(KEY.size());
+    std::map<uint8_t, int32_t> read;
+    while (true) {
+      const size_t comma = list.find(',');
+      const std::string_view item = list.substr(0, comma);
+      const size_t colon = item.find(':');
+      int32_t pitch = 0, count = 0;
+      if (colon == std::string_view::npos || !readInt(item.substr(0, colon), pitch) ||
+          !readInt(item.substr(colon + 1), count) || pitch < 0 || pitch > 127 || count < 1)
+        return false;
+      read[uint8_t(pitch)] += count;
+      if (comma == std::string_view::npos) break;
+      list.remove_prefix(comma + 1);
+    }
+    given = read;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool parseNotesLine(std::string_view line, ProgressKind& kind, uint8_t& pitch, PitchTally& tally) {
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  if (line.size() > LONGEST_LINE) return false;
+  std::vector<std::string_view> fields = words(line);
+  if (fields.size() < 3 || !isTimestamp(fields[0]) || fields[1] != NOTES_WORD) return false;
+  if (fields[2] == HEARING_WORD) kind = ProgressKind::Hearing;
+  else if (fields[2] == GAME_WORD) kind = ProgressKind::Game;
+  else return false;
+  // fieldValue reads from the third word on: drop the word `notes`.
+  fields.erase(fields.begin() + 1);
+  int32_t p = 0;
+  PitchTally read;
+  if (!fieldValue(fields, "pitch", p) || p < 0 || p > 127) return false;
+  if (!fieldValue(fields, "asked", read.asked) || !fieldValue(fields, "right", read.right)) return false;
+  if (read.asked < 1 || read.right < 0 || read.right > read.asked) return false;
+  int32_t ms = 0;
+  if (fieldValue(fields, "ms", ms)) {
+    if (ms < 0) return false;
+    read.rightMs = ms;
+  }
+  if (!wrongField(fields, read.givenInstead)) return false;
+  pitch = uint8_t(p);
+  tally = read;
+  return true;
 }
 
 std::string progressLines(const ProgressEntry& entry) {
@@ -175,7 +247,7 @@ std::string progressLines(const ProgressEntry& entry) {
     asBefore.stopped = false;
     text = formatProgressLine(asBefore) + "\n";
   }
-  return text + formatProgressLine(entry) + "\n";
+  return text + formatProgressLine(entry) + "\n" + notesLines(entry);
 }
 
 bool parseProgressLine(std::string_view line, ProgressEntry& entry) {
@@ -203,6 +275,7 @@ bool parseProgressLine(std::string_view line, ProgressEntry& entry) {
     if (!fieldValue(fields, "score", read.score) || !fieldValue(fields, "stage", read.stage)) return false;
     if (read.score < 0 || read.stage < 1 || read.stage > HIGHEST_STAGE) return false;
     read.clef = clefField(fields);
+    for (size_t i = 2; i < fields.size(); ++i) read.weakNotes = read.weakNotes || fields[i] == "aid=weak";
   } else {
     return false;
   }
@@ -274,6 +347,32 @@ std::vector<ProgressEntry> readProgressWithStopped() {
   return entries;
 }
 
+NoteRecord readNoteRecord() {
+  NoteRecord record;
+  const int fd = openRegularFileForReading(settingsPath(HISTORY_FILE_NAME));
+  if (fd < 0) return record;
+  struct stat info {};
+  const bool cut = ::fstat(fd, &info) == 0 && size_t(info.st_size) > PROGRESS_READ_LIMIT;
+  const std::string text = readNewest(fd, PROGRESS_READ_LIMIT);
+  ::close(fd);
+  size_t at = cut ? std::min(text.find('\n'), text.size()) + 1 : 0;
+  while (at < text.size()) {
+    const size_t end = std::min(text.find('\n', at), text.size());
+    ProgressKind kind{};
+    uint8_t pitch = 0;
+    PitchTally tally;
+    if (parseNotesLine(std::string_view(text).substr(at, end - at), kind, pitch, tally)) {
+      PitchTally& sum = (kind == ProgressKind::Hearing ? record.hearing : record.game)[pitch];
+      sum.asked += tally.asked;
+      sum.right += tally.right;
+      sum.rightMs += tally.rightMs;
+      for (const auto& [given, count] : tally.givenInstead) sum.givenInstead[given] += count;
+    }
+    at = end + 1;
+  }
+  return record;
+}
+
 namespace {
 
 int32_t digitsValue(const std::string& text, size_t from, size_t count) {
@@ -334,14 +433,23 @@ void recordGame(int32_t score, int32_t stage, int32_t clef) {
   record({localTimestamp(std::time(nullptr)), ProgressKind::Game, 0, score, stage, clef});
 }
 
-void recordHearingSet(const std::vector<int32_t>& questionLevels, int32_t score, int32_t answered, bool stopped) {
-  if (questionLevels.empty()) return;
-  ProgressEntry entry{localTimestamp(std::time(nullptr)), ProgressKind::Hearing, 0, score, 0};
-  entry.level = *std::min_element(questionLevels.begin(), questionLevels.end());
+ProgressEntry hearingEntry(const std::vector<int32_t>& questionLevels, int32_t score, int32_t answered, bool stopped) {
+  ProgressEntry entry{"", ProgressKind::Hearing, 1, score, 0};
+  if (!questionLevels.empty()) entry.level = *std::min_element(questionLevels.begin(), questionLevels.end());
   if (std::any_of(questionLevels.begin(), questionLevels.end(), [&](int32_t l) { return l != questionLevels[0]; }))
     entry.levels = questionLevels;
   entry.stopped = stopped;
   entry.asked = answered;
+  return entry;
+}
+
+void recordHearingSet(const std::vector<int32_t>& questionLevels, int32_t score, int32_t answered, bool stopped) {
+  if (questionLevels.empty()) return;
+  recordEntry(hearingEntry(questionLevels, score, answered, stopped));
+}
+
+void recordEntry(ProgressEntry entry) {
+  entry.when = localTimestamp(std::time(nullptr));
   record(entry);
 }
 

@@ -7,7 +7,10 @@
 #include <ctime>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+#include "base/pitch_tally.h"
 
 enum class ProgressKind { Hearing, Game };
 
@@ -25,6 +28,11 @@ struct ProgressEntry {
   // Stopped before its end: a hearing set after `asked` questions, a game.
   bool stopped = false;
   int32_t asked = 0;
+  // The game was played with more of the learner's weak notes.
+  bool weakNotes = false;
+  // How each note was answered, written as `notes` lines after the entry's.
+  // Only the notes asked: the record's reader keeps none of these.
+  std::vector<std::pair<uint8_t, PitchTally>> pitches;
   bool operator==(const ProgressEntry&) const = default;
 };
 
@@ -45,6 +53,10 @@ std::string localTimestamp(std::time_t moment);
 // and a stopped game is written first as a game line, as it always was, so
 // that those readers chart it as before; the stopped line after it marks it.
 std::string formatProgressLine(const ProgressEntry& entry);
+// and each note the set or game asked, in a line of its own that readers
+// before it skip as a kind they do not know:
+//   <when> notes <hearing|game> pitch=<0..127> asked=<n> right=<n>[ ms=<n>][ wrong=<pitch>:<n>,...]
+// A game played with the weak-notes aid carries aid=weak.
 // The lines an entry appends, each with its line end.
 std::string progressLines(const ProgressEntry& entry);
 bool parseProgressLine(std::string_view line, ProgressEntry& entry);
@@ -65,6 +77,15 @@ std::vector<ProgressEntry> readProgressWithStopped();
 void addProgressEntry(std::vector<ProgressEntry>& entries, const ProgressEntry& entry);
 constexpr size_t PROGRESS_READ_LIMIT = size_t(1) << 20;
 
+// Every note's answers in the record's `notes` lines, summed over the
+// hearing sets or the games.
+struct NoteRecord {
+  PitchTallies hearing{};
+  PitchTallies game{};
+};
+NoteRecord readNoteRecord();
+bool parseNotesLine(std::string_view line, ProgressKind& kind, uint8_t& pitch, PitchTally& tally);
+
 // Seconds since 1970 (UTC) of an entry's timestamp.
 int64_t progressSeconds(const std::string& when);
 // The entries in the order they were played, by their dates whatever the
@@ -79,3 +100,7 @@ void recordGame(int32_t score, int32_t stage, int32_t clef = 0);
 // stopped), the questions answered and whether the learner stopped it.
 void recordHearingSet(const std::vector<int32_t>& questionLevels, int32_t score, int32_t answered, bool stopped);
 void recordGame(int32_t score, int32_t stage, int32_t clef, bool stopped);
+// The entry recordHearingSet writes, undated.
+ProgressEntry hearingEntry(const std::vector<int32_t>& questionLevels, int32_t score, int32_t answered, bool stopped);
+// An entry with its notes' answers, dated now.
+void recordEntry(ProgressEntry entry);

@@ -5,6 +5,7 @@
 
 #include "base/window_events.h"
 #include "shell/program_objects.h"
+#include "shell/weak_notes_report.h"
 #include "view/progress_chart.h"
 
 const char* const NO_PROGRESS_TEXT =
@@ -123,7 +124,10 @@ void showProgressReport() {
   // Lines dated after today (a clock set wrong) are no one's latest result.
   if (future > 0 && !panels.empty())
     panels.back().summary += "\n日付が未来の記録 " + std::to_string(future) + "件は除きました";
-  platform::showProgressDialog(panels, NO_PROGRESS_TEXT);
+  const NoteRecord notes = readNoteRecord();
+  std::vector<platform::ProgressPanel> weakNotes = weakNotesPanels("苦手な音　ヒアリング", notes.hearing, false);
+  for (auto& weak : weakNotesPanels("苦手な音　ミニゲーム", notes.game, true)) weakNotes.push_back(std::move(weak));
+  platform::showProgressDialog(panels, NO_PROGRESS_TEXT, weakNotes);
 }
 
 }  // namespace
@@ -137,6 +141,7 @@ platform::MenuItemState menuItemState(int commandId) {
     case CMD_MENU_HEAR_AGAIN: return {questionWaitsForAnswer() || answerKeptAndQuiet(), false};
     case CMD_MENU_HEAR_OWN: return {answerKeptAndQuiet(), false};
     case CMD_MENU_KEEP_ANSWER: return {appState.mode == Hearing && appState.showAnswer, appState.keepAnswer};
+    case CMD_MENU_WEAK_NOTES: return {appState.mode == Game && appState.phase == Ready, appState.weakNotesAid};
     case CMD_MENU_OPEN:
     case CMD_MENU_SAVE:
     case CMD_MENU_SAVE_AS: return {staffFilesWork(), false};
@@ -161,6 +166,10 @@ bool runMenuCommand(int32_t commandId) {
       return true;
     case CMD_MENU_HEAR_AGAIN: appState.replayQuestion(); return true;
     case CMD_MENU_HEAR_OWN: appState.hearKeptAnswer(User); return true;
+    case CMD_MENU_WEAK_NOTES:
+      // The stream of a running game stays as it was drawn.
+      if (appState.mode == Game && appState.phase == Ready) appState.weakNotesAid = !appState.weakNotesAid;
+      return true;
     case CMD_MENU_KEEP_ANSWER:
       // Taken back while an answer is kept, the set still waits for Play.
       if (appState.mode == Hearing && appState.showAnswer) appState.keepAnswer = !appState.keepAnswer;
@@ -195,13 +204,15 @@ std::vector<platform::ProgressPanel> progressPanels(const std::vector<ProgressEn
   Series levels[HEARING_LEVELS];
   // The games of each clef apart: their notes are not the same to read.
   Series games[CLEF_COUNT];
+  // Games with more of the weak notes are harder: they are charted apart.
+  Series weakNotesGame;
   for (const ProgressEntry& entry : entries) {
     if (entry.kind == ProgressKind::Hearing) {
       levels[entry.level - 1].scores.push_back(entry.score);
       levels[entry.level - 1].stopped += entry.stopped ? 1 : 0;
       levels[entry.level - 1].dates.push_back(entry.when);
     } else {
-      Series& game = games[isClef(entry.clef) ? entry.clef : TrebleClef];
+      Series& game = entry.weakNotes ? weakNotesGame : games[isClef(entry.clef) ? entry.clef : TrebleClef];
       game.scores.push_back(entry.score);
       game.lastStage = entry.stage;
       game.stopped += entry.stopped ? 1 : 0;
@@ -219,6 +230,10 @@ std::vector<platform::ProgressPanel> progressPanels(const std::vector<ProgressEn
     if (game.scores.empty()) continue;
     const int32_t best = *std::max_element(game.scores.begin(), game.scores.end());
     panels.push_back(panel(GAME_PANEL_TITLES[clef], game, chartTopFor(best), "点"));
+  }
+  if (!weakNotesGame.scores.empty()) {
+    const int32_t best = *std::max_element(weakNotesGame.scores.begin(), weakNotesGame.scores.end());
+    panels.push_back(panel("ミニゲーム　苦手な音を多く", weakNotesGame, chartTopFor(best), "点"));
   }
   return panels;
 }

@@ -98,3 +98,24 @@ Image drawProgressChart(const std::vector<int32_t>& scores, int32_t topScore) {
   if (count > 0) drawDot(chart, chartPoint(count - 1, count, first[count - 1], topScore), LATEST_HALF, CHART_LATEST);
   return chart;
 }
+
+Image drawAccuracyChart(const std::vector<int32_t>& percents) {
+  constexpr int32_t TOP = 100;
+  Image chart(PROGRESS_CHART_WIDTH, PROGRESS_CHART_HEIGHT, CHART_PAPER);
+  const int left = plotLeft(TOP);
+  for (int32_t value : {0, TOP / 2, TOP}) {
+    const int y = chartPoint(0, 1, value, TOP).y;
+    fillRect(chart, {left - 3, y, PLOT_RIGHT + 1, y + 1}, CHART_GRID);
+    drawNumber(chart, left - 6, y, value);
+  }
+  if (percents.empty()) return chart;
+  const int pitch = (PLOT_RIGHT - left) / int(percents.size());
+  const int barWidth = std::max(1, pitch - 4);
+  for (size_t i = 0; i < percents.size(); ++i) {
+    if (percents[i] < 0) continue;
+    const int x = left + int(i) * pitch + 2;
+    const int top = chartPoint(0, 1, percents[i], TOP).y;
+    fillRect(chart, {x, top, x + barWidth, PLOT_BOTTOM + 1}, CHART_LINE);
+  }
+  return chart;
+}

@@ -29,3 +29,7 @@ ChartPoint chartPoint(int index, int count, int32_t score, int32_t topScore);
 // A round top for the axis: the next multiple of 1000 at or above the best
 // score, at least 1000.
 int32_t chartTopFor(int32_t bestScore);
+
+// The weak-notes view: one bar for each note, as tall as its share of right
+// answers (0..100); a note never asked (a negative share) has no bar.
+Image drawAccuracyChart(const std::vector<int32_t>& percents);

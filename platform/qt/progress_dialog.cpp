@@ -47,7 +47,8 @@ QWidget* panelWidget(const ProgressPanel& panel, QWidget* parent) {
 
 }  // namespace
 
-void showProgressDialog(const std::vector<ProgressPanel>& panels, const std::string& emptyText) {
+void showProgressDialog(const std::vector<ProgressPanel>& panels, const std::string& emptyText,
+                        const std::vector<ProgressPanel>& weakNotes) {
   QDialog dialog(mainWindow());
   dialog.setObjectName("progressDialog");
   dialog.setWindowTitle(QStringLiteral("成績の記録"));
@@ -62,6 +63,15 @@ void showProgressDialog(const std::vector<ProgressPanel>& panels, const std::str
     for (size_t i = 0; i < panels.size(); ++i)
       grid->addWidget(panelWidget(panels[i], &dialog), int(i) / PANELS_PER_ROW, int(i) % PANELS_PER_ROW);
     layout->addLayout(grid);
+  }
+  if (!weakNotes.empty()) {
+    auto* row = new QHBoxLayout;
+    for (const ProgressPanel& panel : weakNotes) {
+      QWidget* box = panelWidget(panel, &dialog);
+      box->setObjectName("weakNotesPanel");
+      row->addWidget(box);
+    }
+    layout->addLayout(row);
   }
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dialog);
   QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);

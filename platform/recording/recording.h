@@ -58,6 +58,7 @@ struct Log {
   struct ProgressDialogRecord {
     std::vector<platform::ProgressPanel> panels;
     std::string emptyText;
+    std::vector<platform::ProgressPanel> weakNotes;
   };
   std::vector<ProgressDialogRecord> progressDialogs;
   // The range dialog: what it was offered, and the answers it gives in turn

@@ -78,8 +78,9 @@ void showPopupMenu(int clientX, int clientY, const MenuStateQuery& states) {
   log().popupMenuStates = states;
 }
 
-void showProgressDialog(const std::vector<ProgressPanel>& panels, const std::string& emptyText) {
-  log().progressDialogs.push_back({panels, emptyText});
+void showProgressDialog(const std::vector<ProgressPanel>& panels, const std::string& emptyText,
+                        const std::vector<ProgressPanel>& weakNotes) {
+  log().progressDialogs.push_back({panels, emptyText, weakNotes});
 }
 
 SpanChoice askNoteSpan(const std::vector<std::string>& noteNames, int lowest, int highest) {

@@ -39,10 +39,12 @@ struct RecordFlow : ::testing::Test {
     }
   }
 
+  // The last line of a set or a game, past its date (the notes' lines after it aside).
   std::string lastLineWords() {
     std::ifstream file(HISTORY_FILE_NAME);
     std::string line, last;
-    while (std::getline(file, line)) last = line;
+    while (std::getline(file, line))
+      if (line.find(" notes ") == std::string::npos) last = line;
     return last.substr(last.find(' ') + 1);
   }
 };

@@ -134,4 +134,63 @@ TEST_F(TruthfulRecord, EntriesAreOrderedByDateAndTheFutureIsLeftOut) {
   EXPECT_EQ(progressSeconds("1970-01-01T09:00:00+09:00"), 0);
 }
 
+TEST_F(TruthfulRecord, NotesLinesAreSummedAndDamagedOnesSkipped) {
+  const char* const lines[] = {
+      "2026-12-20T14:05:09+09:00 notes game pitch=62 asked=4 right=2 ms=1800 wrong=64:1,65:1",
+      "2026-12-21T14:05:09+09:00 notes game pitch=62 asked=6 right=3 ms=3000 wrong=64:3",
+      "2026-12-21T14:05:09+09:00 notes hearing pitch=60 asked=5 right=4 wrong=62:1",
+      // damaged or foreign: each skipped whole
+      "2026-12-21T14:05:09+09:00 notes game pitch=62 asked=2 right=3",
+      "2026-12-21T14:05:09+09:00 notes game pitch=128 asked=2 right=1",
+      "2026-12-21T14:05:09+09:00 notes game pitch=62 asked=0 right=0",
+      "2026-12-21T14:05:09+09:00 notes game pitch=62 asked=2 right=1 ms=-5",
+      "2026-12-21T14:05:09+09:00 notes game pitch=62 asked=2 right=1 wrong=64",
+      "2026-12-21T14:05:09+09:00 notes game pitch=62 asked=2 right=1 wrong=64:0",
+      "2026-12-21T14:05:09+09:00 notes game pitch=62 asked=2 right=1 wrong=300:1",
+      "2026-12-21T14:05:09+09:00 notes piano pitch=62 asked=2 right=1",
+      "2026-12-21T14:05:09+09:00 notes game asked=2 right=1",
+      "notes game pitch=62 asked=2 right=1",
+  };
+  std::string text;
+  for (const char* line : lines) text += std::string(line) + "\n";
+  setFileBytes(HISTORY_FILE_NAME, text + "2026-12-20T14:05:09+09:00 hearing level=3 score=80\n");
+  const NoteRecord record = readNoteRecord();
+  PitchTally d4;
+  d4.asked = 10;
+  d4.right = 5;
+  d4.rightMs = 4800;
+  d4.givenInstead = {{64, 4}, {65, 1}};
+  EXPECT_EQ(record.game[62], d4);
+  PitchTally c4;
+  c4.asked = 5;
+  c4.right = 4;
+  c4.givenInstead = {{62, 1}};
+  EXPECT_EQ(record.hearing[60], c4);
+  for (size_t pitch = 0; pitch < 128; ++pitch) {
+    if (pitch != 62) EXPECT_EQ(record.game[pitch].asked, 0) << pitch;
+    if (pitch != 60) EXPECT_EQ(record.hearing[pitch].asked, 0) << pitch;
+  }
+  // The record of sets and games reads on as before.
+  EXPECT_EQ(readProgressWithStopped(), std::vector<ProgressEntry>{hearing(3, 80)});
+}
+
+TEST_F(TruthfulRecord, AnEntrysNotesAreWrittenInTheSameAppend) {
+  ProgressEntry entry = game(4200, 2, false);
+  PitchTally t;
+  t.asked = 3;
+  t.right = 2;
+  t.rightMs = 1500;
+  t.givenInstead = {{65, 1}};
+  entry.pitches = {{64, t}};
+  entry.weakNotes = true;
+  ASSERT_TRUE(appendProgress(entry));
+  EXPECT_EQ(fileBytes(HISTORY_FILE_NAME),
+            "2026-12-20T14:05:09+09:00 game score=4200 stage=2 aid=weak\n"
+            "2026-12-20T14:05:09+09:00 notes game pitch=64 asked=3 right=2 ms=1500 wrong=65:1\n");
+  EXPECT_EQ(readNoteRecord().game[64], t);
+  ProgressEntry read = entry;
+  read.pitches.clear();
+  EXPECT_EQ(readProgressWithStopped(), std::vector<ProgressEntry>{read});
+}
+
 }  // namespace

@@ -1,0 +1,153 @@
+// The notes a learner gets wrong, from the game and the hearing set to the
+// record's lines and the dialog's weak-notes view, and the game played with
+// more of them charted apart.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "settings/progress_history.h"
+#include "tests/unit/exercises/exercise_flow.h"
+
+namespace {
+
+using namespace flow;
+
+constexpr uint8_t D4 = 62, E4 = 64;
+
+struct WeakNotesFlow : ::testing::Test {
+  void SetUp() override {
+    std::remove(HISTORY_FILE_NAME);
+    program::start();
+    program::command(CMD_MODE_GAME);
+  }
+  void TearDown() override { std::remove(HISTORY_FILE_NAME); }
+
+  uint8_t noteAtJudge() { return noteSequence.userNotes[size_t(noteSequence.scrollPosition)].pitch; }
+
+  // A first stage in which every D4 is answered E4 first and every other
+  // note right; the score is then held under the first gate, which ends it.
+  std::map<uint8_t, int> playFirstStage() {
+    std::map<uint8_t, int> asked;
+    program::log().dialogScript.push_back(IDOK);
+    program::command(CMD_PLAY);
+    while (appState.counter < 53) {
+      program::tick();
+      const uint8_t note = noteAtJudge();
+      if (note == 0) continue;
+      ++asked[note];
+      if (note == D4) pressKey(E4);
+      pressKey(note);
+    }
+    appState.score = 0;
+    program::tick();
+    EXPECT_EQ(appState.phase, Ready);
+    return asked;
+  }
+
+  std::vector<std::string> notesLines() {
+    std::ifstream file(HISTORY_FILE_NAME);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);)
+      if (line.find(" notes ") != std::string::npos) lines.push_back(line.substr(line.find(' ') + 1));
+    return lines;
+  }
+};
+
+TEST_F(WeakNotesFlow, AGameRecordsEachNotesAnswersAndTheViewNamesTheWeakOnes) {
+  const std::map<uint8_t, int> asked = playFirstStage();
+  ASSERT_GT(asked.count(D4), 0u) << "the seeded stream has no D4";
+  const std::vector<std::string> lines = notesLines();
+  ASSERT_EQ(lines.size(), asked.size());
+  for (const std::string& line : lines) {
+    const int pitch = std::stoi(line.substr(line.find("pitch=") + 6));
+    const std::string n = std::to_string(asked.at(uint8_t(pitch)));
+    SCOPED_TRACE(line);
+    EXPECT_EQ(line.rfind("notes game pitch=" + std::to_string(pitch) + " asked=" + n, 0), 0u);
+    if (pitch == D4) {
+      EXPECT_NE(line.find(" right=0 ms=0 wrong=64:" + n), std::string::npos);
+    } else {
+      EXPECT_NE(line.find(" right=" + n + " ms="), std::string::npos);
+      EXPECT_EQ(line.find("wrong="), std::string::npos);
+    }
+  }
+
+  program::command(CMD_MENU_HISTORY);
+  ASSERT_EQ(program::log().progressDialogs.size(), 1u);
+  const auto& weak = program::log().progressDialogs[0].weakNotes;
+  ASSERT_EQ(weak.size(), 1u);
+  EXPECT_EQ(weak[0].title, "苦手な音　ミニゲーム");
+  EXPECT_NE(weak[0].summary.find("苦手な音: D4 0%"), std::string::npos) << weak[0].summary;
+  EXPECT_NE(weak[0].summary.find("よくある間違い: D4 → E4: " + std::to_string(asked.at(D4)) + "回"), std::string::npos)
+      << weak[0].summary;
+}
+
+TEST_F(WeakNotesFlow, AHearingSetRecordsTheNotesGivenInstead) {
+  program::command(CMD_MODE_HEARING);
+  program::log().dialogScript.push_back(IDOK);
+  program::command(CMD_PLAY);
+  std::map<uint8_t, int> asked, wrongAsD4;
+  for (int q = 0; q < 10; ++q) {
+    while (appState.phase == Playing) program::tick();
+    // Every note written right but the first, written as D4 (or E4 for a D4).
+    for (int i = 0; i < noteSequence.questionCount; ++i) {
+      NoteEvent n = noteSequence.questionNotes[size_t(i)];
+      ++asked[n.pitch];
+      if (i == 0) {
+        ++wrongAsD4[n.pitch];
+        n.pitch = n.pitch == D4 ? E4 : D4;
+      }
+      noteSequence.addNote(n);
+    }
+    program::command(CMD_CHECK);
+    while (appState.phase == Good || appState.phase == Bad) program::tick();
+  }
+  ASSERT_EQ(appState.phase, Ready);
+  const std::vector<std::string> lines = notesLines();
+  ASSERT_EQ(lines.size(), asked.size());
+  for (const std::string& line : lines) {
+    SCOPED_TRACE(line);
+    const uint8_t pitch = uint8_t(std::stoi(line.substr(line.find("pitch=") + 6)));
+    EXPECT_NE(line.find(" asked=" + std::to_string(asked[pitch]) + " right=" +
+                        std::to_string(asked[pitch] - wrongAsD4[pitch])),
+              std::string::npos);
+    EXPECT_EQ(line.find(" ms="), std::string::npos);  // a hearing answer has no time of its own
+  }
+  program::command(CMD_MENU_HISTORY);
+  const auto& weak = program::log().progressDialogs[0].weakNotes;
+  ASSERT_EQ(weak.size(), 1u);
+  EXPECT_EQ(weak[0].title, "苦手な音　ヒアリング");
+  // Level 1 starts every question on C4: the first note written D4 ten times.
+  EXPECT_NE(weak[0].summary.find("よくある間違い: C4 → D4: 10回"), std::string::npos) << weak[0].summary;
+}
+
+TEST_F(WeakNotesFlow, GamesWithTheAidAreChartedApart) {
+  playFirstStage();
+  program::command(CMD_MENU_WEAK_NOTES);
+  ASSERT_TRUE(appState.weakNotesAid);
+  playFirstStage();
+  std::ifstream file(HISTORY_FILE_NAME);
+  std::vector<std::string> games;
+  for (std::string line; std::getline(file, line);)
+    if (line.find(" game score=") != std::string::npos && line.find(" notes ") == std::string::npos) games.push_back(line);
+  ASSERT_EQ(games.size(), 2u);
+  EXPECT_EQ(games[0].find("aid=weak"), std::string::npos);
+  EXPECT_NE(games[1].find(" aid=weak"), std::string::npos);
+
+  program::command(CMD_MENU_HISTORY);
+  const auto& panels = program::log().progressDialogs[0].panels;
+  ASSERT_EQ(panels.size(), 2u);
+  EXPECT_EQ(panels[0].title, "ミニゲーム");
+  EXPECT_EQ(panels[1].title, "ミニゲーム　苦手な音を多く");
+  // While a game runs the aid cannot be changed.
+  program::log().dialogScript.push_back(IDOK);
+  program::command(CMD_PLAY);
+  program::command(CMD_MENU_WEAK_NOTES);
+  EXPECT_TRUE(appState.weakNotesAid);
+  program::command(CMD_STOP);
+}
+
+}  // namespace

@@ -156,13 +156,16 @@ std::string localTimestamp(std::time_t moment) {
 
 std::string formatProgressLine(const ProgressEntry& entry) {
   std::string line = entry.when;
+  // A stopped exercise names its kind as a field, so that no search for the
+  // finished ones' words finds it.
+  const char* kindWord = entry.stopped ? " what=" : " ";
   if (entry.stopped) line += " " + std::string(STOPPED_WORD);
   if (entry.kind == ProgressKind::Hearing) {
-    line += " hearing level=" + std::to_string(entry.level) + " score=" + std::to_string(entry.score);
+    line += kindWord + std::string("hearing level=") + std::to_string(entry.level) + " score=" + std::to_string(entry.score);
     if (entry.stopped) line += " asked=" + std::to_string(entry.asked);
     if (!entry.levels.empty()) line += " levels=" + levelsText(entry.levels);
   } else {
-    line += " game score=" + std::to_string(entry.score) + " stage=" + std::to_string(entry.stage);
+    line += kindWord + std::string("game score=") + std::to_string(entry.score) + " stage=" + std::to_string(entry.stage);
     if (entry.clef > 0 && entry.clef < int32_t(std::size(CLEF_WORDS)))
       line += " clef=" + std::string(CLEF_WORDS[entry.clef]);
     if (entry.weakNotes) line += " aid=weak";
@@ -258,9 +261,11 @@ bool parseProgressLine(std::string_view line, ProgressEntry& entry) {
   ProgressEntry read;
   read.when = std::string(fields[0]);
   if (fields[1] == STOPPED_WORD) {
+    constexpr std::string_view WHAT = "what=";
+    if (fields.size() < 3 || fields[2].substr(0, WHAT.size()) != WHAT) return false;
     read.stopped = true;
     fields.erase(fields.begin() + 1);
-    if (fields.size() < 2) return false;
+    fields[1].remove_prefix(WHAT.size());
   }
   if (fields[1] == HEARING_WORD) {
     read.kind = ProgressKind::Hearing;

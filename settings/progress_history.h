@@ -48,8 +48,8 @@ std::string localTimestamp(std::time_t moment);
 // Later versions may add key=value fields; a reader skips those it does not
 // know, and skips whole lines of kinds it does not know. A stopped exercise
 // is written with the kind `stopped`, which readers before it skip:
-//   <when> stopped hearing level=<1..5> score=<0..100> asked=<0..10>[ levels=...]
-//   <when> stopped game score=<n> stage=<1..3>
+//   <when> stopped what=hearing level=<1..5> score=<0..100> asked=<0..10>[ levels=...]
+//   <when> stopped what=game score=<n> stage=<1..3>
 // and a stopped game is written first as a game line, as it always was, so
 // that those readers chart it as before; the stopped line after it marks it.
 std::string formatProgressLine(const ProgressEntry& entry);

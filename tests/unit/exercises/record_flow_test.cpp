@@ -61,14 +61,14 @@ TEST_F(RecordFlow, ASetRecordsTheLevelsItWasPlayedAt) {
 TEST_F(RecordFlow, StoppedSetsAndGamesAreRecordedAsStopped) {
   answerQuestions({2, 2, 3});
   program::command(CMD_STOP);
-  EXPECT_EQ(lastLineWords(), "stopped hearing level=2 score=0 asked=3 levels=2,2,3,3");
+  EXPECT_EQ(lastLineWords(), "stopped what=hearing level=2 score=0 asked=3 levels=2,2,3,3");
 
   program::command(CMD_MODE_GAME);
   program::log().dialogScript.push_back(IDOK);
   program::command(CMD_PLAY);
   program::tick();
   program::command(CMD_STOP);
-  EXPECT_EQ(lastLineWords(), "stopped game score=0 stage=1");
+  EXPECT_EQ(lastLineWords(), "stopped what=game score=0 stage=1");
 
   // A game the pace schedule ends is not stopped: it fails the first gate.
   program::log().dialogScript.push_back(IDOK);

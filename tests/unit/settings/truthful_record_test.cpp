@@ -49,10 +49,10 @@ TEST_F(TruthfulRecord, NewLinesAreWrittenAndReadBack) {
       {"a set whose level changed: the lowest, and each question's",
        hearing(1, 90, {1, 1, 1, 1, 1, 1, 1, 1, 1, 5}),
        "2026-12-20T14:05:09+09:00 hearing level=1 score=90 levels=1,1,1,1,1,1,1,1,1,5\n"},
-      {"a stopped set", hearing(2, 20, {}, true, 3), "2026-12-20T14:05:09+09:00 stopped hearing level=2 score=20 asked=3\n"},
+      {"a stopped set", hearing(2, 20, {}, true, 3), "2026-12-20T14:05:09+09:00 stopped what=hearing level=2 score=20 asked=3\n"},
       {"a stopped game: its old line, then the mark",
        game(300, 1, true),
-       "2026-12-20T14:05:09+09:00 game score=300 stage=1\n2026-12-20T14:05:09+09:00 stopped game score=300 stage=1\n"},
+       "2026-12-20T14:05:09+09:00 game score=300 stage=1\n2026-12-20T14:05:09+09:00 stopped what=game score=300 stage=1\n"},
       {"a game played to its end", game(9000, 3, false), "2026-12-20T14:05:09+09:00 game score=9000 stage=3\n"},
   };
   for (const Case& c : cases) {
@@ -89,11 +89,13 @@ TEST_F(TruthfulRecord, DamagedNewLinesAreSkipped) {
       "2026-12-20T14:05:09+09:00 hearing level=1 score=90 levels=0",
       "2026-12-20T14:05:09+09:00 hearing level=1 score=90 levels=1,1,1,1,1,1,1,1,1,1,1",
       "2026-12-20T14:05:09+09:00 hearing level=1 score=90 levels=",
-      "2026-12-20T14:05:09+09:00 stopped hearing level=2 score=20",
-      "2026-12-20T14:05:09+09:00 stopped hearing level=2 score=20 asked=11",
+      "2026-12-20T14:05:09+09:00 stopped what=hearing level=2 score=20",
+      "2026-12-20T14:05:09+09:00 stopped what=hearing level=2 score=20 asked=11",
       "2026-12-20T14:05:09+09:00 stopped",
-      "2026-12-20T14:05:09+09:00 stopped stopped game score=1 stage=1",
-      "2026-12-20T14:05:09+09:00 stopped game score=-1 stage=1",
+      "2026-12-20T14:05:09+09:00 stopped stopped what=game score=1 stage=1",
+      "2026-12-20T14:05:09+09:00 stopped game score=1 stage=1",
+      "2026-12-20T14:05:09+09:00 stopped what=piano score=1 stage=1",
+      "2026-12-20T14:05:09+09:00 stopped what=game score=-1 stage=1",
   };
   std::string text;
   for (const char* line : damaged) text += std::string(line) + "\n";
@@ -105,7 +107,7 @@ TEST_F(TruthfulRecord, DamagedNewLinesAreSkipped) {
 TEST_F(TruthfulRecord, AStoppedMarkWithoutItsGameLineIsAStoppedGame) {
   setFileBytes(HISTORY_FILE_NAME,
                "2026-12-20T14:05:09+09:00 game score=500 stage=1\n"
-               "2026-12-20T14:05:09+09:00 stopped game score=300 stage=1\n");
+               "2026-12-20T14:05:09+09:00 stopped what=game score=300 stage=1\n");
   EXPECT_EQ(readProgressWithStopped(), (std::vector<ProgressEntry>{game(500, 1, false), game(300, 1, true)}));
 }
 

@@ -98,7 +98,8 @@ sleep 0.3
 click_button "$BUTTON_HEARING"
 wait_pixel 30 260 $VIOLET || fail "the Hearing button did not switch the mode"
 choose_from_menu Down Down Down Down
-choose_from_menu Up Up Up
+# 正解を残す, past the greyed もう一度聞く.
+choose_from_menu Down Down Down Down Down
 before=$(trace_lines)
 key space
 wait_offered 12 "$BUTTON_CHECK" "$CHECK_RED" || fail "Space did not play a question that waits for Check"

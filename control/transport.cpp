@@ -77,7 +77,7 @@ void AppState::play() {
     case Game:
       notes.clear();
       if (weakNotesAid)
-        notes.setNoteWeights(weakNoteWeights(readNoteRecord().game));
+        notes.setNoteWeights(weakNoteWeights(readNoteRecord().game[size_t(clef)]));
       else
         notes.clearNoteWeights();
       notes.generateGameStream(clef, practiceSpan);
@@ -132,6 +132,7 @@ void AppState::recordGameEnd() {
 
 void AppState::recordFinishedHearingSet() {
   ProgressEntry entry = hearingEntry(questionLevels, score, counter, false);
+  entry.clef = clef;  // for its notes' lines: the set's line names no clef
   entry.pitches = askedNotes(hearingTally);
   recordEntry(entry);
 }

@@ -187,6 +187,8 @@ std::string notesLines(const ProgressEntry& entry) {
     for (const auto& [given, count] : t.givenInstead)
       wrong += (wrong.empty() ? "" : ",") + std::to_string(given) + ":" + std::to_string(count);
     if (!wrong.empty()) text += " wrong=" + wrong;
+    if (entry.clef > 0 && entry.clef < int32_t(std::size(CLEF_WORDS)))
+      text += " clef=" + std::string(CLEF_WORDS[entry.clef]);
     text += "\n";
   }
   return text;
@@ -217,7 +219,7 @@ bool wrongField(const std::vector<std::string_view>& fields, std::map<uint8_t, i
 
 }  // namespace
 
-bool parseNotesLine(std::string_view line, ProgressKind& kind, uint8_t& pitch, PitchTally& tally) {
+bool parseNotesLine(std::string_view line, ProgressKind& kind, int32_t& clef, uint8_t& pitch, PitchTally& tally) {
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   if (line.size() > LONGEST_LINE) return false;
   std::vector<std::string_view> fields = words(line);
@@ -238,6 +240,7 @@ bool parseNotesLine(std::string_view line, ProgressKind& kind, uint8_t& pitch, P
     read.rightMs = ms;
   }
   if (!wrongField(fields, read.givenInstead)) return false;
+  clef = clefField(fields);
   pitch = uint8_t(p);
   tally = read;
   return true;
@@ -364,10 +367,11 @@ NoteRecord readNoteRecord() {
   while (at < text.size()) {
     const size_t end = std::min(text.find('\n', at), text.size());
     ProgressKind kind{};
+    int32_t clef = 0;
     uint8_t pitch = 0;
     PitchTally tally;
-    if (parseNotesLine(std::string_view(text).substr(at, end - at), kind, pitch, tally)) {
-      PitchTally& sum = (kind == ProgressKind::Hearing ? record.hearing : record.game)[pitch];
+    if (parseNotesLine(std::string_view(text).substr(at, end - at), kind, clef, pitch, tally)) {
+      PitchTally& sum = (kind == ProgressKind::Hearing ? record.hearing : record.game)[size_t(clef)][pitch];
       sum.asked += tally.asked;
       sum.right += tally.right;
       sum.rightMs += tally.rightMs;

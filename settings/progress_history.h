@@ -2,6 +2,7 @@
 // finished game, appended to a file beside vk.ini and never rewritten.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
@@ -55,7 +56,7 @@ std::string localTimestamp(std::time_t moment);
 std::string formatProgressLine(const ProgressEntry& entry);
 // and each note the set or game asked, in a line of its own that readers
 // before it skip as a kind they do not know:
-//   <when> notes <hearing|game> pitch=<0..127> asked=<n> right=<n>[ ms=<n>][ wrong=<pitch>:<n>,...]
+//   <when> notes <hearing|game> pitch=<0..127> asked=<n> right=<n>[ ms=<n>][ wrong=<pitch>:<n>,...][ clef=bass|grand]
 // A game played with the weak-notes aid carries aid=weak.
 // The lines an entry appends, each with its line end.
 std::string progressLines(const ProgressEntry& entry);
@@ -79,12 +80,13 @@ constexpr size_t PROGRESS_READ_LIMIT = size_t(1) << 20;
 
 // Every note's answers in the record's `notes` lines, summed over the
 // hearing sets or the games.
+// Each clef apart (by Clef value), its notes read from other lines and spaces.
 struct NoteRecord {
-  PitchTallies hearing{};
-  PitchTallies game{};
+  std::array<PitchTallies, 3> hearing{};
+  std::array<PitchTallies, 3> game{};
 };
 NoteRecord readNoteRecord();
-bool parseNotesLine(std::string_view line, ProgressKind& kind, uint8_t& pitch, PitchTally& tally);
+bool parseNotesLine(std::string_view line, ProgressKind& kind, int32_t& clef, uint8_t& pitch, PitchTally& tally);
 
 // Seconds since 1970 (UTC) of an entry's timestamp.
 int64_t progressSeconds(const std::string& when);

@@ -125,8 +125,16 @@ void showProgressReport() {
   if (future > 0 && !panels.empty())
     panels.back().summary += "\n日付が未来の記録 " + std::to_string(future) + "件は除きました";
   const NoteRecord notes = readNoteRecord();
-  std::vector<platform::ProgressPanel> weakNotes = weakNotesPanels("苦手な音　ヒアリング", notes.hearing, false);
-  for (auto& weak : weakNotesPanels("苦手な音　ミニゲーム", notes.game, true)) weakNotes.push_back(std::move(weak));
+  // Each clef apart: its notes are read from other lines and spaces.
+  static const char* const CLEF_SUFFIXES[CLEF_COUNT] = {"", "　ヘ音記号", "　大譜表"};
+  std::vector<platform::ProgressPanel> weakNotes;
+  for (int32_t clef = TrebleClef; clef < CLEF_COUNT; ++clef) {
+    const std::string suffix = CLEF_SUFFIXES[clef];
+    for (auto& weak : weakNotesPanels("苦手な音　ヒアリング" + suffix, notes.hearing[size_t(clef)], false))
+      weakNotes.push_back(std::move(weak));
+    for (auto& weak : weakNotesPanels("苦手な音　ミニゲーム" + suffix, notes.game[size_t(clef)], true))
+      weakNotes.push_back(std::move(weak));
+  }
   platform::showProgressDialog(panels, NO_PROGRESS_TEXT, weakNotes);
 }
 

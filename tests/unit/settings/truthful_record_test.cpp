@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -141,6 +142,8 @@ TEST_F(TruthfulRecord, NotesLinesAreSummedAndDamagedOnesSkipped) {
       "2026-12-20T14:05:09+09:00 notes game pitch=62 asked=4 right=2 ms=1800 wrong=64:1,65:1",
       "2026-12-21T14:05:09+09:00 notes game pitch=62 asked=6 right=3 ms=3000 wrong=64:3",
       "2026-12-21T14:05:09+09:00 notes hearing pitch=60 asked=5 right=4 wrong=62:1",
+      // the bass clef's D2..F3 stand on the treble's rows: apart
+      "2026-12-21T14:05:09+09:00 notes game pitch=43 asked=3 right=1 ms=900 wrong=45:2 clef=bass",
       // damaged or foreign: each skipped whole
       "2026-12-21T14:05:09+09:00 notes game pitch=62 asked=2 right=3",
       "2026-12-21T14:05:09+09:00 notes game pitch=128 asked=2 right=1",
@@ -162,15 +165,19 @@ TEST_F(TruthfulRecord, NotesLinesAreSummedAndDamagedOnesSkipped) {
   d4.right = 5;
   d4.rightMs = 4800;
   d4.givenInstead = {{64, 4}, {65, 1}};
-  EXPECT_EQ(record.game[62], d4);
+  EXPECT_EQ(record.game[0][62], d4);
   PitchTally c4;
   c4.asked = 5;
   c4.right = 4;
   c4.givenInstead = {{62, 1}};
-  EXPECT_EQ(record.hearing[60], c4);
+  EXPECT_EQ(record.hearing[0][60], c4);
+  EXPECT_EQ(record.game[1][43].asked, 3);
+  EXPECT_EQ(record.game[1][43].givenInstead, (std::map<uint8_t, int32_t>{{45, 2}}));
   for (size_t pitch = 0; pitch < 128; ++pitch) {
-    if (pitch != 62) EXPECT_EQ(record.game[pitch].asked, 0) << pitch;
-    if (pitch != 60) EXPECT_EQ(record.hearing[pitch].asked, 0) << pitch;
+    if (pitch != 62) EXPECT_EQ(record.game[0][pitch].asked, 0) << pitch;
+    if (pitch != 60) EXPECT_EQ(record.hearing[0][pitch].asked, 0) << pitch;
+    if (pitch != 43) EXPECT_EQ(record.game[1][pitch].asked, 0) << pitch;
+    EXPECT_EQ(record.game[2][pitch].asked, 0) << pitch;
   }
   // The record of sets and games reads on as before.
   EXPECT_EQ(readProgressWithStopped(), std::vector<ProgressEntry>{hearing(3, 80)});
@@ -189,7 +196,7 @@ TEST_F(TruthfulRecord, AnEntrysNotesAreWrittenInTheSameAppend) {
   EXPECT_EQ(fileBytes(HISTORY_FILE_NAME),
             "2026-12-20T14:05:09+09:00 game score=4200 stage=2 aid=weak\n"
             "2026-12-20T14:05:09+09:00 notes game pitch=64 asked=3 right=2 ms=1500 wrong=65:1\n");
-  EXPECT_EQ(readNoteRecord().game[64], t);
+  EXPECT_EQ(readNoteRecord().game[0][64], t);
   ProgressEntry read = entry;
   read.pitches.clear();
   EXPECT_EQ(readProgressWithStopped(), std::vector<ProgressEntry>{read});

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "base/key_notes.h"
 #include "tests/support/program.h"
 
@@ -47,6 +49,34 @@ constexpr int WHITE_KEY_Y = 420;
 inline void pressKey(uint8_t note) {
   program::press(whiteKeyX(note), WHITE_KEY_Y);
   program::release(whiteKeyX(note), WHITE_KEY_Y);
+}
+
+// The staff's area of the back buffer.
+constexpr int STAFF_LEFT = 20, STAFF_TOP = 78, STAFF_RIGHT = 740, STAFF_BOTTOM = 208;
+
+// Ticks until the phase leaves `phase`; false past `limit` ticks.
+inline bool tickWhile(int32_t phase, int limit = 40) {
+  for (int i = 0; i < limit; ++i) {
+    program::tick();
+    if (appState.phase != phase) return true;
+  }
+  return false;
+}
+
+// A hearing question played until it waits for the answer.
+inline void playQuestionToInput() {
+  if (appState.phase == Ready) program::command(CMD_PLAY);
+  ASSERT_TRUE(tickWhile(Playing));
+  ASSERT_EQ(appState.phase, Input);
+}
+
+// The question's notes written, one of them a step off when `right` is false.
+inline void writeAnswer(bool right) {
+  for (int i = 0; i < noteSequence.questionCount; ++i) {
+    NoteEvent n = noteSequence.questionNotes[size_t(i)];
+    if (!right && i == 1) n.pitch = n.pitch == 60 ? 62 : 60;
+    ASSERT_TRUE(noteSequence.addNote(n));
+  }
 }
 
 }  // namespace flow

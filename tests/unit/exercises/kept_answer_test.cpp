@@ -15,8 +15,6 @@ namespace {
 
 using namespace flow;
 
-constexpr int STAFF_LEFT = 20, STAFF_TOP = 78, STAFF_RIGHT = 740, STAFF_BOTTOM = 208;
-
 struct KeptAnswer : ::testing::Test {
   void SetUp() override {
     program::start();
@@ -28,28 +26,6 @@ struct KeptAnswer : ::testing::Test {
     seedRandom(3335);
   }
 
-  bool tickWhile(int32_t phase, int limit = 40) {
-    for (int i = 0; i < limit; ++i) {
-      program::tick();
-      if (appState.phase != phase) return true;
-    }
-    return false;
-  }
-
-  void playQuestionToInput() {
-    if (appState.phase == Ready) program::command(CMD_PLAY);
-    ASSERT_TRUE(tickWhile(Playing));
-    ASSERT_EQ(appState.phase, Input);
-  }
-
-  // The question's notes, the second a step off when `right` is false.
-  void writeAnswer(bool right) {
-    for (int i = 0; i < noteSequence.questionCount; ++i) {
-      NoteEvent n = noteSequence.questionNotes[size_t(i)];
-      if (!right && i == 1) n.pitch = n.pitch == 60 ? 62 : 60;
-      ASSERT_TRUE(noteSequence.addNote(n));
-    }
-  }
 
   // A wrong answer checked and its jingle played out.
   void answerWronglyAndWaitForTheJingle() {

@@ -25,15 +25,20 @@ Rect intersection(const Rect& a, const Rect& b) {
 
 }  // namespace
 
-int keyNameCell(int32_t style, int whiteKey) {
+int keyNameCell(int32_t style, int whiteKey, SolfegeScript script) {
   if (whiteKey < 0 || whiteKey >= WHITE_KEYS) return -1;
   const int step = whiteKey % KEYS_PER_OCTAVE;
   switch (style) {
     case LetterNames:
       return step == 0 ? KEY_NAME_OCTAVE_C_CELL + whiteKey / KEYS_PER_OCTAVE : KEY_NAME_LETTER_CELL + step;
-    case SolfegeNames: return KEY_NAME_SOLFEGE_CELL + step;
+    case SolfegeNames:
+      return (script == SolfegeScript::Latin ? KEY_NAME_LATIN_SOLFEGE_CELL : KEY_NAME_SOLFEGE_CELL) + step;
     default: return -1;
   }
+}
+
+const char* keyNameStrip(int32_t style, SolfegeScript script) {
+  return style == SolfegeNames && script == SolfegeScript::Latin ? "IDB_KEY_NAMES_LATIN" : "IDB_KEY_NAMES";
 }
 
 bool MainView::setNoteNames(int32_t style) {
@@ -43,12 +48,18 @@ bool MainView::setNoteNames(int32_t style) {
   return true;
 }
 
+void MainView::setSolfegeScript(SolfegeScript script) {
+  if (script == solfegeScript) return;
+  solfegeScript = script;
+  if (made && noteNames == SolfegeNames) resetKeyboard();
+}
+
 void MainView::drawKeyNames(const Rect& strip, int pressedWhiteKey) {
   if (noteNames == NoNames) return;
   const ViewLayout& l = layout_;
-  const Image& names = platform::loadBitmap("IDB_KEY_NAMES");
+  const Image& names = platform::loadBitmap(keyNameStrip(noteNames, solfegeScript));
   for (int k = 0; k < WHITE_KEYS; ++k) {
-    const int cell = keyNameCell(noteNames, k);
+    const int cell = keyNameCell(noteNames, k, solfegeScript);
     // A pressed key sinks by one row, and its name with it.
     const int left = l.keyboardLeft + k * l.whiteKeyWidth + NAME_INSET;
     const int top = l.keyboardBottom - NAME_FROM_BOTTOM + (k == pressedWhiteKey ? 1 : 0);

@@ -16,5 +16,13 @@ constexpr int KEY_NAME_CELLS = 20;
 constexpr int DIGIT_CELL_WIDTH = 6;
 constexpr int DIGITS_LEFT = KEY_NAME_CELLS * KEY_NAME_CELL_WIDTH;
 
+// How the solfege names are written: in katakana, or in Latin letters for a
+// learner who reads no Japanese. The letter names are the same in both.
+enum class SolfegeScript { Katakana, Latin };
+// IDB_KEY_NAMES_LATIN: cells of the same size, Do Re Mi Fa Sol La Si.
+constexpr int KEY_NAME_LATIN_SOLFEGE_CELL = 0;
+
 // The cell of white key k (0 = C2 .. 35 = C7) in a style; -1 for no name.
-int keyNameCell(int32_t style, int whiteKey);
+// The cell is one of the strip keyNameStrip names.
+int keyNameCell(int32_t style, int whiteKey, SolfegeScript script = SolfegeScript::Katakana);
+const char* keyNameStrip(int32_t style, SolfegeScript script = SolfegeScript::Katakana);

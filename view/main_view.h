@@ -99,6 +99,7 @@ class MainView {
   // Learning aids: the names on the white keys, and whether the staff shows
   // the hearing question's notes beside the learner's (after a wrong answer).
   int32_t noteNames = NoNames;
+  SolfegeScript solfegeScript = SolfegeScript::Katakana;
   bool answerShown = false;
   // Beside the answer, the learner's notes that differ from it are drawn in
   // red, while the set waits on a wrong answer.
@@ -140,6 +141,8 @@ class MainView {
   void resetKeyboard();
   // A NoteNames value; anything else is refused. Redraws the keyboard.
   bool setNoteNames(int32_t style);
+  // How the solfege style writes its names; redraws the keyboard when it shows them.
+  void setSolfegeScript(SolfegeScript script);
 
   // The pointer.
   void mouseMove(uint32_t flags, int x, int y);

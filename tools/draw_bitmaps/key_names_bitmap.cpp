@@ -33,6 +33,17 @@ const PixelGlyph PIXEL_GLYPHS[] = {
     {"G", {".###.", "#...#", "#....", "#.###", "#...#", "#...#", ".####"}},
     {"A", {".###.", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"}},
     {"B", {"####.", "#...#", "#...#", "####.", "#...#", "#...#", "####."}},
+    {"R", {"####.", "#...#", "#...#", "####.", "#.#..", "#..#.", "#...#"}},
+    {"M", {"#...#", "##.##", "#.#.#", "#.#.#", "#...#", "#...#", "#...#"}},
+    {"S", {".###.", "#...#", "#....", ".###.", "....#", "#...#", ".###."}},
+    {"L", {"#....", "#....", "#....", "#....", "#....", "#....", "#####"}},
+    // Lower case: five rows above the baseline, the i's dot and the l as tall
+    // as the capitals.
+    {"o", {".##.", "#..#", "#..#", "#..#", ".##."}},
+    {"e", {".##.", "#..#", "####", "#...", ".###"}},
+    {"a", {".##.", "...#", ".###", "#..#", ".###"}},
+    {"i", {".#.", "...", "##.", ".#.", ".#.", ".#.", "###"}},
+    {"l", {"##.", ".#.", ".#.", ".#.", ".#.", ".#.", "###"}},
     {"0", {".###.", "#...#", "#..##", "#.#.#", "##..#", "#...#", ".###."}},
     {"1", {"..#..", ".##..", "..#..", "..#..", "..#..", "..#..", ".###."}},
     {"2", {".###.", "#...#", "....#", "...#.", "..#..", ".#...", "#####"}},
@@ -106,6 +117,16 @@ QImage drawKeyNames() {
   for (int d = 0; d < DIGITS; ++d)
     drawPixelText(image, nameCells * NAME_CELL_WIDTH + d * DIGIT_CELL_WIDTH, DIGIT_CELL_WIDTH - 1,
                   std::string(1, char('0' + d)));
+  return image;
+}
+
+QImage drawLatinSolfegeNames() {
+  // Movable do as Europe spells it, Sol and Si: the names a learner who reads
+  // no Japanese meets in most method books outside the English-speaking world.
+  const char* names[] = {"Do", "Re", "Mi", "Fa", "Sol", "La", "Si"};
+  const int cells = int(std::size(names));
+  QImage image = canvas(cells * NAME_CELL_WIDTH, CELL_HEIGHT, WHITE);
+  for (int cell = 0; cell < cells; ++cell) drawPixelText(image, cell * NAME_CELL_WIDTH, NAME_CELL_WIDTH, names[cell]);
   return image;
 }
 

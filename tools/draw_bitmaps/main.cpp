@@ -76,6 +76,7 @@ int main(int argc, char** argv) {
       {"IDB_TOOLBAR", Storage::SixteenColours, art::drawToolbar},
       {"IDI_KEYBOARD", Storage::SixteenColours, [] { return art::drawIcon(); }},
       {"IDB_KEY_NAMES", Storage::Mono, art::drawKeyNames},
+      {"IDB_KEY_NAMES_LATIN", Storage::Mono, art::drawLatinSolfegeNames},
   };
   bool allWritten = true;
   for (const Resource& resource : resources) allWritten = write(resource, folder) && allWritten;

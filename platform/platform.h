@@ -107,6 +107,11 @@ SpanChoice askNoteSpan(const std::vector<std::string>& noteNames, int lowest, in
 
 // The program's own help page, at its contents.
 void showHelp();
+// The help page's language: "ja" (the page it starts with) or "en"; the
+// region and encoding of a locale's name are ignored ("en_GB.UTF-8" is "en"),
+// and a language with no page of its own reads the English one. A help
+// window already made shows the new page, and its title, at once.
+void setHelpLanguage(const std::string& code);
 
 // A modal message box owned by the main window, OK button only.
 void messageBox(const char* text, const char* caption);

@@ -10,21 +10,40 @@ namespace platform {
 
 namespace {
 
+// One page for each language that has one; a language without its own page
+// reads the English one, which more learners read than any other.
+struct HelpPage {
+  const char* language;
+  const char* source;
+  const char* title;
+};
+const HelpPage JAPANESE_PAGE{"ja", "qrc:/resources/help.html", "Velanti ヘルプ"};
+const HelpPage ENGLISH_PAGE{"en", "qrc:/resources/help.en.html", "Velanti Help"};
+const HelpPage* const HELP_PAGES[] = {&JAPANESE_PAGE, &ENGLISH_PAGE};
+
 QPointer<QTextBrowser> theHelpWindow;
+const HelpPage* shownPage = &JAPANESE_PAGE;
 
 constexpr int HELP_PIXEL_SIZE = 14;
+
+// "ja", "ja_JP", "ja-JP" and "ja_JP.UTF-8" all name Japanese.
+std::string languageOf(const std::string& code) { return code.substr(0, code.find_first_of("_-.@")); }
+
+void showPage(QTextBrowser* browser, const HelpPage& page) {
+  browser->setWindowTitle(QString::fromUtf8(page.title));
+  browser->setSource(QUrl(QString::fromLatin1(page.source)));
+}
 
 QTextBrowser* makeHelpWindow() {
   auto* browser = new QTextBrowser(mainWindow());
   // A window of its own that goes with the main window.
   browser->setWindowFlag(Qt::Window);
-  browser->setWindowTitle(QStringLiteral("Velanti ヘルプ"));
   browser->setObjectName("helpWindow");
   QFont font = browser->font();
   font.setPixelSize(HELP_PIXEL_SIZE);
   browser->setFont(font);
   browser->setOpenExternalLinks(false);
-  browser->setSource(QUrl("qrc:/resources/help.html"));
+  showPage(browser, *shownPage);
   browser->resize(640, 600);
   return browser;
 }
@@ -32,6 +51,16 @@ QTextBrowser* makeHelpWindow() {
 }  // namespace
 
 QTextBrowser* helpWindow() { return theHelpWindow; }
+
+void setHelpLanguage(const std::string& code) {
+  const HelpPage* chosen = &ENGLISH_PAGE;
+  for (const HelpPage* page : HELP_PAGES)
+    if (languageOf(code) == page->language) chosen = page;
+  if (chosen == shownPage) return;
+  shownPage = chosen;
+  // A window already made reads the new page at once, at its contents.
+  if (theHelpWindow) showPage(theHelpWindow, *shownPage);
+}
 
 void showHelp() {
   if (!theHelpWindow) theHelpWindow = makeHelpWindow();

@@ -70,6 +70,7 @@ struct Log {
   std::vector<SpanDialogRecord> spanDialogs;
   std::deque<platform::SpanChoice> spanAnswers;
   int helpShown = 0;
+  std::vector<std::string> helpLanguages;  // every language asked of the help, in order
   // Questions asked, and the answers they get, one per question (Cancel
   // when the script runs out).
   std::vector<std::string> questions;

@@ -92,6 +92,7 @@ SpanChoice askNoteSpan(const std::vector<std::string>& noteNames, int lowest, in
 }
 
 void showHelp() { ++log().helpShown; }
+void setHelpLanguage(const std::string& code) { log().helpLanguages.push_back(code); }
 
 void messageBox(const char* text, const char* caption) { log().messageBoxes.emplace_back(text, caption); }
 

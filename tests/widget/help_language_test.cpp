@@ -123,7 +123,7 @@ void HelpLanguageTest::theEnglishPageReadsNoJapaneseButTheLanguagesName() {
   document.setHtml(html);
   const QString page = document.toPlainText();
   for (const char* words :
-       {"Normal mode", "Record", "Hearing", "Mini game", "Erase note", "Whole note", "Help", "About", "Note names",
+       {"Normal mode", "Record", "Hearing", "Mini game", "Erase note", "Whole note", "Help", "About Velanti", "Note names",
         "Do Re Mi", "Show the answer", "Listen again", "Keep the answer", "Hear my answer", "Treble clef",
         "Bass clef", "Grand staff", "Range...", "More of my weak notes", "Open...", "Ctrl+O", "Save...", "Ctrl+S",
         "Save As...", "Record of progress...", "Reconnect MIDI devices", "Language", "Automatic", "English",

@@ -247,6 +247,19 @@ std::string findSoundfont() {
   return found.empty() ? std::string() : found.front();
 }
 
+std::vector<std::string> programSoundfonts() {
+  constexpr const char* installedFolder = VELANTI_DATA_DIR;
+  std::error_code error;
+  const std::filesystem::path binary = std::filesystem::read_symlink("/proc/self/exe", error);
+  std::vector<std::string> own;
+  if (!error) own.push_back((binary.parent_path() / PROGRAM_SOUNDFONT_NAME).string());
+  own.push_back((std::filesystem::path(installedFolder) / PROGRAM_SOUNDFONT_NAME).string());
+  std::vector<const char*> places;
+  for (const std::string& place : own) places.push_back(place.c_str());
+  places.insert(places.end(), SOUNDFONT_PLACES.begin(), SOUNDFONT_PLACES.end());
+  return existingSoundfonts(places);
+}
+
 void installLibraryLogHooks() {
   static const bool installed = [] {
     for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})

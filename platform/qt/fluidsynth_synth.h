@@ -26,6 +26,14 @@ std::vector<std::string> existingSoundfonts(std::span<const char* const> places 
 // The first of them; empty when there is none.
 std::string findSoundfont();
 
+// The program's own soundfont, the presets it plays cut from the system's
+// by the build, and installed in the program's data folder.
+constexpr const char* PROGRAM_SOUNDFONT_NAME = "velanti-gm.sf2";
+// The soundfonts the program tries, best first: its own, beside the running
+// binary (a build's) and where it is installed, then the system's ones
+// (existingSoundfonts()), which play when its own is missing or does not load.
+std::vector<std::string> programSoundfonts();
+
 struct SynthOptions {
   // The files to load, tried in order until one loads: `soundfont` first
   // when given, then `soundfonts`.

@@ -115,7 +115,7 @@ void writeTrace(Port& p, uint32_t message) {
 // cannot play.
 std::unique_ptr<Synthesizer> buildSynthesizer(Port& p) {
   SynthOptions options;
-  options.soundfonts = existingSoundfonts();
+  options.soundfonts = programSoundfonts();
   options.audioOutput = !silentRun();
   if (options.soundfonts.empty()) {
     reportSilence(p, soundfontMissing());

@@ -42,7 +42,9 @@ struct Refused : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-uint16_t u16(const std::string& b, size_t at) { return uint16_t(uint8_t(b[at]) | uint8_t(b[at + 1]) << 8); }
+// Checked reads: an index the checks above let through by mistake ends in
+// a refusal, never in a read outside the table.
+uint16_t u16(const std::string& b, size_t at) { return uint16_t(uint8_t(b.at(at)) | uint8_t(b.at(at + 1)) << 8); }
 uint32_t u32(const std::string& b, size_t at) { return uint32_t(u16(b, at)) | uint32_t(u16(b, at + 2)) << 16; }
 void put16(std::string& b, size_t at, uint16_t v) {
   b[at] = char(v & 0xFF);
@@ -150,8 +152,9 @@ Source readSource(const ReadAt& read, uint64_t size) {
           s.sm24Body = c.body;
           s.hasSm24 = true;
           // The low bytes go with the samples only when they cover them all
-          // (rounded up to an even size); otherwise they are ignored.
-          if (c.size != s.smplPoints + (s.smplPoints & 1)) s.hasSm24 = false;
+          // (a count rounded up to an even one, or not); otherwise they are
+          // ignored, as a synthesiser ignores them.
+          if (c.size != s.smplPoints && c.size != s.smplPoints + (s.smplPoints & 1)) s.hasSm24 = false;
         }
       }
     } else if (type == "pdta") {
@@ -324,6 +327,7 @@ Subset build(const ReadAt& read, uint64_t size, std::span<const PresetNumber> pr
     }
   }
   samples = sortedUnique(samples);
+  if (samples.empty()) throw Refused("the presets play no sample");
   const std::map<size_t, size_t> newInstrument = numbered(instruments), newSample = numbered(samples);
 
   OutZones presetOut{{"", PRESET_HEADER}}, instrumentOut{{"", INSTRUMENT_HEADER}};
@@ -371,7 +375,7 @@ Subset build(const ReadAt& read, uint64_t size, std::span<const PresetNumber> pr
   sampleOut.bytes += terminal;
 
   std::string sdta = chunk("smpl", smpl);
-  if (s.hasSm24) sdta += chunk("sm24", sm24);
+  if (s.hasSm24) sdta += chunk("sm24", sm24 + std::string(sm24.size() & 1, '\0'));
   const std::string pdta = chunk("phdr", presetOut.headers.bytes) + chunk("pbag", presetOut.bags.bytes) +
                            chunk("pmod", presetOut.mods.bytes) + chunk("pgen", presetOut.gens.bytes) +
                            chunk("inst", instrumentOut.headers.bytes) + chunk("ibag", instrumentOut.bags.bytes) +

@@ -248,12 +248,13 @@ std::string findSoundfont() {
 }
 
 std::vector<std::string> programSoundfonts() {
-  constexpr const char* installedFolder = VELANTI_DATA_DIR;
-  std::error_code error;
-  const std::filesystem::path binary = std::filesystem::read_symlink("/proc/self/exe", error);
   std::vector<std::string> own;
-  if (!error) own.push_back((binary.parent_path() / PROGRAM_SOUNDFONT_NAME).string());
-  own.push_back((std::filesystem::path(installedFolder) / PROGRAM_SOUNDFONT_NAME).string());
+  std::error_code error;
+  const std::filesystem::path folder = std::filesystem::read_symlink("/proc/self/exe", error).parent_path();
+  if (!error) {
+    own.push_back((folder / PROGRAM_SOUNDFONT_NAME).string());
+    own.push_back((folder / VELANTI_DATA_FROM_BINARY / PROGRAM_SOUNDFONT_NAME).lexically_normal().string());
+  }
   std::vector<const char*> places;
   for (const std::string& place : own) places.push_back(place.c_str());
   places.insert(places.end(), SOUNDFONT_PLACES.begin(), SOUNDFONT_PLACES.end());

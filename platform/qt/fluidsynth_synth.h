@@ -30,8 +30,9 @@ std::string findSoundfont();
 // by the build, and installed in the program's data folder.
 constexpr const char* PROGRAM_SOUNDFONT_NAME = "velanti-gm.sf2";
 // The soundfonts the program tries, best first: its own, beside the running
-// binary (a build's) and where it is installed, then the system's ones
-// (existingSoundfonts()), which play when its own is missing or does not load.
+// binary (a build's) and in the data folder installed with it, then the
+// system's ones (existingSoundfonts()), which play when its own is missing or
+// does not load.
 std::vector<std::string> programSoundfonts();
 
 struct SynthOptions {

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -38,10 +39,19 @@ std::string readAll(const std::string& path) {
   return bytes;
 }
 
+// Beside the soundfont, the file it was cut from: the package carries it
+// only when the licence in its copyright file is that file's.
+std::string sourceNote(const std::string& output) { return output + ".source"; }
+
+bool writeIfChanged(const std::string& path, const std::string& bytes) {
+  return readAll(path) == bytes || writeWholeFile(path, bytes) == FileWrite::Written;
+}
+
 // None is made: one from an earlier build would be of another soundfont.
 int withoutSubset(const std::string& output, const std::string& why) {
   std::printf("soundfont_subset: %s; the program will load the system's soundfont\n", why.c_str());
   ::unlink(output.c_str());
+  ::unlink(sourceNote(output).c_str());
   return 0;
 }
 
@@ -69,11 +79,14 @@ int main(int argc, char** argv) {
   for (const soundfont::PresetNumber& missing : subset.missing)
     std::printf("soundfont_subset: %s has no program %u\n", source.c_str(), unsigned(missing.program));
   // Written only when it changes, so that what depends on it is not remade.
-  if (readAll(output) == subset.bytes) return 0;
-  if (writeWholeFile(output, subset.bytes) != FileWrite::Written) {
+  const bool changed = readAll(output) != subset.bytes;
+  std::error_code error;
+  const std::string cutFrom = std::filesystem::canonical(source, error).string();
+  if (!writeIfChanged(output, subset.bytes) || !writeIfChanged(sourceNote(output), cutFrom + "\n")) {
     std::fprintf(stderr, "soundfont_subset: %s could not be written\n", output.c_str());
     return 1;
   }
-  std::printf("soundfont_subset: %s, %zu bytes, from %s\n", output.c_str(), subset.bytes.size(), source.c_str());
+  if (changed)
+    std::printf("soundfont_subset: %s, %zu bytes, from %s\n", output.c_str(), subset.bytes.size(), cutFrom.c_str());
   return 0;
 }

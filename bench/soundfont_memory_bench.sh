@@ -19,9 +19,9 @@ OWN=$(dirname "$VELANTI")/velanti-gm.sf2
 mkdir -p "$WORKDIR/whole"
 cp "$VELANTI" "$WORKDIR/whole/velanti"
 
-# Starts $1 (window title $2, by a pattern) and prints "peak-KiB soundfont".
+# Starts $1 (window title $2, by a pattern) and prints its peak resident KiB.
 measure() {
-  local program=$1 title=$2 t0 pid font
+  local program=$1 title=$2 t0 pid
   t0=$(now_ms)
   (cd "$WORKDIR" && HOME="$WORKDIR/home" XDG_CONFIG_HOME="$WORKDIR/home/.config" exec "$program" \
     >/dev/null 2>"$WORKDIR/run.err") &
@@ -31,8 +31,7 @@ measure() {
     sleep 0.02
   done
   while [ $(($(now_ms) - t0)) -lt $READ_AFTER_MS ]; do sleep 0.02; done
-  font=$(ls -l "/proc/$pid/fd" 2>/dev/null | grep -oE '[^ ]+\.sf[23]$' | head -1 || true)
-  echo "$(awk '/VmHWM/ {print $2}' "/proc/$pid/status") ${font:--}"
+  awk '/VmHWM/ {print $2}' "/proc/$pid/status"
   kill "$pid"
   wait "$pid" 2>/dev/null || true
 }
@@ -54,10 +53,9 @@ for _ in $(seq "$ROUNDS"); do
   command -v vmpk >/dev/null && measure vmpk 'VMPK|Virtual MIDI Piano' >>"$WORKDIR/vmpk.runs"
 done
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
-echo "$ROUNDS interleaved rounds, peak resident (MiB), median (min-max), the soundfont open:"
+echo "$ROUNDS interleaved rounds, peak resident (MiB), median (min-max):"
 for w in $who; do
-  printf '%-8s %-24s %s\n' "$w" "$(awk '{printf "%.1f\n", $1 / 1024}' "$WORKDIR/$w.runs" | summary)" \
-    "$(awk '{print $2}' "$WORKDIR/$w.runs" | sort | uniq -c | tr -s ' ' | tr '\n' ';')"
+  printf '%-8s %s\n' "$w" "$(awk '{printf "%.1f\n", $1 / 1024}' "$WORKDIR/$w.runs" | summary)"
 done
 if [ -s "$WORKDIR/vmpk.runs" ]; then
   median() { awk '{print $1}' "$WORKDIR/$1.runs" | sort -n | awk '{ v[NR] = $1 } END { print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }

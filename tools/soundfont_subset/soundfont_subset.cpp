@@ -134,6 +134,7 @@ Source readSource(const ReadAt& read, uint64_t size) {
     if (type == "INFO") {
       if (list.size > MAX_INFO_SIZE) throw Refused("the INFO list is too large");
       s.info = bytes(list.body - 8, list.size + 8);
+      if (s.info.size() & 1) s.info += '\0';  // as the next chunk starts at an even offset
       bool versionSeen = false;
       for (const Chunk& c : chunksIn(bytes, inner, innerEnd, "INFO")) {
         if (c.id != "ifil" || c.size < 4) continue;
@@ -190,9 +191,8 @@ struct OutTable {
   void append(const Table& from, size_t i) { bytes.append(*from.bytes, from.at(i), width); }
 };
 
-// The zones of a header (a preset or an instrument) copied with their
-// generators and modulators; `remap` renumbers the one generator that
-// points at the next level down.
+// One level of headers (the presets, or the instruments) with the tables of
+// their zones, and the generator that names a record of the level below.
 struct Zones {
   const Table& headers;
   const Table& bags;
@@ -207,8 +207,8 @@ void checkRange(size_t first, size_t end, size_t count, const char* what) {
   if (first > end || end > count) throw Refused(std::string("the zones of ") + what + " point outside their table");
 }
 
-// The headers' indices of the next level down, their zones' link generator
-// amounts, each checked to name a record before the terminal one.
+// The records of the level below that a header's zones name, each checked
+// to be one before the terminal record.
 std::vector<size_t> linkedIndices(const Zones& z, size_t header, size_t linkedCount) {
   const std::string& d = *z.headers.bytes;
   const size_t firstBag = u16(d, z.headers.at(header) + z.bagField);

@@ -84,6 +84,10 @@ enum Command : int32_t {
   CMD_MENU_KEEP_ANSWER = 40041,
   // The game draws more of the notes the record shows the learner gets wrong.
   CMD_MENU_WEAK_NOTES = 40042,
+  // The interface's language: the desktop's, Japanese or English.
+  CMD_MENU_LANGUAGE_AUTO = 40050,
+  CMD_MENU_LANGUAGE_JAPANESE = 40051,
+  CMD_MENU_LANGUAGE_ENGLISH = 40052,
 };
 
 constexpr int IDOK = 1;

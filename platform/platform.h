@@ -149,6 +149,10 @@ void postQuit(int exitCode);
 // `exitCode`, whatever the rest of the exit is waiting for.
 void exitSaveDone(int exitCode);
 
+// The compiled catalogue of `language` ("en") embedded in the program;
+// empty when there is none.
+std::string catalogueBytes(const std::string& language);
+
 // Decodes a bitmap resource (resources/<name>.png) into the raster type.
 // A missing resource gives an empty image.
 const Image& loadBitmap(const char* resourceName);

@@ -2,17 +2,18 @@
 
 #include "base/key_notes.h"
 #include "base/modes.h"
+#include "base/translation.h"
 #include "base/window_events.h"
 #include "platform/platform.h"
 #include "sequence/note_sequence.h"
 #include "sequence/random.h"
 
 const char* const SCORE_MESSAGES[5] = {
-    "う～～ん。　　もうひといき！",
-    "もうちょっとだ！　　ガンバって！！",
-    "よくできました！　　次回もガンバってネ。",
-    "やった～　　次はパーフェクトをめざそう！",
-    "すご～～い！！　　パーフェクト！！",
+    textToTranslate("う～～ん。　　もうひといき！"),
+    textToTranslate("もうちょっとだ！　　ガンバって！！"),
+    textToTranslate("よくできました！　　次回もガンバってネ。"),
+    textToTranslate("やった～　　次はパーフェクトをめざそう！"),
+    textToTranslate("すご～～い！！　　パーフェクト！！"),
 };
 
 namespace {
@@ -68,7 +69,7 @@ bool hearingDialogProc(int32_t level, int32_t score, platform::DialogHandle dial
   if (event == platform::DialogEvent::Init) {
     platform::setDialogItemText(dialog, HEARING_LEVEL_BOX, std::to_string(uint32_t(level)));
     platform::setDialogItemText(dialog, HEARING_SCORE_BOX, std::to_string(uint32_t(score)));
-    platform::setDialogItemText(dialog, HEARING_MESSAGE_BOX, hearingMessage(score));
+    platform::setDialogItemText(dialog, HEARING_MESSAGE_BOX, translated(hearingMessage(score)));
     return true;
   }
   // Only OK closes the result: a cancel request is ignored.

@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "base/translation.h"
+
 namespace {
 
 constexpr int TICKS_PER_UNIT = MIDI_FILE_TICKS_PER_QUARTER / 16;
@@ -254,12 +256,12 @@ StaffFileReading readMidiFile(const std::string& bytes, StavesOfClef staves) {
   const uint32_t format = header.number(2);
   const uint32_t tracks = header.number(2);
   const uint32_t division = header.number(2);
-  if (header.failed || headerLength < 6 || format > 2) return refused("MIDIファイルが壊れています。");
-  if (division & 0x8000) return refused("時間がSMPTEのフレームで刻まれたMIDIファイルは開けません。");
-  if (division == 0) return refused("MIDIファイルが壊れています。");
+  if (header.failed || headerLength < 6 || format > 2) return refused(translated("MIDIファイルが壊れています。"));
+  if (division & 0x8000) return refused(translated("時間がSMPTEのフレームで刻まれたMIDIファイルは開けません。"));
+  if (division == 0) return refused(translated("MIDIファイルが壊れています。"));
   header.skip(headerLength - 6);
 
-  if (header.failed) return refused("MIDIファイルが壊れています。");
+  if (header.failed) return refused(translated("MIDIファイルが壊れています。"));
   bool drums = false;
   size_t at = header.position();
   // Chunks of other kinds are skipped and do not count as tracks.
@@ -267,22 +269,22 @@ StaffFileReading readMidiFile(const std::string& bytes, StavesOfClef staves) {
     Bytes chunk(bytes, at, bytes.size());
     const uint32_t id = chunk.number(4);
     const uint32_t length = chunk.number(4);
-    if (chunk.failed || length > bytes.size() - chunk.position()) return refused("MIDIファイルが壊れています（途中で切れています）。");
+    if (chunk.failed || length > bytes.size() - chunk.position()) return refused(translated("MIDIファイルが壊れています（途中で切れています）。"));
     const size_t begin = chunk.position();
     at = begin + length;
     if (id != 0x4D54726B) continue;  // not "MTrk"
     ++t;
     auto track = std::make_unique<TrackReading>();
-    if (!readTrack(bytes, begin, at, division, *track)) return refused("MIDIファイルが壊れています。");
+    if (!readTrack(bytes, begin, at, division, *track)) return refused(translated("MIDIファイルが壊れています。"));
     if (!track->channels[DRUM_CHANNEL].notes.empty()) drums = true;
     if (track->firstChannel < 0) continue;
     ChannelNotes& c = track->channels[size_t(track->firstChannel)];
     // A MIDI file names no clef: its notes choose the one that holds them.
     const int32_t clef = staves ? clefHolding(c.notes, staves) : int32_t(TrebleClef);
     StaffFileReading result = placeOnStaff(std::move(c.notes), clef, uint8_t(std::max(0, c.program)), staves);
-    if (c.limitReached && result.ok) result.changes.push_back("音が多すぎるので、初めの部分だけを読みました。");
+    if (c.limitReached && result.ok) result.changes.push_back(translated("音が多すぎるので、初めの部分だけを読みました。"));
     return result;
   }
-  if (drums) return refused("MIDIファイルには打楽器の音しかありません。");
+  if (drums) return refused(translated("MIDIファイルには打楽器の音しかありません。"));
   return placeOnStaff({}, TrebleClef, 0);
 }

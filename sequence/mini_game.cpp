@@ -5,6 +5,7 @@
 
 #include "base/key_notes.h"
 #include "base/modes.h"
+#include "base/translation.h"
 #include "base/window_events.h"
 #include "platform/platform.h"
 #include "sequence/hearing_exercise.h"
@@ -33,7 +34,7 @@ NoteEvent streamSlot(int slot, uint8_t pitch) { return {uint16_t(slot * 32), uin
 void showGameScores(platform::DialogHandle dialog, int32_t score, int32_t highScore) {
   platform::setDialogItemText(dialog, GAME_SCORE_BOX, std::to_string(uint32_t(score)));
   platform::setDialogItemText(dialog, GAME_HIGH_SCORE_BOX, std::to_string(uint32_t(highScore)));
-  platform::setDialogItemText(dialog, GAME_MESSAGE_BOX, gameMessage(score));
+  platform::setDialogItemText(dialog, GAME_MESSAGE_BOX, translated(gameMessage(score)));
 }
 
 bool gameDialogProc(int32_t score, int32_t& highScore, platform::DialogHandle dialog, platform::DialogEvent event,

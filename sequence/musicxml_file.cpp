@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "base/translation.h"
 #include "base/key_notes.h"
 #include "sequence/xml_document.h"
 #include "sequence/zip_container.h"
@@ -421,9 +422,9 @@ int32_t clefOfPart(const PartReading& part) {
 
 StaffFileReading readMusicXml(const std::string& bytes, StavesOfClef staves) {
   const XmlReading xml = parseXml(bytes, readElement);
-  if (!xml.root) return refused("MusicXMLファイルが壊れています（" + xml.problem + "）。");
-  if (xml.root->name == "score-timewise") return refused("timewise形式のMusicXMLファイルは開けません。");
-  if (xml.root->name != "score-partwise") return refused("MusicXMLファイルではありません。");
+  if (!xml.root) return refused(filledIn(translated("MusicXMLファイルが壊れています（%1）。"), {xml.problem}));
+  if (xml.root->name == "score-timewise") return refused(translated("timewise形式のMusicXMLファイルは開けません。"));
+  if (xml.root->name != "score-partwise") return refused(translated("MusicXMLファイルではありません。"));
   for (const auto& element : xml.root->children) {
     if (element->name != "part") continue;
     PartReading part = readPart(*element);
@@ -439,7 +440,7 @@ StaffFileReading readMusicXml(const std::string& bytes, StavesOfClef staves) {
           }
     // A clef the staff cannot draw (a C clef, percussion) is read as the treble clef.
     const bool drawnClef = staves && (clef != TrebleClef || part.sign == "G");
-    if (result.ok && part.otherClef && !drawnClef) result.changes.push_back("ト音記号の五線に書きました。");
+    if (result.ok && part.otherClef && !drawnClef) result.changes.push_back(translated("ト音記号の五線に書きました。"));
     return result;
   }
   // A score of rests only, or of no part at all, is an empty staff; a part's

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/translation.h"
 #include "base/key_notes.h"
 #include "sequence/midi_file.h"
 #include "sequence/musicxml_file.h"
@@ -112,7 +113,7 @@ StaffFileReading placeOnStaff(std::vector<FileNote> notes, int32_t clef, uint8_t
     lowest = std::min(lowest, staves.staves[k].lowest);
     highest = std::max(highest, staves.staves[k].highest);
   }
-  const std::string range = noteName(lowest) + "から" + noteName(highest);
+  const std::string range = filledIn(translated("%1から%2"), {noteName(lowest), noteName(highest)});
   StaffFileReading result;
   result.content.clef = clef;
   result.content.program = program;
@@ -169,14 +170,17 @@ StaffFileReading placeOnStaff(std::vector<FileNote> notes, int32_t clef, uint8_t
   }
   if (result.content.notes.empty()) {
     result.ok = false;
-    result.problem = "五線に書ける音がありません（五線の音域は" + range + "までです）。";
+    result.problem = filledIn(translated("五線に書ける音がありません（五線の音域は%1までです）。"), {range});
     return result;
   }
-  if (quantised) result.changes.push_back("音の長さと位置を全音符・２分音符・４分音符に合わせました。");
-  if (chordNotes > 0) result.changes.push_back("和音は一番上の音だけにしました（" + countText(chordNotes) + "音を省きました）。");
+  if (quantised) result.changes.push_back(translated("音の長さと位置を全音符・２分音符・４分音符に合わせました。"));
+  if (chordNotes > 0) result.changes.push_back(
+        filledIn(translated("和音は一番上の音だけにしました（%1音を省きました）。"), {countText(chordNotes)}));
   if (outOfRows > 0)
-    result.changes.push_back("五線の音域（" + range + "）の外の音を" + countText(outOfRows) + "個省きました。");
-  if (pastEnd > 0) result.changes.push_back("五線に入りきらない音を" + countText(pastEnd) + "個省きました。");
+    result.changes.push_back(
+        filledIn(translated("五線の音域（%1）の外の音を%2個省きました。"), {range, countText(outOfRows)}));
+  if (pastEnd > 0)
+    result.changes.push_back(filledIn(translated("五線に入りきらない音を%1個省きました。"), {countText(pastEnd)}));
   return result;
 }
 
@@ -185,13 +189,13 @@ StaffFileReading readStaffFile(const std::string& bytes) { return readStaffFile(
 StaffFileReading readStaffFile(const std::string& bytes, StavesOfClef staves) {
   if (bytes.size() > STAFF_FILE_READ_LIMIT) {
     StaffFileReading result;
-    result.problem = "ファイルが大きすぎます。";
+    result.problem = translated("ファイルが大きすぎます。");
     return result;
   }
   if (looksLikeMidiFile(bytes)) return readMidiFile(bytes, staves);
   if (looksLikeZip(bytes)) return readCompressedMusicXml(bytes, staves);
   if (looksLikeXml(bytes)) return readMusicXml(bytes, staves);
   StaffFileReading result;
-  result.problem = bytes.empty() ? "ファイルが空です。" : "MIDIファイルでもMusicXMLファイルでもありません。";
+  result.problem = bytes.empty() ? translated("ファイルが空です。") : translated("MIDIファイルでもMusicXMLファイルでもありません。");
   return result;
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "base/translation.h"
 #include "platform/platform.h"
 #include "sequence/staff_file.h"
 #include "sequence/xml_document.h"
@@ -60,7 +61,7 @@ struct DirectoryEntry {
 
 bool readDirectory(const std::string& s, std::vector<DirectoryEntry>& entries, std::string& problem) {
   // The end record lies in the last 22 bytes plus at most a 65535-byte comment.
-  if (s.size() < 22) return problem = "圧縮されたファイルが壊れています。", false;
+  if (s.size() < 22) return problem = translated("圧縮されたファイルが壊れています。"), false;
   size_t end = std::string::npos;
   const size_t lowest = s.size() > 22 + 65535 ? s.size() - 22 - 65535 : 0;
   for (size_t at = s.size() - 22 + 1; at-- > lowest;)
@@ -68,16 +69,16 @@ bool readDirectory(const std::string& s, std::vector<DirectoryEntry>& entries, s
       end = at;
       break;
     }
-  if (end == std::string::npos) return problem = "圧縮されたファイルが壊れています。", false;
+  if (end == std::string::npos) return problem = translated("圧縮されたファイルが壊れています。"), false;
   const uint32_t count = get16(s, end + 10);
   const uint32_t size = get32(s, end + 12);
   const uint32_t offset = get32(s, end + 16);
-  if (count == 0xFFFF || offset == 0xFFFFFFFFu) return problem = "ZIP64形式の圧縮ファイルは開けません。", false;
+  if (count == 0xFFFF || offset == 0xFFFFFFFFu) return problem = translated("ZIP64形式の圧縮ファイルは開けません。"), false;
   if (count > ENTRY_LIMIT || offset > end || size > end - offset)
-    return problem = "圧縮されたファイルが壊れています。", false;
+    return problem = translated("圧縮されたファイルが壊れています。"), false;
   size_t at = offset;
   for (uint32_t i = 0; i < count; ++i) {
-    if (at + 46 > end || get32(s, at) != CENTRAL_HEADER) return problem = "圧縮されたファイルが壊れています。", false;
+    if (at + 46 > end || get32(s, at) != CENTRAL_HEADER) return problem = translated("圧縮されたファイルが壊れています。"), false;
     DirectoryEntry e;
     e.flags = uint16_t(get16(s, at + 8));
     e.method = uint16_t(get16(s, at + 10));
@@ -86,7 +87,7 @@ bool readDirectory(const std::string& s, std::vector<DirectoryEntry>& entries, s
     e.size = get32(s, at + 24);
     const uint32_t nameLength = get16(s, at + 28), extra = get16(s, at + 30), comment = get16(s, at + 32);
     e.localOffset = get32(s, at + 42);
-    if (at + 46 + nameLength + extra + comment > end) return problem = "圧縮されたファイルが壊れています。", false;
+    if (at + 46 + nameLength + extra + comment > end) return problem = translated("圧縮されたファイルが壊れています。"), false;
     e.name = s.substr(at + 46, nameLength);
     at += 46 + nameLength + extra + comment;
     entries.push_back(std::move(e));
@@ -95,23 +96,23 @@ bool readDirectory(const std::string& s, std::vector<DirectoryEntry>& entries, s
 }
 
 bool unpack(const std::string& s, const DirectoryEntry& e, std::string& out, std::string& problem) {
-  if (e.flags & 0x0001) return problem = "暗号化された圧縮ファイルは開けません。", false;
-  if (e.size > STAFF_FILE_READ_LIMIT) return problem = "ファイルが大きすぎます。", false;
+  if (e.flags & 0x0001) return problem = translated("暗号化された圧縮ファイルは開けません。"), false;
+  if (e.size > STAFF_FILE_READ_LIMIT) return problem = translated("ファイルが大きすぎます。"), false;
   const size_t at = e.localOffset;
   if (at > s.size() || s.size() - at < 30 || get32(s, at) != LOCAL_HEADER)
-    return problem = "圧縮されたファイルが壊れています。", false;
+    return problem = translated("圧縮されたファイルが壊れています。"), false;
   const size_t data = at + 30 + get16(s, at + 26) + get16(s, at + 28);
-  if (data > s.size() || e.compressedSize > s.size() - data) return problem = "圧縮されたファイルが壊れています。", false;
+  if (data > s.size() || e.compressedSize > s.size() - data) return problem = translated("圧縮されたファイルが壊れています。"), false;
   const std::string packed = s.substr(data, e.compressedSize);
   if (e.method == STORED) {
     out = packed;
   } else if (e.method == DEFLATED) {
     if (!platform::inflateRaw(packed, e.size, out) || out.size() != e.size)
-      return problem = "圧縮されたファイルが壊れています。", false;
+      return problem = translated("圧縮されたファイルが壊れています。"), false;
   } else {
-    return problem = "この圧縮方式のファイルは開けません。", false;
+    return problem = translated("この圧縮方式のファイルは開けません。"), false;
   }
-  if (crc32Of(out) != e.crc) return problem = "圧縮されたファイルが壊れています（CRCが合いません）。", false;
+  if (crc32Of(out) != e.crc) return problem = translated("圧縮されたファイルが壊れています（CRCが合いません）。"), false;
   return true;
 }
 
@@ -203,6 +204,6 @@ bool readMusicXmlFromZip(const std::string& bytes, std::string& score, std::stri
                                          : e.name == rootName;
     if (chosen) return unpack(bytes, e, score, problem);
   }
-  problem = "圧縮されたファイルに楽譜がありません。";
+  problem = translated("圧縮されたファイルに楽譜がありません。");
   return false;
 }

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "base/clef.h"
+#include "base/interface_language.h"
 #include "base/key_notes.h"
 #include "base/note_names.h"
 #include "platform/platform.h"
@@ -25,8 +26,10 @@ constexpr std::string_view ANSWER_KEY = "ANSWER=";
 constexpr std::string_view FOLDER_KEY = "FOLDER=";
 constexpr std::string_view CLEF_KEY = "CLEF=";
 constexpr std::string_view RANGE_KEY = "RANGE=";
+constexpr std::string_view LANGUAGE_KEY = "LANGUAGE=";
 constexpr uint32_t RANGE_NOTE_FACTOR = 100;
-constexpr std::string_view KEYS[] = {VOLUME_KEY, HISCORE_KEY, NAMES_KEY, ANSWER_KEY, FOLDER_KEY, CLEF_KEY, RANGE_KEY};
+constexpr std::string_view KEYS[] = {VOLUME_KEY, HISCORE_KEY, NAMES_KEY, ANSWER_KEY, FOLDER_KEY, CLEF_KEY, RANGE_KEY,
+                                     LANGUAGE_KEY};
 constexpr const char* LINE_END = "\r\n";
 constexpr char CR = '\r';
 constexpr int32_t VOLUME_WHEN_MISSING = 50;
@@ -94,7 +97,7 @@ bool replaceFile(const std::string& text) {
 }  // namespace
 
 std::string composeSettings(int32_t volume, int32_t highScore, const LearningAidChoices& aids,
-                            const std::string& fileFolder) {
+                            const std::string& fileFolder, int32_t language) {
   std::string text;
   text += VOLUME_KEY;
   appendDigits(text, volume);
@@ -126,6 +129,11 @@ std::string composeSettings(int32_t volume, int32_t highScore, const LearningAid
     text += RANGE_KEY;
     appendDigits(text, int32_t(WHITE_KEY_NOTES[size_t(aids.span.lowest)] * RANGE_NOTE_FACTOR +
                                WHITE_KEY_NOTES[size_t(aids.span.highest)]));
+    text += LINE_END;
+  }
+  if (*chosenLanguageCode(language) != '\0') {
+    text += LANGUAGE_KEY;
+    text += chosenLanguageCode(language);
     text += LINE_END;
   }
   return text;
@@ -162,6 +170,12 @@ void applySettings(const char* data, size_t size, const KeptValues& values) {
       const uint32_t value = readNumber(data, size, offset);
       const NoteSpan span{whiteIndexOf(value / RANGE_NOTE_FACTOR), whiteIndexOf(value % RANGE_NOTE_FACTOR)};
       if (values.setPracticeSpan && span.lowest >= 0 && span.isSet()) values.setPracticeSpan(span);
+    } else if (keyAt(data, size, offset, LANGUAGE_KEY)) {
+      offset += LANGUAGE_KEY.size();
+      const size_t begin = offset;
+      while (offset < size && data[offset] != CR) ++offset;
+      // A code this program has no language for reads as automatic.
+      if (values.setLanguage) values.setLanguage(languageOfCode(std::string(data + begin, offset - begin)));
     } else {
       return;
     }
@@ -196,7 +210,8 @@ bool SettingsFile::save(FailureReport report) {
     text = composeSettings(values.volume(), values.highScore(),
                            {values.noteNames(), values.showAnswer(), values.clef ? values.clef() : TrebleClef,
                             values.practiceSpan ? values.practiceSpan() : NoteSpan{}},
-                           values.fileFolder ? values.fileFolder() : std::string());
+                           values.fileFolder ? values.fileFolder() : std::string(),
+                           values.language ? values.language() : AutomaticLanguage);
   } catch (const std::bad_alloc&) {
     report(MEMORY_ERROR, ERROR_CAPTION);
     return false;

@@ -28,6 +28,10 @@ struct KeptValues {
   void (*setClef)(int32_t clef) = nullptr;
   NoteSpan (*practiceSpan)() = nullptr;
   void (*setPracticeSpan)(const NoteSpan& span) = nullptr;
+  // The interface's language chosen from the menu (an InterfaceLanguage);
+  // null: the file keeps none.
+  int32_t (*language)() = nullptr;
+  void (*setLanguage)(int32_t language) = nullptr;
 };
 
 class SettingsFile {
@@ -75,8 +79,10 @@ struct LearningAidChoices {
 // the file access.
 // The folder of the staff's files follows as FOLDER=, written only once a
 // file dialog has been used (and never a name with a line break in it).
+// Last comes LANGUAGE=ja or LANGUAGE=en, only when the menu has chosen a
+// language: left automatic, the file is as it was.
 std::string composeSettings(int32_t volume, int32_t highScore, const LearningAidChoices& aids = {},
-                            const std::string& fileFolder = {});
+                            const std::string& fileFolder = {}, int32_t language = 0);
 void applySettings(const char* data, size_t size, const KeptValues& values);
 // Whether the open file holds what this program keeps in vk.ini: nothing, or
 // at most SETTINGS_READ_LIMIT bytes starting with one of its keys. A link

@@ -1,8 +1,10 @@
 #include "shell/main_window.h"
 
+#include "base/interface_language.h"
 #include "base/window_events.h"
 #include "platform/platform.h"
 #include "shell/command_keys.h"
+#include "shell/interface_texts.h"
 #include "shell/menu_commands.h"
 #include "shell/program_objects.h"
 
@@ -108,6 +110,8 @@ namespace {
 intptr_t routeEvent(uint32_t event, uintptr_t wParam, intptr_t lParam) {
   switch (event) {
     case WM_CREATE:
+      // The desktop's language until vk.ini names one.
+      chooseLanguage(AutomaticLanguage);
       settingsFile.load();
       platform::midiInputOpen();
       return 0;

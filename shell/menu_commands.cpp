@@ -3,26 +3,47 @@
 #include <algorithm>
 #include <ctime>
 
+#include "base/interface_language.h"
+#include "base/translation.h"
 #include "base/window_events.h"
+#include "shell/interface_texts.h"
 #include "shell/program_objects.h"
 #include "shell/weak_notes_report.h"
 #include "view/progress_chart.h"
 
-const char* const NO_PROGRESS_TEXT =
-    "まだ記録がありません。\nヒアリングを10問やり終えるか、ミニゲームを遊ぶと、ここに成績が残ります。";
+const char* const NO_PROGRESS_TEXT = textToTranslate(
+    "まだ記録がありません。\nヒアリングを10問やり終えるか、ミニゲームを遊ぶと、ここに成績が残ります。");
 
 namespace {
 
 constexpr int32_t HEARING_TOP_SCORE = 100;
 constexpr int32_t HEARING_LEVELS = 5;
 constexpr int32_t CLEF_COUNT = GrandStaff + 1;
-const char* const GAME_PANEL_TITLES[CLEF_COUNT] = {"ミニゲーム", "ミニゲーム　ヘ音記号", "ミニゲーム　大譜表"};
+const char* const GAME_PANEL_TITLES[CLEF_COUNT] = {textToTranslate("ミニゲーム"), textToTranslate("ミニゲーム　ヘ音記号"),
+                                                    textToTranslate("ミニゲーム　大譜表")};
+// The weak notes' panels of each clef.
+const char* const HEARING_WEAK_TITLES[CLEF_COUNT] = {textToTranslate("苦手な音　ヒアリング"),
+                                                     textToTranslate("苦手な音　ヒアリング　ヘ音記号"),
+                                                     textToTranslate("苦手な音　ヒアリング　大譜表")};
+const char* const GAME_WEAK_TITLES[CLEF_COUNT] = {textToTranslate("苦手な音　ミニゲーム"),
+                                                  textToTranslate("苦手な音　ミニゲーム　ヘ音記号"),
+                                                  textToTranslate("苦手な音　ミニゲーム　大譜表")};
+// A score with its unit.
+const char* const POINTS = textToTranslate("%1点");
 
 int32_t noteNamesOf(int commandId) {
   switch (commandId) {
     case CMD_MENU_NAMES_LETTERS: return LetterNames;
     case CMD_MENU_NAMES_SOLFEGE: return SolfegeNames;
     default: return NoNames;
+  }
+}
+
+int32_t languageOf(int commandId) {
+  switch (commandId) {
+    case CMD_MENU_LANGUAGE_JAPANESE: return JapaneseLanguage;
+    case CMD_MENU_LANGUAGE_ENGLISH: return EnglishLanguage;
+    default: return AutomaticLanguage;
   }
 }
 
@@ -77,13 +98,14 @@ void labelTimeAxis(platform::ProgressPanel& panel, const Series& series) {
 
 std::string figures(const Series& series, const char* unit) {
   const int32_t best = *std::max_element(series.scores.begin(), series.scores.end());
-  std::string text = "最高 " + std::to_string(best) + unit + "　最新 " + std::to_string(series.scores.back()) + unit;
-  if (series.lastStage > 0) text += "（ステージ" + std::to_string(series.lastStage) + "）";
-  text += "　" + std::to_string(series.scores.size()) + "回";
-  if (series.stopped > 0) text += "（うち途中でやめた回 " + std::to_string(series.stopped) + "）";
+  auto scored = [unit](int32_t score) { return filledIn(translated(unit), {std::to_string(score)}); };
+  std::string text = filledIn(translated("最高 %1　最新 %2"), {scored(best), scored(series.scores.back())});
+  if (series.lastStage > 0) text += filledIn(translated("（ステージ%1）"), {std::to_string(series.lastStage)});
+  text += filledIn(translated("　%1回"), {std::to_string(series.scores.size())});
+  if (series.stopped > 0) text += filledIn(translated("（うち途中でやめた回 %1）"), {std::to_string(series.stopped)});
   // The chart has room for the latest few; the count says all.
   if (series.scores.size() > size_t(PROGRESS_CHART_POINTS))
-    text += "　グラフは最新の" + std::to_string(PROGRESS_CHART_POINTS) + "回";
+    text += filledIn(translated("　グラフは最新の%1回"), {std::to_string(PROGRESS_CHART_POINTS)});
   return text;
 }
 
@@ -123,19 +145,17 @@ void showProgressReport() {
   std::vector<platform::ProgressPanel> panels = progressPanels(entries);
   // Lines dated after today (a clock set wrong) are no one's latest result.
   if (future > 0 && !panels.empty())
-    panels.back().summary += "\n日付が未来の記録 " + std::to_string(future) + "件は除きました";
+    panels.back().summary += "\n" + filledIn(translated("日付が未来の記録 %1件は除きました"), {std::to_string(future)});
   const NoteRecord notes = readNoteRecord();
   // Each clef apart: its notes are read from other lines and spaces.
-  static const char* const CLEF_SUFFIXES[CLEF_COUNT] = {"", "　ヘ音記号", "　大譜表"};
   std::vector<platform::ProgressPanel> weakNotes;
   for (int32_t clef = TrebleClef; clef < CLEF_COUNT; ++clef) {
-    const std::string suffix = CLEF_SUFFIXES[clef];
-    for (auto& weak : weakNotesPanels("苦手な音　ヒアリング" + suffix, notes.hearing[size_t(clef)], false))
+    for (auto& weak : weakNotesPanels(translated(HEARING_WEAK_TITLES[clef]), notes.hearing[size_t(clef)], false))
       weakNotes.push_back(std::move(weak));
-    for (auto& weak : weakNotesPanels("苦手な音　ミニゲーム" + suffix, notes.game[size_t(clef)], true))
+    for (auto& weak : weakNotesPanels(translated(GAME_WEAK_TITLES[clef]), notes.game[size_t(clef)], true))
       weakNotes.push_back(std::move(weak));
   }
-  platform::showProgressDialog(panels, NO_PROGRESS_TEXT, weakNotes);
+  platform::showProgressDialog(panels, translated(NO_PROGRESS_TEXT), weakNotes);
 }
 
 }  // namespace
@@ -157,6 +177,9 @@ platform::MenuItemState menuItemState(int commandId) {
     case CMD_MENU_CLEF_BASS:
     case CMD_MENU_CLEF_GRAND: return {clefMayChange(), appState.clef == clefOf(commandId)};
     case CMD_MENU_RANGE: return {clefMayChange(), appState.practiceSpan.isSet()};
+    case CMD_MENU_LANGUAGE_AUTO:
+    case CMD_MENU_LANGUAGE_JAPANESE:
+    case CMD_MENU_LANGUAGE_ENGLISH: return {true, chosenLanguage() == languageOf(commandId)};
     default: return {};
   }
 }
@@ -194,6 +217,9 @@ bool runMenuCommand(int32_t commandId) {
       if (clefMayChange()) choosePracticeSpan();
       return true;
     case CMD_MENU_HISTORY: showProgressReport(); return true;
+    case CMD_MENU_LANGUAGE_AUTO:
+    case CMD_MENU_LANGUAGE_JAPANESE:
+    case CMD_MENU_LANGUAGE_ENGLISH: chooseLanguage(languageOf(commandId)); return true;
     case CMD_MENU_OPEN:
     case CMD_MENU_SAVE:
     case CMD_MENU_SAVE_AS:
@@ -231,17 +257,18 @@ std::vector<platform::ProgressPanel> progressPanels(const std::vector<ProgressEn
   for (int32_t level = 1; level <= HEARING_LEVELS; ++level) {
     const Series& series = levels[level - 1];
     if (!series.scores.empty())
-      panels.push_back(panel("ヒアリング　レベル" + std::to_string(level), series, HEARING_TOP_SCORE, "点"));
+      panels.push_back(panel(filledIn(translated("ヒアリング　レベル%1"), {std::to_string(level)}), series,
+                             HEARING_TOP_SCORE, POINTS));
   }
   for (int32_t clef = TrebleClef; clef < CLEF_COUNT; ++clef) {
     const Series& game = games[clef];
     if (game.scores.empty()) continue;
     const int32_t best = *std::max_element(game.scores.begin(), game.scores.end());
-    panels.push_back(panel(GAME_PANEL_TITLES[clef], game, chartTopFor(best), "点"));
+    panels.push_back(panel(translated(GAME_PANEL_TITLES[clef]), game, chartTopFor(best), POINTS));
   }
   if (!weakNotesGame.scores.empty()) {
     const int32_t best = *std::max_element(weakNotesGame.scores.begin(), weakNotesGame.scores.end());
-    panels.push_back(panel("ミニゲーム　苦手な音を多く", weakNotesGame, chartTopFor(best), "点"));
+    panels.push_back(panel(translated("ミニゲーム　苦手な音を多く"), weakNotesGame, chartTopFor(best), POINTS));
   }
   return panels;
 }

@@ -8,6 +8,7 @@
 
 #include "platform/platform.h"
 #include "settings/settings_folder.h"
+#include "shell/interface_texts.h"
 #include "shell/main_window.h"
 
 namespace {
@@ -50,6 +51,8 @@ constexpr KeptValues KEPT_VALUES = {
     [](int32_t clef) { appState.setClef(clef); },
     [] { return appState.practiceSpan; },
     [](const NoteSpan& span) { appState.setPracticeSpan(span); },
+    chosenLanguage,
+    chooseLanguage,
 };
 
 constexpr KeyLights KEY_LIGHTS = {

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "base/modes.h"
+#include "base/translation.h"
 #include "platform/platform.h"
 #include "sequence/midi_file.h"
 #include "sequence/musicxml_file.h"
@@ -14,11 +15,11 @@
 #include "sound/midi_out.h"
 #include "view/staff_mapping.h"
 
-const char* const OPEN_FILTER = "MIDI・MusicXML (*.mid *.midi *.musicxml *.mxl *.xml)";
+const char* const OPEN_FILTER = textToTranslate("MIDI・MusicXML (*.mid *.midi *.musicxml *.mxl *.xml)");
 const std::vector<std::string> SAVE_FILTERS = {
     "MIDI (*.mid *.midi)",
     "MusicXML (*.musicxml *.xml)",
-    "MusicXML 圧縮 (*.mxl)",
+    textToTranslate("MusicXML 圧縮 (*.mxl)"),
 };
 
 namespace {
@@ -26,7 +27,7 @@ namespace {
 constexpr const char* ERROR_CAPTION = "Error";
 constexpr const char* PROGRAM_NAME = "Velanti";
 constexpr const char* UNSAVED_MARK = "*";
-constexpr const char* UNTITLED = "無題";
+constexpr const char* UNTITLED = textToTranslate("無題");
 constexpr const char* FORMAT_ENDINGS[] = {".mid", ".musicxml", ".mxl"};
 
 bool endsWithNoCase(const std::string& s, const char* suffix) {
@@ -46,6 +47,13 @@ std::string folderOf(const std::string& path) {
   const size_t slash = path.rfind('/');
   if (slash == std::string::npos) return {};
   return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+// The save dialog's filters in the interface's language, in SAVE_FILTERS' order.
+std::vector<std::string> saveFilters() {
+  std::vector<std::string> filters;
+  for (const std::string& filter : SAVE_FILTERS) filters.push_back(translated(filter.c_str()));
+  return filters;
 }
 
 // The reason the system gave for the last failure, as a second line.
@@ -113,8 +121,8 @@ std::string StaffDocument::dialogFolder() const {
 
 bool StaffDocument::mayDropChanges(bool evenUntitled) {
   if (!hasChanges() || (path.empty() && !evenUntitled)) return true;
-  const std::string question = "「" + (path.empty() ? std::string(UNTITLED) : baseName(path)) +
-                               "」の変更を保存しますか？\n保存しないと、変更は失われます。";
+  const std::string question = filledIn(translated("「%1」の変更を保存しますか？\n保存しないと、変更は失われます。"),
+                                        {path.empty() ? std::string(translated(UNTITLED)) : baseName(path)});
   switch (platform::askYesNoCancel(question.c_str(), PROGRAM_NAME)) {
     case platform::Answer::Yes: return save();
     case platform::Answer::No: return true;
@@ -124,7 +132,7 @@ bool StaffDocument::mayDropChanges(bool evenUntitled) {
 
 void StaffDocument::open() {
   if (!writesOwnNotes() || !mayDropChanges(true)) return;
-  const std::string chosen = platform::chooseFileToOpen("開く", dialogFolder(), {OPEN_FILTER});
+  const std::string chosen = platform::chooseFileToOpen(translated("開く"), dialogFolder(), {translated(OPEN_FILTER)});
   if (chosen.empty()) return;
   lastFolder = folderOf(chosen);
   openPath(chosen);
@@ -141,7 +149,7 @@ bool StaffDocument::save() {
 
 bool StaffDocument::saveAs() {
   int filter = 0;
-  std::string chosen = platform::chooseFileToSave("名前を付けて保存", dialogFolder(), SAVE_FILTERS, filter);
+  std::string chosen = platform::chooseFileToSave(translated("名前を付けて保存"), dialogFolder(), saveFilters(), filter);
   if (chosen.empty()) return false;
   lastFolder = folderOf(chosen);
   StaffFormat format;
@@ -157,7 +165,7 @@ bool StaffDocument::openPath(const std::string& chosen) {
   errno = 0;
   const int fd = openRegularFileForReading(chosen);
   if (fd < 0) {
-    const std::string text = "ファイルを開けません。\n" + chosen + reasonLine(errno);
+    const std::string text = translated("ファイルを開けません。") + ("\n" + chosen) + reasonLine(errno);
     platform::messageBox(text.c_str(), ERROR_CAPTION);
     return false;
   }
@@ -167,7 +175,7 @@ bool StaffDocument::openPath(const std::string& chosen) {
   ::close(fd);
   const StaffFileReading reading = readStaffFile(bytes, stavesOfClef);
   if (!reading.ok) {
-    const std::string text = "ファイルを開けません。\n" + chosen + "\n" + reading.problem;
+    const std::string text = translated("ファイルを開けません。") + ("\n" + chosen) + "\n" + reading.problem;
     platform::messageBox(text.c_str(), ERROR_CAPTION);
     return false;
   }
@@ -183,8 +191,8 @@ bool StaffDocument::openPath(const std::string& chosen) {
   useSoundOf(reading.content);
   keep(chosen);
   if (!reading.changes.empty()) {
-    std::string text = "五線に合わせて、次のように変えました。";
-    for (const std::string& change : reading.changes) text += "\n・" + change;
+    std::string text = translated("五線に合わせて、次のように変えました。");
+    for (const std::string& change : reading.changes) text += "\n" + filledIn(translated("・%1"), {change});
     platform::messageBox(text.c_str(), PROGRAM_NAME);
   }
   return true;
@@ -202,9 +210,11 @@ bool StaffDocument::saveTo(const std::string& chosen, StaffFormat format) {
   const FileWrite written = bytes.empty() ? FileWrite::NotWritten : writeWholeFile(chosen, bytes);
   if (written != FileWrite::Written) {
     const int error = errno;
-    const std::string text = std::string(written == FileWrite::NotCreated ? "ファイルを作れないため、保存できませんでした。"
-                                                                         : "書き込みに失敗したため、保存できませんでした。") +
-                             "\n" + chosen + reasonLine(error) + "\n元のファイルがあれば、そのまま残っています。";
+    const std::string text = std::string(written == FileWrite::NotCreated
+                                             ? translated("ファイルを作れないため、保存できませんでした。")
+                                             : translated("書き込みに失敗したため、保存できませんでした。")) +
+                             "\n" + chosen + reasonLine(error) + "\n" +
+                             translated("元のファイルがあれば、そのまま残っています。");
     platform::messageBox(text.c_str(), ERROR_CAPTION);
     return false;
   }

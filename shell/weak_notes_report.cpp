@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "base/translation.h"
+
 #include "view/progress_chart.h"
 
 namespace {
@@ -16,14 +18,19 @@ int32_t percentRight(const PitchTally& t) { return t.asked > 0 ? int32_t(int64_t
 std::string seconds(const PitchTally& t) {
   if (t.right == 0) return "";
   char text[16];
-  std::snprintf(text, sizeof text, "%.1f秒", double(t.rightMs) / double(t.right) / 1000.0);
-  return text;
+  std::snprintf(text, sizeof text, "%.1f", double(t.rightMs) / double(t.right) / 1000.0);
+  return filledIn(translated("%1秒"), {text});
 }
 
 std::string accuracyLine(uint8_t pitch, const PitchTally& t, bool timed) {
   std::string text = noteName(pitch) + " " + std::to_string(percentRight(t)) + "%";
-  if (timed && t.right > 0) text += "（" + seconds(t) + "）";
+  if (timed && t.right > 0) text += filledIn(translated("（%1）"), {seconds(t)});
   return text;
+}
+
+// `item` after the items of `list`.
+std::string listed(const std::string& list, const std::string& item) {
+  return list.empty() ? item : filledIn(translated("%1、%2"), {list, item});
 }
 
 }  // namespace
@@ -44,7 +51,10 @@ std::vector<platform::ProgressPanel> weakNotesPanels(const std::string& title, c
   std::string table;
   for (size_t i = 0; i < asked.size(); ++i) {
     percents.push_back(percentRight(tallies[asked[i]]));
-    table += (i == 0 ? "" : i % NOTES_A_LINE == 0 ? "\n" : "　") + accuracyLine(asked[i], tallies[asked[i]], timed);
+    const std::string line = accuracyLine(asked[i], tallies[asked[i]], timed);
+    if (i == 0) table = line;
+    else if (i % NOTES_A_LINE == 0) table += "\n" + line;
+    else table = filledIn(translated("%1　%2"), {table, line});
   }
 
   // The weakest: the lowest share right, then the slowest.
@@ -55,9 +65,10 @@ std::vector<platform::ProgressPanel> weakNotesPanels(const std::string& title, c
     return pa != pb ? pa < pb : meanMs(a) > meanMs(b);
   });
   weakest.resize(std::min(weakest.size(), size_t(WEAKEST_SHOWN)));
-  std::string summary = table + "\n苦手な音: ";
+  std::string weakList;
   for (size_t i = 0; i < weakest.size(); ++i)
-    summary += (i ? "、" : "") + accuracyLine(weakest[i], tallies[weakest[i]], timed);
+    weakList = listed(weakList, accuracyLine(weakest[i], tallies[weakest[i]], timed));
+  std::string summary = table + "\n" + filledIn(translated("苦手な音: %1"), {weakList});
 
   struct Confusion {
     uint8_t asked, given;
@@ -69,10 +80,12 @@ std::vector<platform::ProgressPanel> weakNotesPanels(const std::string& title, c
   std::stable_sort(confusions.begin(), confusions.end(),
                    [](const Confusion& a, const Confusion& b) { return a.count > b.count; });
   if (!confusions.empty()) {
-    summary += "\nよくある間違い: ";
+    std::string mistakes;
     for (size_t i = 0; i < confusions.size() && i < size_t(CONFUSIONS_SHOWN); ++i)
-      summary += std::string(i ? "、" : "") + noteName(confusions[i].asked) + " → " + noteName(confusions[i].given) +
-                 ": " + std::to_string(confusions[i].count) + "回";
+      mistakes = listed(mistakes, filledIn(translated("%1 → %2: %3回"), {noteName(confusions[i].asked),
+                                                                          noteName(confusions[i].given),
+                                                                          std::to_string(confusions[i].count)}));
+    summary += "\n" + filledIn(translated("よくある間違い: %1"), {mistakes});
   }
   return {{title, drawAccuracyChart(percents), summary}};
 }

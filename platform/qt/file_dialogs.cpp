@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QStandardPaths>
 
+#include "base/translation.h"
 #include "platform/platform.h"
 #include "platform/qt/main_window_widget.h"
 
@@ -59,10 +60,10 @@ std::string defaultDocumentFolder() {
 Answer askYesNoCancel(const char* text, const char* caption) {
   QMessageBox box(QMessageBox::Question, QString::fromUtf8(caption), QString::fromUtf8(text),
                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, mainWindow());
-  // The program speaks Japanese; Qt's own buttons would not.
-  box.button(QMessageBox::Yes)->setText("はい");
-  box.button(QMessageBox::No)->setText("いいえ");
-  box.button(QMessageBox::Cancel)->setText("キャンセル");
+  // In the program's language: Qt's own buttons would speak Qt's.
+  box.button(QMessageBox::Yes)->setText(QString::fromUtf8(translated("はい")));
+  box.button(QMessageBox::No)->setText(QString::fromUtf8(translated("いいえ")));
+  box.button(QMessageBox::Cancel)->setText(QString::fromUtf8(translated("キャンセル")));
   box.setDefaultButton(QMessageBox::Cancel);
   box.setEscapeButton(QMessageBox::Cancel);
   box.setObjectName("dropChangesQuestion");

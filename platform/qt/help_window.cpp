@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QScrollBar>
 
+#include "base/translation.h"
 #include "platform/platform.h"
 #include "platform/qt/main_window_widget.h"
 
@@ -64,6 +65,8 @@ void setHelpLanguage(const std::string& code) {
 
 void showHelp() {
   if (!theHelpWindow) theHelpWindow = makeHelpWindow();
+  // In the language of the moment, which may have changed since it opened.
+  theHelpWindow->setWindowTitle(QString::fromUtf8(translated("Velanti ヘルプ")));
   // Every request opens the page at its contents, which stand at its top,
   // in the one help window.
   theHelpWindow->verticalScrollBar()->setValue(0);

@@ -23,7 +23,7 @@ void addItems(QMenu& menu, const QJsonArray& items, const MenuStateQuery& states
       menu.addSeparator();
       continue;
     }
-    const QString text = item["text"].toString();
+    const QString text = translatedText(item["text"].toString());
     if (item["items"].isArray()) {
       QMenu* submenu = menu.addMenu(text);
       addItems(*submenu, item["items"].toArray(), states);

@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <QVBoxLayout>
 
+#include "base/translation.h"
 #include "platform/platform.h"
 #include "platform/qt/main_window_widget.h"
 #include "platform/qt/opaque_image.h"
@@ -51,7 +52,7 @@ void showProgressDialog(const std::vector<ProgressPanel>& panels, const std::str
                         const std::vector<ProgressPanel>& weakNotes) {
   QDialog dialog(mainWindow());
   dialog.setObjectName("progressDialog");
-  dialog.setWindowTitle(QStringLiteral("成績の記録"));
+  dialog.setWindowTitle(QString::fromUtf8(translated("成績の記録")));
   auto* layout = new QVBoxLayout(&dialog);
   if (panels.empty()) {
     auto* empty = new QLabel(QString::fromStdString(emptyText), &dialog);

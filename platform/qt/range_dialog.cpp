@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "base/translation.h"
 #include "platform/platform.h"
 #include "platform/qt/main_window_widget.h"
 
@@ -28,19 +29,19 @@ QComboBox* nameList(const std::vector<std::string>& names, int current, QWidget*
 SpanChoice askNoteSpan(const std::vector<std::string>& noteNames, int lowest, int highest) {
   QDialog dialog(mainWindow());
   dialog.setObjectName("rangeDialog");
-  dialog.setWindowTitle(QStringLiteral("音域"));
+  dialog.setWindowTitle(QString::fromUtf8(translated("音域")));
   auto* layout = new QVBoxLayout(&dialog);
-  layout->addWidget(new QLabel(QStringLiteral("ヒアリングとミニゲームで使う白鍵の範囲"), &dialog));
+  layout->addWidget(new QLabel(QString::fromUtf8(translated("ヒアリングとミニゲームで使う白鍵の範囲")), &dialog));
   auto* form = new QFormLayout;
   QComboBox* low = nameList(noteNames, lowest, &dialog);
   low->setObjectName("rangeLowest");
   QComboBox* high = nameList(noteNames, highest, &dialog);
   high->setObjectName("rangeHighest");
-  form->addRow(QStringLiteral("いちばん低い音："), low);
-  form->addRow(QStringLiteral("いちばん高い音："), high);
+  form->addRow(QString::fromUtf8(translated("いちばん低い音：")), low);
+  form->addRow(QString::fromUtf8(translated("いちばん高い音：")), high);
   layout->addLayout(form);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-  QPushButton* clear = buttons->addButton(QStringLiteral("指定しない"), QDialogButtonBox::ResetRole);
+  QPushButton* clear = buttons->addButton(QString::fromUtf8(translated("指定しない")), QDialogButtonBox::ResetRole);
   clear->setObjectName("rangeClear");
   layout->addWidget(buttons);
 

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QJsonObject>
 #include <map>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -25,6 +26,16 @@ class TemplateDialog : public QDialog {
   // Dialog units to pixels, from the base units of the dialog's font.
   QRect toPixels(int x, int y, int width, int height) const;
 
+  // A control as placed, and the template's place for it.
+  struct Control {
+    QWidget* widget;
+    QRect original;
+    int sideRoom;  // the room its text leaves on its sides together
+  };
+  const std::vector<Control>& placedControls() const { return controls; }
+  // The width the control's text needs, with its side room.
+  int neededWidth(const Control& control) const;
+
  protected:
   // Escape and the close box: a cancel command the procedure may ignore.
   void reject() override;
@@ -33,6 +44,10 @@ class TemplateDialog : public QDialog {
   void addControl(const QJsonObject& control);
   QRect rectOf(const QJsonObject& control) const;
   void sendCommand(int commandId);
+  // Widens each control whose translated text is wider than its place,
+  // moving what stands to its right and widening the dialog; with the
+  // source texts everything keeps the template's place.
+  void fitTexts();
 
   const DialogProc& proc;
   int baseX = 1;
@@ -40,6 +55,8 @@ class TemplateDialog : public QDialog {
   bool ended = false;
   int endResult = 0;
   std::map<int, QWidget*> items;
+  std::vector<Control> controls;
+  QSize templateSize;
 };
 
 }  // namespace platform

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QJsonDocument>
 
+#include "base/translation.h"
+
 namespace platform {
 
 namespace {
@@ -25,7 +27,12 @@ QJsonObject section(const char* sectionName, const char* name) {
 }  // namespace
 
 QString uiString(int id) {
-  return uiResources().value("strings").toObject().value(QString::number(id)).toString();
+  return translatedText(uiResources().value("strings").toObject().value(QString::number(id)).toString());
+}
+
+QString translatedText(const QString& source) {
+  if (source.isEmpty()) return source;
+  return QString::fromUtf8(translated(source.toUtf8().constData()));
 }
 
 QJsonObject dialogTemplate(const char* name) { return section("dialogs", name); }

@@ -9,8 +9,12 @@
 
 namespace platform {
 
-// The string-table text of `id`; empty for an id the table does not hold.
+// The string-table text of `id` in the interface's language; empty for an
+// id the table does not hold.
 QString uiString(int id);
+
+// A text of the templates in the interface's language.
+QString translatedText(const QString& source);
 
 // The template named `name` under "dialogs" or "menus"; empty when missing.
 QJsonObject dialogTemplate(const char* name);

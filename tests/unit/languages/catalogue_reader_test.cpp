@@ -9,34 +9,13 @@
 
 #include "base/translation.h"
 #include "platform/platform.h"
+#include "tests/support/compiled_catalogue.h"
 
 namespace {
 
-using Pairs = std::vector<std::pair<std::string, std::string>>;
-
-void putWord(std::string& bytes, size_t at, uint32_t value, bool bigEndian) {
-  for (int i = 0; i < 4; ++i) bytes[at + size_t(i)] = char(value >> (bigEndian ? 24 - 8 * i : 8 * i));
-}
-
-// A compiled catalogue of `pairs`, laid out as msgfmt lays one out: the
-// header, the two tables of lengths and offsets, then the NUL-ended texts.
-std::string compiled(const Pairs& pairs, bool bigEndian = false) {
-  const size_t n = pairs.size(), sources = 28, translations = sources + 8 * n;
-  std::string bytes(translations + 8 * n, '\0');
-  putWord(bytes, 0, 0x950412de, bigEndian);
-  putWord(bytes, 8, uint32_t(n), bigEndian);
-  putWord(bytes, 12, uint32_t(sources), bigEndian);
-  putWord(bytes, 16, uint32_t(translations), bigEndian);
-  auto addText = [&](size_t table, size_t i, const std::string& text) {
-    putWord(bytes, table + 8 * i, uint32_t(text.size()), bigEndian);
-    putWord(bytes, table + 8 * i + 4, uint32_t(bytes.size()), bigEndian);
-    bytes += text;
-    bytes += '\0';
-  };
-  for (size_t i = 0; i < n; ++i) addText(sources, i, pairs[i].first);
-  for (size_t i = 0; i < n; ++i) addText(translations, i, pairs[i].second);
-  return bytes;
-}
+using test_catalogue::compiled;
+using test_catalogue::Pairs;
+using test_catalogue::putWord;
 
 const Pairs SAMPLE = {
     {"", "Content-Type: text/plain; charset=UTF-8\n"},

@@ -233,6 +233,9 @@ void InterfaceLanguageTest::everyDialogSpeaksEnglish() {
       shown = true;
       title = dialog->windowTitle();
       japanese = japaneseTextsOf(dialog);
+      // Pictures of the dialogs for a reader, where asked for.
+      if (const QString shots = qEnvironmentVariable("VELANTI_WIDGET_SHOTS"); !shots.isEmpty())
+        dialog->grab().save(QString("%1/english-%2.png").arg(shots, QString(d.name).replace(' ', '-')));
       if (auto* box = qobject_cast<QDialog*>(dialog)) box->done(0);
     });
     d.open();

@@ -223,7 +223,13 @@ void InterfaceLanguageTest::everyDialogSpeaksEnglish() {
       {"game results", [&] { runGameScoreDialog(5000, highScore); }},
       {"progress", [] { route(CMD_MENU_HISTORY); }},
       {"range", [] { route(CMD_MENU_RANGE); }},
-      {"question", [] { platform::askYesNoCancel(translated("「%1」の変更を保存しますか？\n保存しないと、変更は失われます。"), "Velanti"); }},
+      // The question before an untitled staff's notes are dropped.
+      {"question",
+       [] {
+         noteSequence.addNote({0, 64, 60, 0, 0});
+         staffDocument.mayDropChanges(true);
+         noteSequence.clear();
+       }},
   };
   for (const Opened& d : dialogs) {
     QStringList japanese;

@@ -6,6 +6,8 @@
 #include "base/interface_language.h"
 #include "base/translation.h"
 #include "platform/platform.h"
+#include "shell/program_objects.h"
+#include "view/key_names.h"
 
 namespace {
 
@@ -32,7 +34,11 @@ void chooseLanguage(int32_t chosen) {
   else
     useCatalogue(code, platform::catalogueBytes(code));
   // Tooltips, the menu and every dialog read their texts as they are shown:
-  // nothing open needs its texts set again.
+  // nothing open needs its texts set again. The help page and the keys'
+  // solfege names are the language's own: a learner who reads no Japanese
+  // gets the English page and Do Re Mi in Latin letters.
+  platform::setHelpLanguage(languageInUse());
+  mainView.setSolfegeScript(code == SOURCE_LANGUAGE ? SolfegeScript::Katakana : SolfegeScript::Latin);
 }
 
 const char* languageInUse() {

@@ -3,7 +3,6 @@
 #include <QPointer>
 #include <QScrollBar>
 
-#include "base/translation.h"
 #include "platform/platform.h"
 #include "platform/qt/main_window_widget.h"
 
@@ -65,8 +64,6 @@ void setHelpLanguage(const std::string& code) {
 
 void showHelp() {
   if (!theHelpWindow) theHelpWindow = makeHelpWindow();
-  // In the language of the moment, which may have changed since it opened.
-  theHelpWindow->setWindowTitle(QString::fromUtf8(translated("Velanti ヘルプ")));
   // Every request opens the page at its contents, which stand at its top,
   // in the one help window.
   theHelpWindow->verticalScrollBar()->setValue(0);

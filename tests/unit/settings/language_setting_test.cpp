@@ -15,6 +15,7 @@
 #include "shell/menu_commands.h"
 #include "tests/support/program.h"
 #include "tests/unit/settings/file_bytes.h"
+#include "view/key_names.h"
 
 namespace {
 
@@ -78,6 +79,30 @@ TEST_F(LanguageSetting, BackToAutomaticTheFileIsAsItWasAndTheDesktopDecides) {
   EXPECT_EQ(chosenLanguage(), AutomaticLanguage);
   EXPECT_STREQ(translated("全音符"), "Whole note");
   EXPECT_EQ(std::string(languageInUse()), "en");
+}
+
+TEST_F(LanguageSetting, TheHelpPageAndTheKeysSolfegeNamesFollowTheLanguage) {
+  struct Case {
+    int commandId;
+    const char* help;
+    SolfegeScript script;
+  };
+  const Case cases[] = {
+      {CMD_MENU_LANGUAGE_ENGLISH, "en", SolfegeScript::Latin},
+      {CMD_MENU_LANGUAGE_JAPANESE, "ja", SolfegeScript::Katakana},
+      {CMD_MENU_LANGUAGE_ENGLISH, "en", SolfegeScript::Latin},
+      // Automatic on this Japanese desktop.
+      {CMD_MENU_LANGUAGE_AUTO, "ja", SolfegeScript::Katakana},
+  };
+  program::start();
+  EXPECT_EQ(program::log().helpLanguages, std::vector<std::string>{"ja"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.help);
+    program::command(c.commandId);
+    ASSERT_FALSE(program::log().helpLanguages.empty());
+    EXPECT_EQ(program::log().helpLanguages.back(), c.help);
+    EXPECT_EQ(mainView.solfegeScript, c.script);
+  }
 }
 
 TEST_F(LanguageSetting, AValueOfNoLanguageReadsAsAutomatic) {

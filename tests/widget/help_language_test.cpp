@@ -123,11 +123,11 @@ void HelpLanguageTest::theEnglishPageReadsNoJapaneseButTheLanguagesName() {
   document.setHtml(html);
   const QString page = document.toPlainText();
   for (const char* words :
-       {"Normal mode", "Record", "Hearing", "Mini game", "Erase note", "Whole note", "Help", "About Velanti", "Note names",
-        "Do Re Mi", "Show the answer", "Listen again", "Keep the answer", "Hear my answer", "Treble clef",
+       {"Free play", "Record", "Hearing", "Mini game", "Erase notes", "Whole note", "Help", "About Velanti", "Note names",
+        "Do Re Mi", "Show the answer", "Listen again", "Keep the answer on the staff", "Hear my answer", "Treble clef",
         "Bass clef", "Grand staff", "Range...", "More of my weak notes", "Open...", "Ctrl+O", "Save...", "Ctrl+S",
-        "Save As...", "Record of progress...", "Reconnect MIDI devices", "Language", "Automatic", "English",
-        "vk.ini", "vk_history.txt", "Exit"})
+        "Save As...", "Progress...", "Reconnect MIDI devices", "Language", "Automatic", "English",
+        "vk.ini", "vk_history.txt", "Quit"})
     QVERIFY2(page.contains(QString::fromUtf8(words)), words);
 }
 

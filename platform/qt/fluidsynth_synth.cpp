@@ -1,9 +1,12 @@
 #include "platform/qt/fluidsynth_synth.h"
 
+#include "platform/qt/pulse_stream.h"
+
 #include <alsa/asoundlib.h>
 #include <fluidsynth.h>
 #include <glib.h>
 #include <jack/jack.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -36,6 +39,12 @@ struct DriverDeleter {
     delete_fluid_audio_driver(p);
   }
 };
+
+// The program's own stream on a PulseAudio server: tried before any of the
+// library's drivers, whose PulseAudio driver asks for a buffer of one period
+// and whose ALSA driver reaches the server through a bridge that wakes up
+// hundreds of times a second.
+constexpr const char* OWN_PULSE_STREAM = "pulse-stream";
 
 // Tried after the library's default, when the library was built with them.
 constexpr std::array<const char*, 5> FALLBACK_DRIVERS = {"pipewire", "pulseaudio", "alsa", "jack", "sdl2"};
@@ -88,11 +97,6 @@ class QuietLibraries {
   QuietLibraries& operator=(const QuietLibraries&) = delete;
 };
 
-std::mutex& standardErrorTurn() {
-  static std::mutex turn;
-  return turn;
-}
-
 void onAlsaMessage(const char* file, int line, const char* function, int error, const char* format, ...) {
   if (libraryTrials > 0) return;
   char text[512];
@@ -129,10 +133,11 @@ std::vector<std::string> driverCandidates(fluid_settings_t* settings, const std:
   };
   std::vector<std::string> order;
   auto add = [&](const std::string& name) {
-    if (!name.empty() && isBuilt(name) && std::find(order.begin(), order.end(), name) == order.end())
+    if (!name.empty() && (isBuilt(name) || name == OWN_PULSE_STREAM) && std::find(order.begin(), order.end(), name) == order.end())
       order.push_back(name);
   };
   add(preferred);
+  if (std::find(order.begin(), order.end(), OWN_PULSE_STREAM) == order.end()) order.emplace_back(OWN_PULSE_STREAM);
   // The library's own choice, as its settings hold it until a driver is
   // chosen here (the registered default differs from it).
   static const std::string libraryDefault = [&] {
@@ -160,18 +165,22 @@ class PeakLimiter {
 
   void setMuted(bool muted) { muted_.store(muted, std::memory_order_relaxed); }
 
-  void apply(float* left, float* right, int frames) {
-    if (muted_.load(std::memory_order_relaxed)) {
-      std::fill(left, left + frames, 0.0f);
-      std::fill(right, right + frames, 0.0f);
-      return;
-    }
+  // `stride` floats from one frame's sample of a channel to the next's: 1
+  // for separate channels, 2 for interleaved stereo.
+  void apply(float* left, float* right, int frames, int stride = 1) {
+    const bool muted = muted_.load(std::memory_order_relaxed);
     for (int i = 0; i < frames; ++i) {
-      const float peak = std::max(std::fabs(left[i]), std::fabs(right[i]));
+      float& l = left[i * stride];
+      float& r = right[i * stride];
+      if (muted) {
+        l = r = 0.0f;
+        continue;
+      }
+      const float peak = std::max(std::fabs(l), std::fabs(r));
       const float needed = peak > LIMIT_CEILING ? LIMIT_CEILING / peak : 1.0f;
       gain = std::min(needed, gain + (1.0f - gain) * release);
-      left[i] *= gain;
-      right[i] *= gain;
+      l *= gain;
+      r *= gain;
     }
   }
 
@@ -186,6 +195,8 @@ struct Synthesizer::Handles {
   std::unique_ptr<fluid_settings_t, SettingsDeleter> settings;
   std::unique_ptr<fluid_synth_t, SynthDeleter> synth;
   std::unique_ptr<fluid_audio_driver_t, DriverDeleter> driver;
+  // Or the program's own stream, which renders through renderInterleaved.
+  std::unique_ptr<PulseStream> stream;
   // Kept by the driver's thread, read by whoever watches the output.
   std::atomic<uint64_t> framesRendered{0};
   std::atomic<bool> outputEnded{false};
@@ -217,10 +228,22 @@ void prepareAudioEnvironment() {
   (void)prepared;
 }
 
+// One write(2) of the whole text: a line of up to a page reaches a pipe or
+// a file whole, between the lines of other threads, with no lock taken. A
+// lock here would let a thread that writes while the sound libraries load
+// (or into a pipe nobody reads yet) hold up the window's first paint.
 void writeToStandardError(const std::string& text) {
-  const std::lock_guard turn(standardErrorTurn());
-  std::fputs(text.c_str(), stderr);
+  // What a library left in stdio's buffer goes first, in its order.
   std::fflush(stderr);
+  const char* at = text.data();
+  size_t left = text.size();
+  while (left > 0) {
+    const ssize_t written = ::write(STDERR_FILENO, at, left);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    at += written;
+    left -= size_t(written);
+  }
 }
 
 std::mutex& soundLibraryTurn() {
@@ -291,8 +314,11 @@ Synthesizer::Synthesizer(const SynthOptions& options) : options_(options), handl
 }
 
 Synthesizer::~Synthesizer() {
-  // The driver first: its thread renders from the synth.
-  if (handles) handles->driver.reset();
+  // The output first: its thread renders from the synth.
+  if (handles) {
+    handles->driver.reset();
+    handles->stream.reset();
+  }
 }
 
 bool Synthesizer::makeSynth() {
@@ -400,6 +426,13 @@ bool Synthesizer::openAudioOutput() {
   // sound server it was on whenever that server is back.
   for (const std::string& name : driverCandidates(s, workedDriver_.empty() ? options_.driver : workedDriver_)) {
     tried += (tried.empty() ? "" : ", ") + name;
+    if (name == OWN_PULSE_STREAM) {
+      if (!openPulseStream()) continue;
+      driverName_ = name;
+      workedDriver_ = name;
+      problem_.clear();
+      return true;
+    }
     if (fluid_settings_setstr(s, "audio.driver", name.c_str()) != FLUID_OK) continue;
     handles->framesRendered = 0;
     handles->outputEnded = false;
@@ -419,7 +452,32 @@ bool Synthesizer::openAudioOutput() {
   return false;
 }
 
+bool Synthesizer::openPulseStream() {
+  // Called on the stream's thread for what the server asks: counted like
+  // the driver's frames, so that a stream the server stops serving is seen.
+  auto render = [](void* data, float* interleaved, int frames) {
+    auto* h = static_cast<Handles*>(data);
+    h->framesRendered.fetch_add(uint64_t(frames), std::memory_order_relaxed);
+    fluid_synth_write_float(h->synth.get(), frames, interleaved, 0, 2, interleaved, 1, 2);
+    h->limiter->apply(interleaved, interleaved + 1, frames, 2);
+  };
+  PulseStreamSettings settings;
+  settings.sampleRate = options_.sampleRate;
+  settings.bufferFrames = options_.periodSize * options_.periods;
+  settings.requestFrames = options_.periodSize;
+  handles->framesRendered = 0;
+  handles->outputEnded = false;
+  std::string why;
+  const std::lock_guard turn(soundLibraryTurn());
+  handles->stream = PulseStream::open(settings, render, handles.get(), why);
+  return handles->stream != nullptr;
+}
+
 void Synthesizer::closeAudioOutput() {
+  if (handles->stream) {
+    const std::lock_guard turn(soundLibraryTurn());
+    handles->stream.reset();
+  }
   // A JACK client whose server has died is let go, not closed: closing it
   // can crash inside libjack.
   if (lostWithJackServer()) (void)handles->driver.release();
@@ -433,7 +491,7 @@ bool Synthesizer::lostWithJackServer() const {
 
 bool Synthesizer::canPlay() const { return handles->synth != nullptr; }
 
-bool Synthesizer::hasAudioOutput() const { return handles->driver != nullptr; }
+bool Synthesizer::hasAudioOutput() const { return handles->driver != nullptr || handles->stream != nullptr; }
 
 double Synthesizer::outputLatencyMs() const {
   return 1000.0 * options_.periodSize * options_.periods / options_.sampleRate;
@@ -471,14 +529,16 @@ void Synthesizer::send(uint32_t packedMessage) {
 }
 
 void Synthesizer::render(float* left, float* right, int frames) {
-  if (!handles->synth || handles->driver) return;
+  if (!handles->synth || hasAudioOutput()) return;
   fluid_synth_write_float(handles->synth.get(), frames, left, 0, 1, right, 0, 1);
   handles->limiter->apply(left, right, frames);
 }
 
 uint64_t Synthesizer::framesRendered() const { return handles->framesRendered.load(std::memory_order_relaxed); }
 
-bool Synthesizer::outputEnded() const { return handles->outputEnded.load() || lostWithJackServer(); }
+bool Synthesizer::outputEnded() const {
+  return handles->outputEnded.load() || lostWithJackServer() || (handles->stream && handles->stream->lost());
+}
 
 int Synthesizer::polyphony() const { return handles->synth ? fluid_synth_get_polyphony(handles->synth.get()) : 0; }
 
@@ -490,7 +550,7 @@ void Synthesizer::fadeOut(int fadeMs) {
   fluid_synth_t* synth = handles->synth.get();
   if (!synth) return;
   fluid_synth_all_notes_off(synth, -1);
-  if (!handles->driver || fluid_synth_get_active_voice_count(synth) == 0) return;
+  if (!hasAudioOutput() || fluid_synth_get_active_voice_count(synth) == 0) return;
   // The gain in steps of a millisecond: each voice glides to its new level
   // over one 64-frame block, so that the steps join into one smooth fade.
   const float gain = fluid_synth_get_gain(synth);

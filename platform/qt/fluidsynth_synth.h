@@ -1,5 +1,6 @@
 // The General MIDI synthesiser behind the MIDI port: one FluidSynth synth
-// with the system's soundfont and, for the program, one audio driver.
+// with the system's soundfont and, for the program, one audio output (its
+// own PulseAudio stream, or one of FluidSynth's drivers).
 // Nothing here names FluidSynth, so tests and benches use it as plain C++.
 #pragma once
 
@@ -41,8 +42,10 @@ struct SynthOptions {
   std::string soundfont;
   std::vector<std::string> soundfonts;
   bool audioOutput = true;   // false: nothing plays, the owner renders
-  // The audio driver tried first (a FluidSynth driver name), before the
-  // library's default and the others; empty: the default first.
+  // The audio driver tried first (a FluidSynth driver name, or
+  // "pulse-stream", the program's own stream on a PulseAudio server), before
+  // the others; empty: the program's own stream first, then the library's
+  // default driver and its others.
   std::string driver;
   int sampleRate = 48000;
   // The audio driver's buffering: periodSize x periods frames in all. Four
@@ -122,6 +125,7 @@ class Synthesizer {
   bool makeSynth();
   bool loadSoundfont();
   bool loadOneSoundfont(const std::string& path);
+  bool openPulseStream();
 
   SynthOptions options_;
   std::unique_ptr<Handles> handles;

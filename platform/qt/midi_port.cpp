@@ -14,8 +14,11 @@
 // never touches sound. At exit the thread is given a deadline: a driver that
 // does not answer (a stalled sound server) is left behind to the end of the
 // process.
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -137,6 +140,21 @@ bool stopRequested(Port& p, Clock::duration interval) {
   return p.changed.wait_for(lock, interval, [&] { return p.stopping; });
 }
 
+// Runs the synthesiser on, unheard, until the reverberation of the notes
+// just ended has died away (a second at most): a stream that opens at once
+// would otherwise start with their tail.
+void renderTailAway(Synthesizer& synth) {
+  constexpr int BLOCK = 64;
+  constexpr float QUIET = 1e-6f;
+  std::array<float, BLOCK> left{}, right{};
+  for (int done = 0; done < synth.sampleRate(); done += BLOCK) {
+    synth.render(left.data(), right.data(), BLOCK);
+    float peak = 0;
+    for (int i = 0; i < BLOCK; ++i) peak = std::max({peak, std::fabs(left[size_t(i)]), std::fabs(right[size_t(i)])});
+    if (done > 0 && peak < QUIET) return;
+  }
+}
+
 // The output is lost: the synthesiser runs on unheard, so that what is sent
 // meanwhile is played out and forgotten, until an output opens again. Notes
 // still sounding then are ended, not carried into the new output.
@@ -160,7 +178,7 @@ void reopenLostOutput(Port& p, Synthesizer& synth) {
     if (now - tried < REOPEN_INTERVAL) continue;
     tried = now;
     synth.silenceAll();
-    synth.render(left.data(), right.data(), std::min(frames, 64));
+    renderTailAway(synth);
     if (synth.openAudioOutput()) {
       sayOnStandardError(everOpened ? "the audio output is back (" + synth.audioDriverName() + ")"
                                     : "an audio output has opened (" + synth.audioDriverName() + ")");

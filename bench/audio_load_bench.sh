@@ -4,14 +4,18 @@
 # "every core but one busy" is one busy loop, whatever the machine): the
 # server's underruns counted over 30 s idle, 20 s playing and 20 s playing
 # with the other CPU busy; the buffering the server actually granted the
-# stream; the note-on to onset time in the server's mix.
+# stream; the note-on to onset time in the server's mix; the CPU time of the
+# synthesiser's process and of the server, and the process's context
+# switches, over the idle phase.
 # Usage: bench/audio_load_bench.sh path/to/audio_load_probe [DRIVER PERIOD_SIZE PERIODS]...
 #   each DRIVER PERIOD_SIZE PERIODS triple is one configuration; by default
-#   the program's own (alsa 128 4), the one before it (alsa 128 2) and others.
+#   the program's own (pulse-stream 128 4: its PulseAudio stream), FluidSynth's
+#   ALSA driver through the server's bridge as it was before (alsa 128 4) and
+#   FluidSynth's PulseAudio driver (pulseaudio 512 2).
 source "$(dirname "$0")/../tests/e2e/lib.sh" "$1"
 source "$(dirname "$0")/../tests/e2e/sound_lib.sh"
 shift
-[ $# -gt 0 ] || set -- alsa 128 4 alsa 128 2 pulseaudio 512 2 alsa 192 2
+[ $# -gt 0 ] || set -- pulse-stream 128 4 alsa 128 4 pulseaudio 512 2
 IDLE_S=${IDLE_S:-30} PLAY_S=${PLAY_S:-20} LOADED_S=${LOADED_S:-20}
 CPUS=${CPUS:-0,1}
 BUSY_CPU=${CPUS##*,}
@@ -24,12 +28,15 @@ bench_cleanup() {
 trap bench_cleanup EXIT
 
 underruns() { grep -c "Implicit underrun" "$PULSE_DIR/server.log" || true; }
+TICKS=$(getconf CLK_TCK)
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+context_switches() { cat /proc/"$1"/task/*/status 2>/dev/null | awk '/ctxt_switches/ { n += $2 } END { print n + 0 }'; }
 
 # Runs one configuration; prints its figures.
 run_configuration() {
   local driver=$1 period=$2 periods=$3 line phase="" from=0 log_start measured_from
   local -A counts=() gaps=()
-  local gaps_before=0
+  local gaps_before=0 probe_pid idle_from=() idle_cost=""
   log_start=$(wc -l <"$PULSE_DIR/server.log")
   echo "== $driver, $period frames x $periods periods"
   while read -r line; do
@@ -40,10 +47,20 @@ run_configuration() {
         ;;
       "PHASE "*)
         [ -n "$phase" ] && counts[$phase]=$(($(underruns) - from))
+        if [ "$phase" = idle ]; then
+          local ms=$(($(now_ms) - idle_from[0]))
+          idle_cost=$(awk -v c="$(($(cpu_ticks "$probe_pid") - idle_from[1]))" -v p="$(($(cpu_ticks "$PULSE_PID") - idle_from[2]))" \
+            -v s="$(($(context_switches "$probe_pid") - idle_from[3]))" -v ms="$ms" -v hz="$TICKS" \
+            'BEGIN { printf "%.2f %% of a core, %.0f context switches/s; the server %.2f %%", 100 * c / hz / (ms / 1000), s / (ms / 1000), 100 * p / hz / (ms / 1000) }')
+        fi
         [ "$phase" = loaded ] && { kill "$BUSY_PID"; wait "$BUSY_PID" 2>/dev/null || true; BUSY_PID=""; }
         phase=${line#PHASE }
         from=$(underruns)
-        [ "$phase" = idle ] && measured_from=$(wc -l <"$PULSE_DIR/server.log")
+        if [ "$phase" = idle ]; then
+          measured_from=$(wc -l <"$PULSE_DIR/server.log")
+          probe_pid=$(pgrep -n -f "^$VELANTI $driver ")
+          idle_from=("$(now_ms)" "$(cpu_ticks "$probe_pid")" "$(cpu_ticks "$PULSE_PID")" "$(context_switches "$probe_pid")")
+        fi
         if [ "$phase" = loaded ]; then
           taskset -c "$BUSY_CPU" bash -c 'while :; do :; done' &
           BUSY_PID=$!
@@ -59,12 +76,14 @@ run_configuration() {
     NR >= from && NR < to && /Final latency/ { final = $0 }
     END { sub(/^.*protocol-native.c: /, "  server: ", asked); sub(/^.*protocol-native.c: /, "  server: ", final)
           print asked; print final }' "$PULSE_DIR/server.log"
+  echo "  idle: $idle_cost"
   echo "  server underruns: ${counts[idle]:-?} in ${IDLE_S} s idle, ${counts[playing]:-?} in ${PLAY_S} s playing," \
     "${counts[loaded]:-?} in ${LOADED_S} s playing with CPU $BUSY_CPU busy (on CPUs $CPUS)"
   echo "  gaps heard in a continuous organ: ${gaps[playing]:-?} in ${PLAY_S} s playing," \
     "${gaps[loaded]:-?} in ${LOADED_S} s with CPU $BUSY_CPU busy"
 }
 
+echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
 PULSE_LOG_LEVEL=debug
 prepare_pulse
 run_pulse

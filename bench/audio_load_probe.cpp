@@ -207,6 +207,10 @@ int main(int argc, char** argv) {
   options.driver = argv[1];
   options.periodSize = std::atoi(argv[2]);
   options.periods = std::atoi(argv[3]);
+  // The program's own stream is given the same buffering: the whole of it
+  // queued, one period asked for at a time.
+  options.streamBufferFrames = options.periodSize * options.periods;
+  options.streamRequestFrames = options.periodSize;
   platform::Synthesizer synth(options);
   if (!synth.hasAudioOutput()) {
     std::fprintf(stderr, "no audio output: %s\n", synth.problem().c_str());

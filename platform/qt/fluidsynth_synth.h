@@ -54,6 +54,11 @@ struct SynthOptions {
   // sound server grants three and the sound breaks up under load.
   int periodSize = 128;
   int periods = 4;
+  // The program's own PulseAudio stream: the sound the server keeps queued
+  // and the least it asks for at a time, in frames. (The server's own
+  // buffer is about half of what the queue holds beyond two requests.)
+  int streamBufferFrames = 768;
+  int streamRequestFrames = 192;
   // Voices sounding at once: a chord of held keys and the release tails of
   // the keys before it, two voices a note in the stereo presets.
   int polyphony = 64;

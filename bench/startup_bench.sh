@@ -7,7 +7,7 @@
 # time from launch until the window shows its first paint (polled by
 # screenshots: the status line's colour, or for VMPK a drawn keyboard), the
 # resident peak, the CPU time and the context switches of the process (all
-# its threads) and of the sound server over IDLE_S seconds of idle from 1.5 s
+# its threads) and of the sound server over IDLE_S seconds of idle from 3 s
 # after launch, and for the program the time from a click on Exit (the
 # release's event sent) to the end of the process.
 # Usage: bench/startup_bench.sh path/to/velanti [path/to/floor_window] [rounds]
@@ -18,7 +18,7 @@ FLOOR=$(readlink -f "${2:-$(dirname "$VELANTI")/bench/floor_window}")
 ROUNDS=${3:-7}
 IDLE_S=${IDLE_S:-10}
 STATUS_YELLOW_GREEN=208,240,0
-IDLE_FROM_MS=1500
+IDLE_FROM_MS=3000
 # A drawn piano keyboard has far more colours than an empty window.
 VMPK_PAINTED_COLOURS=16
 TICKS=$(getconf CLK_TCK)
@@ -105,7 +105,7 @@ done
 echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
 
 echo "$ROUNDS interleaved rounds, median (min-max); first paint includes the screenshot polling;"
-echo "idle: ${IDLE_S} s from 1.5 s after launch, CPU in % of one core, the sound server's beside it"
+echo "idle: ${IDLE_S} s from 3 s after launch, CPU in % of one core, the sound server's beside it"
 printf '%-9s %-18s %-20s %-19s %-19s %-18s %s\n' "" "first paint (ms)" "peak resident (MiB)" "idle CPU (%)" \
   "switches/s" "server CPU (%)" "exit after Exit (ms)"
 for who in "${programs[@]}"; do

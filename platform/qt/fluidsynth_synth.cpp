@@ -60,6 +60,12 @@ constexpr double MASTER_GAIN = 0.8;
 constexpr float LIMIT_CEILING = 0.891f;
 constexpr double LIMIT_RELEASE_SECONDS = 0.1;
 
+// Below this the synthesiser's output is silence (-120 dBFS, far under the
+// quietest sound a 16-bit output can carry); after this many silent frames
+// with nothing sent, the stream stops running it until something is sent.
+constexpr float QUIET = 1e-6f;
+constexpr int STILL_AFTER_FRAMES = 48000;  // a second at the program's rate
+
 // A JACK client of FluidSynth's whose server has gone says so in FluidSynth's
 // log, from libjack's thread, and in no other way.
 constexpr const char* JACK_LOST = "Lost the connection to the JACK server";
@@ -137,7 +143,10 @@ std::vector<std::string> driverCandidates(fluid_settings_t* settings, const std:
       order.push_back(name);
   };
   add(preferred);
-  if (std::find(order.begin(), order.end(), OWN_PULSE_STREAM) == order.end()) order.emplace_back(OWN_PULSE_STREAM);
+  add(OWN_PULSE_STREAM);
+  // Where only a JACK server runs, its process callback renders into the
+  // synthesiser's ports; with no server it fails at once, starting none.
+  add("jack");
   // The library's own choice, as its settings hold it until a driver is
   // chosen here (the registered default differs from it).
   static const std::string libraryDefault = [&] {
@@ -202,6 +211,13 @@ struct Synthesizer::Handles {
   std::atomic<bool> outputEnded{false};
   // Used by whichever renders: the driver's thread, or render().
   std::unique_ptr<PeakLimiter> limiter;
+  // While nothing has sounded for a second and nothing has been sent, the
+  // stream is given silence without running the synthesiser, whose
+  // reverberation and chorus cost as much as a note: idle, the program
+  // then costs little more than the server's requests. Set by send().
+  std::atomic<bool> stirred{true};
+  // The stream's thread alone: frames in a row that were silent.
+  int quietFrames = 0;
 };
 
 namespace {
@@ -338,7 +354,10 @@ bool Synthesizer::makeSynth() {
                    fluid_settings_setnum(s, "synth.gain", MASTER_GAIN) == FLUID_OK &&
                    // Left empty, the driver does not set the stream's role in
                    // the environment itself: prepareAudioEnvironment has.
-                   fluid_settings_setstr(s, "audio.pulseaudio.media-role", "") == FLUID_OK;
+                   fluid_settings_setstr(s, "audio.pulseaudio.media-role", "") == FLUID_OK &&
+                   // On JACK the output is heard: its ports join the
+                   // system's playback ports.
+                   fluid_settings_setint(s, "audio.jack.autoconnect", 1) == FLUID_OK;
   if (!set) {
     problem_ = "the synthesiser's settings were refused";
     return false;
@@ -458,13 +477,20 @@ bool Synthesizer::openPulseStream() {
   auto render = [](void* data, float* interleaved, int frames) {
     auto* h = static_cast<Handles*>(data);
     h->framesRendered.fetch_add(uint64_t(frames), std::memory_order_relaxed);
+    const bool stirred = h->stirred.exchange(false, std::memory_order_acq_rel);
+    if (!stirred && h->quietFrames >= STILL_AFTER_FRAMES) {
+      std::fill(interleaved, interleaved + 2 * frames, 0.0f);
+      return;
+    }
     fluid_synth_write_float(h->synth.get(), frames, interleaved, 0, 2, interleaved, 1, 2);
+    const bool quiet = std::all_of(interleaved, interleaved + 2 * frames, [](float v) { return std::fabs(v) < QUIET; });
+    h->quietFrames = quiet && !stirred ? h->quietFrames + frames : 0;
     h->limiter->apply(interleaved, interleaved + 1, frames, 2);
   };
   PulseStreamSettings settings;
   settings.sampleRate = options_.sampleRate;
-  settings.bufferFrames = options_.periodSize * options_.periods;
-  settings.requestFrames = options_.periodSize;
+  settings.bufferFrames = options_.streamBufferFrames;
+  settings.requestFrames = options_.streamRequestFrames;
   handles->framesRendered = 0;
   handles->outputEnded = false;
   std::string why;
@@ -526,6 +552,8 @@ void Synthesizer::send(uint32_t packedMessage) {
     case 0xC0: fluid_synth_program_change(synth, CHANNEL, data1); break;
     default: break;
   }
+  // After the synthesiser has it, so that a stream that sees this runs it.
+  handles->stirred.store(true, std::memory_order_release);
 }
 
 void Synthesizer::render(float* left, float* right, int frames) {

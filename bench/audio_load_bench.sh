@@ -4,9 +4,9 @@
 # "every core but one busy" is one busy loop, whatever the machine): the
 # server's underruns counted over 30 s idle, 20 s playing and 20 s playing
 # with the other CPU busy; the buffering the server actually granted the
-# stream; the note-on to onset time in the server's mix; the CPU time of the
-# synthesiser's process and of the server, and the process's context
-# switches, over the idle phase.
+# stream; the note-on to onset time in the server's mix, idle and with the
+# other CPU busy; the CPU time of the synthesiser's process and of the
+# server, and the process's context switches, over the idle phase.
 # Usage: bench/audio_load_bench.sh path/to/audio_load_probe [DRIVER PERIOD_SIZE PERIODS]...
 #   each DRIVER PERIOD_SIZE PERIODS triple is one configuration; by default
 #   the program's own (pulse-stream 128 4: its PulseAudio stream), FluidSynth's
@@ -53,7 +53,7 @@ run_configuration() {
             -v s="$(($(context_switches "$probe_pid") - idle_from[3]))" -v ms="$ms" -v hz="$TICKS" \
             'BEGIN { printf "%.2f %% of a core, %.0f context switches/s; the server %.2f %%", 100 * c / hz / (ms / 1000), s / (ms / 1000), 100 * p / hz / (ms / 1000) }')
         fi
-        [ "$phase" = loaded ] && { kill "$BUSY_PID"; wait "$BUSY_PID" 2>/dev/null || true; BUSY_PID=""; }
+        [ "$phase" = loaded-onsets ] && { kill "$BUSY_PID"; wait "$BUSY_PID" 2>/dev/null || true; BUSY_PID=""; }
         phase=${line#PHASE }
         from=$(underruns)
         if [ "$phase" = idle ]; then
@@ -73,12 +73,13 @@ run_configuration() {
   # The ALSA plug-in may open its stream more than once while it settles:
   # the last stream made before the measures began is the one measured.
   awk -v from="$log_start" -v to="$measured_from" 'NR >= from && NR < to && /Requested tlength/ { asked = $0 }
-    NR >= from && NR < to && /Final latency/ { final = $0 }
+    NR >= from && NR < to && /Final latency.*2\*/ { final = $0 }
     END { sub(/^.*protocol-native.c: /, "  server: ", asked); sub(/^.*protocol-native.c: /, "  server: ", final)
           print asked; print final }' "$PULSE_DIR/server.log"
-  echo "  idle: $idle_cost"
+  echo "  idle (the probe, whose monitor reader wakes every millisecond): $idle_cost"
   echo "  server underruns: ${counts[idle]:-?} in ${IDLE_S} s idle, ${counts[playing]:-?} in ${PLAY_S} s playing," \
-    "${counts[loaded]:-?} in ${LOADED_S} s playing with CPU $BUSY_CPU busy (on CPUs $CPUS)"
+    "${counts[loaded]:-?} in ${LOADED_S} s playing with CPU $BUSY_CPU busy (on CPUs $CPUS)," \
+    "${counts[loaded-onsets]:-?} while the onsets were measured with it busy"
   echo "  gaps heard in a continuous organ: ${gaps[playing]:-?} in ${PLAY_S} s playing," \
     "${gaps[loaded]:-?} in ${LOADED_S} s with CPU $BUSY_CPU busy"
 }

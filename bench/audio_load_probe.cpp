@@ -236,6 +236,9 @@ int main(int argc, char** argv) {
   play(synth, monitor, std::atoi(argv[5]));
   phase("loaded", monitor);
   play(synth, monitor, std::atoi(argv[6]));
+  // The other CPU still busy.
+  phase("loaded-onsets", monitor);
+  measureOnsets(synth, monitor);
   phase("end", monitor);
   monitor.stop();
   return 0;

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Start-up, peak memory, idle cost and exit of the built program side by side
-# with VMPK (Debian's vmpk on FluidSynth, a peer program, when installed) and
+# with VMPK (Debian's vmpk, a peer program, when installed) and
 # the floor (a bare Qt window of the same size, bench/floor_window), under
 # Xvfb and with a PulseAudio server of the bench's own, so that the programs
 # open a real audio output. The rounds interleave the programs. Each run: the
-# time from launch until the window shows its first paint (polled by
-# screenshots: the status line's colour, or for VMPK a drawn keyboard), the
+# time from launch until the X server first sees drawing in the window (its
+# damage events, bench/first_paint.py), the time until a screenshot shows it
+# painted (the status line's colour, or for VMPK a drawn keyboard; the
+# screenshots' own cost is in it), the
 # resident peak, the CPU time and the context switches of the process (all
 # its threads) and of the sound server over IDLE_S seconds of idle from 3 s
 # after launch, and for the program the time from a click on Exit (the
@@ -23,13 +25,13 @@ IDLE_FROM_MS=3000
 VMPK_PAINTED_COLOURS=16
 TICKS=$(getconf CLK_TCK)
 
-# VMPK plays through FluidSynth, as the program does, and looks for no MIDI
-# input; its settings live in the bench's own home.
+# VMPK as a user finds it first: its own settings (its built-in synthesiser,
+# Sonivox EAS, on the sound server), kept in the bench's own home. (Set to
+# FluidSynth, in VMPK.conf's [Connections] OutputDriver=FluidSynth, it loads
+# the whole soundfont before its first paint: 730 ms and 257 MiB here.)
 prepare_vmpk() {
   export HOME="$WORKDIR/home" XDG_CONFIG_HOME="$WORKDIR/home/.config"
-  mkdir -p "$XDG_CONFIG_HOME/vmpk.sourceforge.net"
-  printf '[Connections]\nOutputDriver=FluidSynth\nInputDriver=\n' \
-    >"$XDG_CONFIG_HOME/vmpk.sourceforge.net/VMPK-Virtual MIDI Piano Keyboard.conf"
+  mkdir -p "$XDG_CONFIG_HOME"
 }
 
 # The CPU ticks (user + system) of process $1 and of all its threads.
@@ -47,11 +49,17 @@ painted() {
   fi
 }
 
-# Starts $2 (who $1, window title $3) and prints "first-paint-ms peak-KiB
-# cpu-% switches-per-s server-cpu-% exit-ms"; exit-ms is "-" for a program
-# without an Exit button.
+# Starts $2 (who $1, window title $3) and prints "screenshot-paint-ms peak-KiB
+# cpu-% switches-per-s server-cpu-% exit-ms first-drawing-ms"; exit-ms is "-"
+# for a program without an Exit button.
 measure() {
-  local who=$1 program=$2 title=$3 t0 paint peak pid exit_ms="-" c0 s0 p0 c1 s1 p1 idle_ms
+  local who=$1 program=$2 title=$3 t0 paint peak pid exit_ms="-" c0 s0 p0 c1 s1 p1 idle_ms ready drawn
+  coproc DAMAGE { "$(dirname "$0")/first_paint.py" "$title" 2>&1; }
+  # Bash forgets a coprocess's descriptors once it ends: a copy is kept.
+  local damage_fd damage_pid=$DAMAGE_PID
+  exec {damage_fd}<&"${DAMAGE[0]}"
+  read -r ready <&"$damage_fd"
+  [ "$ready" = ready ] || fail "first_paint.py: $ready"
   t0=$(now_ms)
   (cd "$WORKDIR" && exec "$program" >/dev/null 2>"$WORKDIR/run.err") &
   pid=$!
@@ -62,6 +70,9 @@ measure() {
     [ $(($(now_ms) - t0)) -gt 20000 ] && fail "$title: no first paint within 20 s"
   done
   paint=$(($(now_ms) - t0))
+  read -r drawn <&"$damage_fd" || fail "$title: no damage event seen"
+  exec {damage_fd}<&-
+  wait "$damage_pid" 2>/dev/null || true
   while [ $(($(now_ms) - t0)) -lt $IDLE_FROM_MS ]; do sleep 0.01; done
   c0=$(cpu_ticks "$pid") s0=$(context_switches "$pid") p0=$(cpu_ticks "$PULSE_PID")
   idle_ms=$(now_ms)
@@ -77,7 +88,8 @@ measure() {
   wait "$pid" 2>/dev/null || true
   awk -v paint="$paint" -v peak="$peak" -v c="$((c1 - c0))" -v s="$((s1 - s0))" -v p="$((p1 - p0))" \
     -v ms="$idle_ms" -v hz="$TICKS" -v exit_ms="$exit_ms" \
-    'BEGIN { printf "%d %d %.2f %.0f %.2f %s\n", paint, peak, 100 * c / hz / (ms / 1000), s / (ms / 1000), 100 * p / hz / (ms / 1000), exit_ms }'
+    -v drawn="$((drawn - t0))" \
+    'BEGIN { printf "%d %d %.2f %.0f %.2f %s %d\n", paint, peak, 100 * c / hz / (ms / 1000), s / (ms / 1000), 100 * p / hz / (ms / 1000), exit_ms, drawn }'
 }
 
 # "median (min-max)" of the numbers on standard input.
@@ -104,19 +116,20 @@ for _ in $(seq "$ROUNDS"); do
 done
 echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
 
-echo "$ROUNDS interleaved rounds, median (min-max); first paint includes the screenshot polling;"
+echo "$ROUNDS interleaved rounds, median (min-max); first paint: the server's first damage event in the"
+echo "window, and (shot) the first screenshot showing it painted, which includes the screenshots' cost;"
 echo "idle: ${IDLE_S} s from 3 s after launch, CPU in % of one core, the sound server's beside it"
-printf '%-9s %-18s %-20s %-19s %-19s %-18s %s\n' "" "first paint (ms)" "peak resident (MiB)" "idle CPU (%)" \
-  "switches/s" "server CPU (%)" "exit after Exit (ms)"
+printf '%-9s %-18s %-18s %-20s %-19s %-19s %-18s %s\n' "" "first paint (ms)" "(shot, ms)" "peak resident (MiB)" \
+  "idle CPU (%)" "switches/s" "server CPU (%)" "exit after Exit (ms)"
 for who in "${programs[@]}"; do
   column() { awk -v c="$1" '{ print $c }' "$WORKDIR/$who.runs" | summary; }
   peak=$(awk '{printf "%.1f\n", $2 / 1024}' "$WORKDIR/$who.runs" | summary)
   exits="-"
   [ "$who" = velanti ] && exits=$(column 6)
-  printf '%-9s %-18s %-20s %-19s %-19s %-18s %s\n' "$who" "$(column 1)" "$peak" "$(column 3)" "$(column 4)" \
-    "$(column 5)" "$exits"
+  printf '%-9s %-18s %-18s %-20s %-19s %-19s %-18s %s\n' "$who" "$(column 7)" "$(column 1)" "$peak" "$(column 3)" \
+    "$(column 4)" "$(column 5)" "$exits"
 done
 for who in "${programs[@]}"; do
-  echo "$who runs (paint ms, peak KiB, CPU %, switches/s, server CPU %, exit ms): $(tr '\n' ';' <"$WORKDIR/$who.runs")"
+  echo "$who runs (shot ms, peak KiB, CPU %, switches/s, server CPU %, exit ms, paint ms): $(tr '\n' ';' <"$WORKDIR/$who.runs")"
 done
 stop_pulse

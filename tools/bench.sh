@@ -3,6 +3,14 @@
 # Usage: tools/bench.sh   (after tools/setup.sh has installed the packages)
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
+# VMPK is measured beside the program (a peer, no dependency of it).
+if ! command -v vmpk >/dev/null; then
+  as_root=""
+  [ "$(id -u)" = 0 ] || as_root="sudo -n"
+  $as_root apt-get install -y --no-install-recommends vmpk >/dev/null ||
+    echo "VMPK could not be installed: the program is measured beside the floor alone"
+fi
+echo "load average at the start: $(cut -d' ' -f1-3 /proc/loadavg) ($(nproc) CPUs)"
 build="$here/build-bench"
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j"$(nproc)"
@@ -20,3 +28,4 @@ echo "== startup_bench"
 env -u QT_QPA_PLATFORM "$here/bench/startup_bench.sh" "$build/velanti" "$build/bench/floor_window"
 echo "== audio_load_bench"
 "$here/bench/audio_load_bench.sh" "$build/bench/audio_load_probe"
+echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"

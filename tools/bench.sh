@@ -3,13 +3,15 @@
 # Usage: tools/bench.sh   (after tools/setup.sh has installed the packages)
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-# VMPK is measured beside the program (a peer, no dependency of it).
+# VMPK is measured beside the program (a peer, no dependency of it); the
+# first paint is read from the X server's events through python3-xlib.
+as_root=""
+[ "$(id -u)" = 0 ] || as_root="sudo -n"
 if ! command -v vmpk >/dev/null; then
-  as_root=""
-  [ "$(id -u)" = 0 ] || as_root="sudo -n"
   $as_root apt-get install -y --no-install-recommends vmpk >/dev/null ||
     echo "VMPK could not be installed: the program is measured beside the floor alone"
 fi
+/usr/bin/python3 -c "import Xlib" 2>/dev/null || $as_root apt-get install -y --no-install-recommends python3-xlib >/dev/null
 echo "load average at the start: $(cut -d' ' -f1-3 /proc/loadavg) ($(nproc) CPUs)"
 build="$here/build-bench"
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null

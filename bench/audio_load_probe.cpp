@@ -145,7 +145,7 @@ void reportRealtimeThreads() {
   }
 }
 
-void measureOnsets(platform::Synthesizer& synth, Monitor& monitor) {
+void measureOnsets(platform::Synthesizer& synth, Monitor& monitor, const char* when) {
   std::vector<double> onsets;
   for (int i = 0; i < 20; ++i) {
     std::this_thread::sleep_for(300ms);
@@ -159,11 +159,11 @@ void measureOnsets(platform::Synthesizer& synth, Monitor& monitor) {
     std::this_thread::sleep_for(800ms);
   }
   if (onsets.empty()) {
-    std::printf("note-on to onset in the server's mix: nothing heard\n");
+    std::printf("note-on to onset in the server's mix, %s: nothing heard\n", when);
     return;
   }
   std::sort(onsets.begin(), onsets.end());
-  std::printf("note-on to onset in the server's mix: median %.1f ms, min %.1f, max %.1f (%zu notes)\n",
+  std::printf("note-on to onset in the server's mix, %s: median %.1f ms, min %.1f, max %.1f (%zu notes)\n", when,
               onsets[onsets.size() / 2], onsets.front(), onsets.back(), onsets.size());
 }
 
@@ -229,7 +229,7 @@ int main(int argc, char** argv) {
   // The stream's start (a null sink may hold it for two seconds) is not
   // counted.
   std::this_thread::sleep_for(3s);
-  measureOnsets(synth, monitor);
+  measureOnsets(synth, monitor, "idle");
   phase("idle", monitor);
   std::this_thread::sleep_for(std::chrono::seconds(std::atoi(argv[4])));
   phase("playing", monitor);
@@ -238,7 +238,7 @@ int main(int argc, char** argv) {
   play(synth, monitor, std::atoi(argv[6]));
   // The other CPU still busy.
   phase("loaded-onsets", monitor);
-  measureOnsets(synth, monitor);
+  measureOnsets(synth, monitor, "the other CPU busy");
   phase("end", monitor);
   monitor.stop();
   return 0;

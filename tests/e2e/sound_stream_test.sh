@@ -31,8 +31,8 @@ expect_own_stream() {
     "application.process.id = \"$1\""; do
     grep -qF "$property" <<<"$inputs" || fail "the sink input has no $property: $inputs"
   done
-  grep -qE 'Sample Specification: float32[lb]e 2ch 48000Hz' <<<"$inputs" ||
-    fail "the stream is not float stereo at 48000 Hz: $(grep 'Sample Spec' <<<"$inputs")"
+  pactl list short sink-inputs | grep -qE $'\tfloat32[lb]e 2ch 48000Hz' ||
+    fail "the stream is not float stereo at 48000 Hz: $(pactl list short sink-inputs)"
   # A null sink starts with a latency of seconds and comes down to what the
   # stream asked for within a few.
   for _ in $(seq 100); do

@@ -139,7 +139,8 @@ std::vector<std::string> driverCandidates(fluid_settings_t* settings, const std:
   };
   std::vector<std::string> order;
   auto add = [&](const std::string& name) {
-    if (!name.empty() && (isBuilt(name) || name == OWN_PULSE_STREAM) && std::find(order.begin(), order.end(), name) == order.end())
+    const bool available = isBuilt(name) || name == OWN_PULSE_STREAM;
+    if (!name.empty() && available && std::find(order.begin(), order.end(), name) == order.end())
       order.push_back(name);
   };
   add(preferred);
@@ -204,7 +205,8 @@ struct Synthesizer::Handles {
   std::unique_ptr<fluid_settings_t, SettingsDeleter> settings;
   std::unique_ptr<fluid_synth_t, SynthDeleter> synth;
   std::unique_ptr<fluid_audio_driver_t, DriverDeleter> driver;
-  // Or the program's own stream, which renders through renderInterleaved.
+  // Or the program's own stream, which renders through the callback
+  // openPulseStream gives it.
   std::unique_ptr<PulseStream> stream;
   // Kept by the driver's thread, read by whoever watches the output.
   std::atomic<uint64_t> framesRendered{0};
@@ -483,7 +485,8 @@ bool Synthesizer::openPulseStream() {
       return;
     }
     fluid_synth_write_float(h->synth.get(), frames, interleaved, 0, 2, interleaved, 1, 2);
-    const bool quiet = std::all_of(interleaved, interleaved + 2 * frames, [](float v) { return std::fabs(v) < QUIET; });
+    const bool quiet =
+        std::all_of(interleaved, interleaved + 2 * frames, [](float v) { return std::fabs(v) < QUIET; });
     h->quietFrames = quiet && !stirred ? h->quietFrames + frames : 0;
     h->limiter->apply(interleaved, interleaved + 1, frames, 2);
   };

@@ -22,6 +22,10 @@ MAX_LATENCY_USEC=20000
 END_LIMIT_MS=1000
 RECONNECT_SECONDS=15
 
+# pactl's listing is read by its English field names, whatever language the
+# test's environment asks the tools to speak.
+pactl() { LC_ALL=C command pactl "$@"; }
+
 # Checks that the one sink input is the program's own stream, of process $1.
 expect_own_stream() {
   local inputs buffer sink

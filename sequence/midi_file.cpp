@@ -188,7 +188,8 @@ bool readTrack(const std::string& bytes, size_t begin, size_t end, uint32_t divi
   }
   // Notes still sounding at the track's end end there.
   for (ChannelNotes& c : track.channels)
-    for (int key = 0; key < 128; ++key) endNote(c, uint8_t(key), now, division);
+    if (!c.notes.empty())
+      for (int key = 0; key < 128; ++key) endNote(c, uint8_t(key), now, division);
   return true;
 }
 

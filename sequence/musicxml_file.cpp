@@ -4,6 +4,10 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "base/translation.h"
 #include "base/key_notes.h"
@@ -308,8 +312,38 @@ bool hasTie(const XmlElement& note, const char* type) {
   return false;
 }
 
+// Where each note read so far ends, by its pitch as written, so that a
+// note ending a tie finds the one it continues without looking through every
+// note before it. Ends are kept to a millionth of a unit, as near as a tie's
+// two halves are taken to meet.
+class NoteEnds {
+ public:
+  void add(const FileNote& n, size_t index) {
+    if (indexable(n.start + n.length)) ends[keyOf(n, n.start + n.length)].push_back(index);
+  }
+  // The note last added that ends at `start`, taken from the index; npos when none.
+  size_t take(const FileNote& n, double start) {
+    if (!indexable(start)) return std::string::npos;
+    const auto found = ends.find(keyOf(n, start));
+    if (found == ends.end() || found->second.empty()) return std::string::npos;
+    const size_t index = found->second.back();
+    found->second.pop_back();
+    return index;
+  }
+
+ private:
+  using Key = std::pair<uint32_t, long long>;
+  // Far beyond any staff: such a note is never continued.
+  static bool indexable(double end) { return std::fabs(end) < 1e12; }
+  static Key keyOf(const FileNote& n, double end) {
+    return {uint32_t(n.pitch) << 8 | n.accidentals, std::llround(end * 1e6)};
+  }
+  std::map<Key, std::vector<size_t>> ends;
+};
+
 struct PartReading {
   std::vector<FileNote> notes;
+  NoteEnds ends;
   int32_t clef = TrebleClef;
   bool clefSeen = false;
   bool otherClef = false;
@@ -340,12 +374,15 @@ void readNote(const XmlElement& note, double& position, double& lastStart, doubl
   }
   if (hasTie(note, "stop")) {
     // The continuation of the same note ended where this begins.
-    for (auto it = part.notes.rbegin(); it != part.notes.rend(); ++it)
-      if (it->pitch == n.pitch && it->accidentals == n.accidentals && std::fabs(it->start + it->length - start) < 1e-6) {
-        it->length += duration;
-        return;
-      }
+    const size_t continued = part.ends.take(n, start);
+    if (continued != std::string::npos) {
+      FileNote& before = part.notes[continued];
+      before.length += duration;
+      part.ends.add(before, continued);
+      return;
+    }
   }
+  part.ends.add(n, part.notes.size());
   part.notes.push_back(n);
 }
 

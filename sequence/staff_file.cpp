@@ -133,6 +133,9 @@ StaffFileReading placeOnStaff(std::vector<FileNote> notes, int32_t clef, uint8_t
   bool quantised = false;
   size_t outOfRows = 0, chordNotes = 0, pastEnd = 0;
   std::vector<NoteEvent>& placed = result.content.notes;
+  // Which slot, note and accidentals are taken: two notes that quantising
+  // brings together are one, found without looking through those placed.
+  std::vector<bool> taken(size_t(STAFF_TIME_UNITS / QUARTER_UNITS) * 128 * 4, false);
   for (const FileNote& n : notes) {
     const int staff = staffFor(n, staves);
     if (staff < 0) {
@@ -148,11 +151,11 @@ StaffFileReading placeOnStaff(std::vector<FileNote> notes, int32_t clef, uint8_t
     const uint8_t length = fittedLength(nearestStaffLength(n.length), start);
     if (std::fabs(start - n.start) > EXACT || std::fabs(length - n.length) > EXACT) quantised = true;
     const NoteEvent event{uint16_t(start), length, n.pitch, n.accidentals, uint8_t(staff)};
-    // Two notes that quantising brought together are one.
-    if (std::none_of(placed.begin(), placed.end(), [&](const NoteEvent& e) {
-          return e.time == event.time && e.pitch == event.pitch && e.accidentals == event.accidentals;
-        }))
+    const size_t place = (size_t(slot) * 128 + (n.pitch & 0x7F)) * 4 + (n.accidentals & 3);
+    if (!taken[place]) {
+      taken[place] = true;
       placed.push_back(event);
+    }
   }
   if (placed.size() > size_t(NOTE_CAPACITY)) {
     // More than the staff holds: each chord keeps its top note.

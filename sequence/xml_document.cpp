@@ -1,8 +1,13 @@
 #include "sequence/xml_document.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
+
+// The farthest a reference's semicolon may stand from its ampersand: a name
+// or a character number of up to eleven characters.
+constexpr size_t ENTITY_REACH = 12;
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -154,6 +159,15 @@ class Parser {
     return false;
   }
 
+  // The semicolon that ends the reference at `ampersand`, or npos when none
+  // does within the longest name read and before `end`.
+  size_t referenceEnd(size_t ampersand, size_t end) const {
+    const size_t last = std::min(end, ampersand + ENTITY_REACH + 1);
+    for (size_t i = ampersand + 1; i < last; ++i)
+      if (s[i] == ';') return i;
+    return std::string::npos;
+  }
+
   bool blank(size_t begin, size_t end) const {
     for (size_t i = begin; i < end; ++i)
       if (!isSpace(s[i])) return false;
@@ -204,15 +218,18 @@ class Parser {
   }
 
   // Character data with the five predefined entities and character
-  // references replaced; any other entity is kept as written.
+  // references replaced; any other entity is kept as written. A reference
+  // is looked for only as far as the longest one read can reach, so that a
+  // text of nothing but ampersands costs no more than any other.
   void decodeInto(std::string& out, size_t begin, size_t end) const {
+    out.reserve(out.size() + (end - begin));
     for (size_t i = begin; i < end; ++i) {
       if (s[i] != '&') {
         out += s[i];
         continue;
       }
-      const size_t semicolon = s.find(';', i);
-      if (semicolon == std::string::npos || semicolon >= end || semicolon - i > 12) {
+      const size_t semicolon = referenceEnd(i, end);
+      if (semicolon == std::string::npos) {
         out += '&';
         continue;
       }

@@ -1,5 +1,6 @@
 #include "sequence/zip_container.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -116,6 +117,9 @@ bool unpack(const std::string& s, const DirectoryEntry& e, std::string& out, std
   return true;
 }
 
+// The container's elements the reader looks at.
+bool containerElement(const std::string& name) { return name == "rootfiles" || name == "rootfile"; }
+
 bool endsWith(const std::string& s, const char* suffix) {
   const std::string t = suffix;
   return s.size() >= t.size() && s.compare(s.size() - t.size(), t.size(), t) == 0;
@@ -189,11 +193,14 @@ bool readMusicXmlFromZip(const std::string& bytes, std::string& score, std::stri
   std::vector<DirectoryEntry> entries;
   if (!readDirectory(bytes, entries, problem)) return false;
   std::string rootName;
-  for (const DirectoryEntry& e : entries) {
-    if (e.name != "META-INF/container.xml") continue;
-    std::string container;
-    if (!unpack(bytes, e, container, problem)) return false;
-    const XmlReading xml = parseXml(container);
+  // The first container.xml alone: a directory naming it again and again
+  // would have the same entry unpacked a thousand times.
+  const auto container = std::find_if(entries.begin(), entries.end(),
+                                      [](const DirectoryEntry& e) { return e.name == "META-INF/container.xml"; });
+  if (container != entries.end()) {
+    std::string text;
+    if (!unpack(bytes, *container, text, problem)) return false;
+    const XmlReading xml = parseXml(text, containerElement);
     if (xml.root)
       if (const XmlElement* rootfiles = xml.root->child("rootfiles"))
         if (const XmlElement* rootfile = rootfiles->child("rootfile")) rootName = rootfile->attribute("full-path");

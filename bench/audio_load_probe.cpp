@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "base/midi_event.h"
-#include "platform/qt/fluidsynth_synth.h"
+#include "platform/sound/fluidsynth_synth.h"
 
 namespace {
 

@@ -16,8 +16,9 @@
 
 #include "base/window_events.h"
 #include "platform/platform.h"
-#include "platform/qt/fluidsynth_synth.h"
-#include "platform/qt/midi_input.h"
+#include "platform/sound/fluidsynth_synth.h"
+#include "platform/qt/instrument_watch.h"
+#include "platform/sound/midi_input.h"
 #include "shell/main_window.h"
 #include "shell/program_objects.h"
 

@@ -13,7 +13,7 @@
 
 #include "base/key_notes.h"
 #include "platform/qt/application.h"
-#include "platform/qt/fluidsynth_synth.h"
+#include "platform/sound/fluidsynth_synth.h"
 #include "shell/program_objects.h"
 #include "sound/jingles.h"
 

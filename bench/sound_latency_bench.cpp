@@ -8,7 +8,7 @@
 
 #include "base/window_events.h"
 #include "platform/platform.h"
-#include "platform/qt/fluidsynth_synth.h"
+#include "platform/sound/fluidsynth_synth.h"
 #include "shell/main_window.h"
 #include "shell/program_objects.h"
 

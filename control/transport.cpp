@@ -123,7 +123,7 @@ void AppState::stop() {
 }
 
 void AppState::recordGameEnd() {
-  ProgressEntry entry{"", ProgressKind::Game, 0, score, gameStageReached(counter, score), clef};
+  ProgressEntry entry = gameEntry(score, gameStageReached(counter, score), clef);
   entry.stopped = !endingGame;
   entry.weakNotes = weakNotesAid;
   if (!entry.stopped) entry.pitches = askedNotes(gameTally);

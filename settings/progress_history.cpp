@@ -434,16 +434,11 @@ void record(const ProgressEntry& entry) {
 
 }  // namespace
 
-void recordHearingSet(int32_t level, int32_t score) {
-  record({localTimestamp(std::time(nullptr)), ProgressKind::Hearing, level, score, 0});
-}
-
-void recordGame(int32_t score, int32_t stage, int32_t clef) {
-  record({localTimestamp(std::time(nullptr)), ProgressKind::Game, 0, score, stage, clef});
-}
-
 ProgressEntry hearingEntry(const std::vector<int32_t>& questionLevels, int32_t score, int32_t answered, bool stopped) {
-  ProgressEntry entry{"", ProgressKind::Hearing, 1, score, 0};
+  ProgressEntry entry;
+  entry.kind = ProgressKind::Hearing;
+  entry.level = 1;
+  entry.score = score;
   if (!questionLevels.empty()) entry.level = *std::min_element(questionLevels.begin(), questionLevels.end());
   if (std::any_of(questionLevels.begin(), questionLevels.end(), [&](int32_t l) { return l != questionLevels[0]; }))
     entry.levels = questionLevels;
@@ -462,8 +457,11 @@ void recordEntry(ProgressEntry entry) {
   record(entry);
 }
 
-void recordGame(int32_t score, int32_t stage, int32_t clef, bool stopped) {
-  ProgressEntry entry{localTimestamp(std::time(nullptr)), ProgressKind::Game, 0, score, stage, clef};
-  entry.stopped = stopped;
-  record(entry);
+ProgressEntry gameEntry(int32_t score, int32_t stage, int32_t clef) {
+  ProgressEntry entry;
+  entry.kind = ProgressKind::Game;
+  entry.score = score;
+  entry.stage = stage;
+  entry.clef = clef;
+  return entry;
 }

@@ -95,14 +95,13 @@ int64_t progressSeconds(const std::string& when);
 // dated after `now` are taken out and counted in `futureCount`.
 std::vector<ProgressEntry> progressByDate(std::vector<ProgressEntry> entries, std::time_t now, int32_t& futureCount);
 
-// The program's records of a finished set and a finished game, dated now.
-void recordHearingSet(int32_t level, int32_t score);
-void recordGame(int32_t score, int32_t stage, int32_t clef = 0);
-// The same with each question's level (the one being asked included, when
-// stopped), the questions answered and whether the learner stopped it.
+// The program's record of a hearing set, dated now, with each question's
+// level (the one being asked included, when stopped), the questions
+// answered and whether the learner stopped it.
 void recordHearingSet(const std::vector<int32_t>& questionLevels, int32_t score, int32_t answered, bool stopped);
-void recordGame(int32_t score, int32_t stage, int32_t clef, bool stopped);
 // The entry recordHearingSet writes, undated.
 ProgressEntry hearingEntry(const std::vector<int32_t>& questionLevels, int32_t score, int32_t answered, bool stopped);
+// A game's entry, undated.
+ProgressEntry gameEntry(int32_t score, int32_t stage, int32_t clef);
 // An entry with its notes' answers, dated now.
 void recordEntry(ProgressEntry entry);

@@ -110,7 +110,10 @@ std::string figures(const Series& series, const char* unit) {
 }
 
 platform::ProgressPanel panel(std::string title, const Series& series, int32_t topScore, const char* unit) {
-  platform::ProgressPanel made{std::move(title), drawProgressChart(series.scores, topScore), figures(series, unit)};
+  platform::ProgressPanel made;
+  made.title = std::move(title);
+  made.chart = drawProgressChart(series.scores, topScore);
+  made.summary = figures(series, unit);
   labelTimeAxis(made, series);
   return made;
 }

@@ -87,5 +87,9 @@ std::vector<platform::ProgressPanel> weakNotesPanels(const std::string& title, c
                                                                           std::to_string(confusions[i].count)}));
     summary += "\n" + filledIn(translated("よくある間違い: %1"), {mistakes});
   }
-  return {{title, drawAccuracyChart(percents), summary}};
+  platform::ProgressPanel panel;
+  panel.title = title;
+  panel.chart = drawAccuracyChart(percents);
+  panel.summary = summary;
+  return {panel};
 }

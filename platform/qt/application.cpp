@@ -9,7 +9,7 @@
 #include "platform/platform.h"
 #include "platform/qt/command_line.h"
 #include "platform/qt/exit_signals.h"
-#include "platform/qt/fluidsynth_synth.h"
+#include "platform/sound/fluidsynth_synth.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/main_window_widget.h"
 #include "platform/qt/ui_resources.h"

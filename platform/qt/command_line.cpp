@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/qt/fluidsynth_synth.h"
+#include "platform/sound/fluidsynth_synth.h"
 #include "platform/shell_entry.h"
 
 namespace platform {

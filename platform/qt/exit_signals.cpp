@@ -7,15 +7,12 @@
 #include <QCoreApplication>
 #include <QSocketNotifier>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 
 namespace platform {
 
 namespace {
-
-constexpr int EXIT_SIGNALS[] = {SIGTERM, SIGINT, SIGHUP};
 
 // The self-pipe. Its ends stay open for the life of the process: a signal
 // that comes while the program winds down must still land here, never in a
@@ -25,17 +22,12 @@ std::function<void()> exitPathOnSignal;
 bool exitTaken = false;
 // The application's child; null again once the application is gone.
 QSocketNotifier* pipeWatch = nullptr;
-// Once the exit path has saved: the status a further signal ends the
-// process with, at once, from the handler itself (the main thread may be
-// waiting for a driver that will never answer).
-volatile sig_atomic_t endAtOnceWith = -1;
-std::atomic<bool> saveDone{false};
 
 // Only what is safe in a signal handler: one non-blocking write (a full pipe
 // already holds a signal that has not been handled yet), or, after the save,
 // the end of the process.
 void onExitSignal(int signalNumber) {
-  if (endAtOnceWith >= 0) ::_exit(int(endAtOnceWith));
+  if (const int code = exitCodeOnSignal(); code >= 0) ::_exit(code);
   const int savedErrno = errno;
   const char byte = char(signalNumber);
   [[maybe_unused]] const ssize_t ignored = ::write(pipeEnds[1], &byte, 1);
@@ -83,19 +75,5 @@ void watchExitSignals(std::function<void()> exitPath) {
     ::sigaction(signalNumber, &action, nullptr);
   }
 }
-
-void blockExitSignalsOnThisThread() {
-  sigset_t blocked;
-  ::sigemptyset(&blocked);
-  for (int signalNumber : EXIT_SIGNALS) ::sigaddset(&blocked, signalNumber);
-  ::pthread_sigmask(SIG_BLOCK, &blocked, nullptr);
-}
-
-void exitSaveDone(int exitCode) {
-  saveDone = true;
-  endAtOnceWith = exitCode;
-}
-
-bool exitSaveIsDone() { return saveDone; }
 
 }  // namespace platform

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+#include "platform/sound/exit_state.h"
+
 namespace platform {
 
 // From now on the first of those signals calls `exitPath` on the main thread,
@@ -12,14 +14,5 @@ namespace platform {
 // Signals the program was started ignoring stay ignored. Once the exit path
 // has saved (exitSaveDone), a signal ends the process at once.
 void watchExitSignals(std::function<void()> exitPath);
-
-// Keeps the exit signals off the calling thread and the threads it starts
-// from now on (the sound's, the drivers'): a signal run there could land
-// while a library's lock is held, and the exit is the main thread's.
-void blockExitSignalsOnThisThread();
-
-// The exit path has saved what the program keeps (platform.h); read on any
-// thread.
-bool exitSaveIsDone();
 
 }  // namespace platform

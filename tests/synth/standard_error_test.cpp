@@ -14,7 +14,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/qt/fluidsynth_synth.h"
+#include "platform/sound/fluidsynth_synth.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/qt/fluidsynth_synth.h"
+#include "platform/sound/fluidsynth_synth.h"
 #include "shell/program_objects.h"
 #include "shell_fixture.h"
 

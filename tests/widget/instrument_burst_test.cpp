@@ -10,8 +10,8 @@
 
 #include "base/window_events.h"
 #include "platform/platform.h"
-#include "platform/qt/fluidsynth_synth.h"
-#include "platform/qt/midi_input.h"
+#include "platform/sound/fluidsynth_synth.h"
+#include "platform/sound/midi_input.h"
 #include "platform/shell_entry.h"
 #include "shell_fixture.h"
 

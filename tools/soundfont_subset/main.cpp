@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/qt/fluidsynth_synth.h"
+#include "platform/sound/fluidsynth_synth.h"
 #include "settings/file_access.h"
 #include "sound/programs_in_use.h"
 #include "tools/soundfont_subset/soundfont_subset.h"

@@ -1,4 +1,4 @@
-#include "platform/qt/pulse_stream.h"
+#include "platform/sound/pulse_stream.h"
 
 #include <pulse/pulseaudio.h>
 

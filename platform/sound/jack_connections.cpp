@@ -1,4 +1,4 @@
-#include "platform/qt/jack_connections.h"
+#include "platform/sound/jack_connections.h"
 
 #include <jack/jack.h>
 

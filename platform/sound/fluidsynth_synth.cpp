@@ -1,6 +1,7 @@
-#include "platform/qt/fluidsynth_synth.h"
+#include "platform/sound/fluidsynth_synth.h"
 
-#include "platform/qt/pulse_stream.h"
+#include "platform/sound/fluid_handles.h"
+#include "platform/sound/pulse_stream.h"
 
 #include <alsa/asoundlib.h>
 #include <fluidsynth.h>
@@ -27,9 +28,6 @@ namespace platform {
 
 namespace {
 
-struct SettingsDeleter {
-  void operator()(fluid_settings_t* p) const { delete_fluid_settings(p); }
-};
 struct SynthDeleter {
   void operator()(fluid_synth_t* p) const { delete_fluid_synth(p); }
 };
@@ -60,10 +58,8 @@ constexpr double MASTER_GAIN = 0.8;
 constexpr float LIMIT_CEILING = 0.891f;
 constexpr double LIMIT_RELEASE_SECONDS = 0.1;
 
-// Below this the synthesiser's output is silence (-120 dBFS, far under the
-// quietest sound a 16-bit output can carry); after this many silent frames
-// with nothing sent, the stream stops running it until something is sent.
-constexpr float QUIET = 1e-6f;
+// After this many silent frames with nothing sent, the stream stops running
+// the synthesiser until something is sent.
 constexpr int STILL_AFTER_FRAMES = 48000;  // a second at the program's rate
 
 // A JACK client of FluidSynth's whose server has gone says so in FluidSynth's
@@ -507,10 +503,7 @@ void Synthesizer::closeAudioOutput() {
     const std::lock_guard turn(soundLibraryTurn());
     handles->stream.reset();
   }
-  // A JACK client whose server has died is let go, not closed: closing it
-  // can crash inside libjack.
-  if (lostWithJackServer()) (void)handles->driver.release();
-  handles->driver.reset();
+  closeDriverUnlessServerDied(handles->driver, lostWithJackServer());
   driverName_.clear();
 }
 

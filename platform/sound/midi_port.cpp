@@ -28,8 +28,9 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/qt/exit_signals.h"
-#include "platform/qt/fluidsynth_synth.h"
+#include "platform/sound/exit_state.h"
+#include "platform/sound/fluid_handles.h"
+#include "platform/sound/fluidsynth_synth.h"
 
 namespace platform {
 
@@ -145,7 +146,6 @@ bool stopRequested(Port& p, Clock::duration interval) {
 // would otherwise start with their tail.
 void renderTailAway(Synthesizer& synth) {
   constexpr int BLOCK = 64;
-  constexpr float QUIET = 1e-6f;
   std::array<float, BLOCK> left{}, right{};
   for (int done = 0; done < synth.sampleRate(); done += BLOCK) {
     synth.render(left.data(), right.data(), BLOCK);

@@ -8,15 +8,13 @@
 // the main thread: a JACK server that has stopped answering holds whoever
 // calls into libjack, and the window must go on. The main thread waits for a
 // close at most a deadline.
-#include "platform/qt/midi_input.h"
+#include "platform/sound/midi_input.h"
 
 #include <fluidsynth.h>
 #include <sys/eventfd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QCoreApplication>
-#include <QSocketNotifier>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -28,13 +26,12 @@
 #include <thread>
 #include <vector>
 
-#include "base/window_events.h"
 #include "platform/platform.h"
-#include "platform/qt/exit_signals.h"
-#include "platform/qt/fluidsynth_synth.h"
-#include "platform/qt/instrument_queue.h"
-#include "platform/qt/jack_connections.h"
-#include "platform/shell_entry.h"
+#include "platform/sound/exit_state.h"
+#include "platform/sound/fluid_handles.h"
+#include "platform/sound/fluidsynth_synth.h"
+#include "platform/sound/instrument_queue.h"
+#include "platform/sound/jack_connections.h"
 
 namespace platform {
 
@@ -49,9 +46,6 @@ constexpr auto CLOSE_DEADLINE = 300ms;
 // the main loop.
 constexpr size_t QUEUE_CAPACITY = size_t(1) << 15;
 
-struct SettingsDeleter {
-  void operator()(fluid_settings_t* p) const { delete_fluid_settings(p); }
-};
 struct MidiDriverDeleter {
   void operator()(fluid_midi_driver_t* p) const {
     const std::lock_guard turn(soundLibraryTurn());
@@ -102,7 +96,6 @@ struct Input {
   SingleWriterRing<QUEUE_CAPACITY> queue;
   std::atomic<bool> wakePending{false};
   int wakeDescriptor = -1;
-  QSocketNotifier* wakeWatch = nullptr;  // the application's child
 };
 
 // Never destroyed: the input's thread waits on it until the process ends.
@@ -138,10 +131,11 @@ void wakeMainThread(Input& in) {
   [[maybe_unused]] const ssize_t ignored = ::write(in.wakeDescriptor, &one, sizeof one);
 }
 
-// On the main thread: every message queued so far, in order. The wake-up is
-// taken back before the ring is read, so that a message queued meanwhile
-// either is read here or wakes the main thread again.
-void drainQueue() {
+}  // namespace
+
+// The wake-up is taken back before the ring is read, so that a message
+// queued meanwhile either is read here or wakes the main thread again.
+void drainInstrumentQueue(const InstrumentSink& sink) {
   Input& in = input();
   uint64_t count = 0;
   [[maybe_unused]] const ssize_t ignored = ::read(in.wakeDescriptor, &count, sizeof count);
@@ -149,7 +143,7 @@ void drainQueue() {
   uint64_t item = 0;
   while (in.queue.pop(item)) {
     if (uint32_t(item >> 32) != in.openGeneration.load()) continue;
-    windowProc(MM_MIM_DATA, 0, intptr_t(uint32_t(item)));
+    sink.message(uint32_t(item));
   }
   // After the messages that came before it: the keys they pressed are let go.
   if (in.lossPending.exchange(false) && in.openGeneration.load() != 0) {
@@ -157,9 +151,11 @@ void drainQueue() {
       sayOnStandardError("the instrument input was lost: its JACK server has gone (reconnect through the menu once "
                          "it is back)");
     in.lossReported = true;
-    windowProc(MM_MIM_CLOSE, 0, 0);
+    sink.lost();
   }
 }
+
+namespace {
 
 // On libjack's thread: only flags and wakes.
 void onJackServerLost() {
@@ -211,20 +207,15 @@ bool openDriver(Input& in, const char* system, uint32_t generation) {
 // connections are read first, to be made again when it opens.
 void closeDriver(Input& in) {
   if (!in.driver) return;
-  if (in.onJack && in.lost) {
-    // A JACK client whose server has died is let go, not closed: closing it
-    // can crash inside libjack.
-    (void)in.driver.release();
-    (void)in.settings.release();
-  } else {
-    if (in.onJack && !exitSaveIsDone() && keepJackConnections()) {
-      const std::lock_guard turn(soundLibraryTurn());
-      in.jackConnections = jackConnectionsOf(jackServerName(), jackPortName());
-    }
-    // Deleting the driver joins its thread: nothing of it runs after this.
-    in.driver.reset();
-    in.settings.reset();
+  const bool serverDied = in.onJack && in.lost;
+  if (in.onJack && !serverDied && !exitSaveIsDone() && keepJackConnections()) {
+    const std::lock_guard turn(soundLibraryTurn());
+    in.jackConnections = jackConnectionsOf(jackServerName(), jackPortName());
   }
+  // Deleting the driver joins its thread: nothing of it runs after this. The
+  // settings a dead client may still read go with it.
+  closeDriverUnlessServerDied(in.driver, serverDied);
+  closeDriverUnlessServerDied(in.settings, serverDied);
   in.onJack = false;
 }
 
@@ -300,23 +291,20 @@ int handleInstrumentEvent(void* data, fluid_midi_event_t* event) {
   return FLUID_OK;
 }
 
-void watchInstrumentQueue() {
+int instrumentWakeDescriptor() {
   Input& in = input();
-  QCoreApplication* app = QCoreApplication::instance();
-  if (in.wakeWatch || !app) return;
   if (in.wakeDescriptor < 0) in.wakeDescriptor = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-  if (in.wakeDescriptor < 0) return;
-  in.wakeWatch = new QSocketNotifier(qintptr(in.wakeDescriptor), QSocketNotifier::Read, app);
-  QObject::connect(in.wakeWatch, &QSocketNotifier::activated, &drainQueue);
-  QObject::connect(in.wakeWatch, &QObject::destroyed, [] { input().wakeWatch = nullptr; });
-  // Anything queued before the watch was there.
+  return in.wakeDescriptor;
+}
+
+void instrumentQueueWatched() {
+  Input& in = input();
   in.wakePending.store(false);
   wakeMainThread(in);
 }
 
-void midiInputOpen() {
+void openInstrumentInput() {
   Input& in = input();
-  watchInstrumentQueue();
   setJackLossListener(onJackServerLost);
   in.lossReported = false;
   in.openGeneration = 0;
@@ -327,7 +315,7 @@ void midiInputOpen() {
   ask(in, {generation});
 }
 
-void midiInputClose() {
+void closeInstrumentInput() {
   Input& in = input();
   in.openGeneration = 0;
   const uint64_t number = ask(in, {0});

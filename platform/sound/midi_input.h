@@ -1,0 +1,41 @@
+// Instrument input through FluidSynth's MIDI driver, without Qt: what the
+// driver's thread hands over, the main thread's wake-up and the port.
+#pragma once
+
+#include <fluidsynth.h>
+
+#include <cstdint>
+
+namespace platform {
+
+// The MIDI driver's handler, run on the driver's thread: notes and
+// controllers are packed as the program's messages are and queued for the
+// main thread, where each is handed to the sink unless the input it came
+// from has been closed since. `data` is that input's number: inputs are
+// numbered from 1, and 0 stands for none being open. It never waits, locks
+// or allocates: the queue is a ring of fixed size, and the main thread is
+// woken through a descriptor of its own only when the ring was empty.
+int handleInstrumentEvent(void* data, fluid_midi_event_t* event);
+uint32_t openInputNumber();
+
+// The wake-up of the main thread: a descriptor that turns readable when
+// messages are queued (made at the first call; -1 when none can be made).
+// Whoever watches it calls instrumentQueueWatched once it does, for what
+// was queued before, and drainInstrumentQueue whenever it is readable.
+int instrumentWakeDescriptor();
+void instrumentQueueWatched();
+
+// On the main thread: every message queued so far, in order, then the loss
+// of a JACK input once, after the messages that came before it.
+struct InstrumentSink {
+  void (*message)(uint32_t packedMessage);
+  void (*lost)();
+};
+void drainInstrumentQueue(const InstrumentSink& sink);
+
+// The input's port opened (after closing an open one) or closed, on the
+// input's own thread (midiInputOpen and midiInputClose of the platform).
+void openInstrumentInput();
+void closeInstrumentInput();
+
+}  // namespace platform

@@ -11,6 +11,8 @@ CONNECT_SECONDS=6
 prepare_pulse
 start_x
 start_app
+# The outputs are tried on the sound thread, after the window has painted.
+for _ in $(seq 100); do grep -q "running without sound" "$WORKDIR/app.err" && break; sleep 0.1; done
 grep -q "running without sound" "$WORKDIR/app.err" ||
   fail "the program did not say it runs without sound: $(cat "$WORKDIR/app.err")"
 run_pulse

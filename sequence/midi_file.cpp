@@ -102,9 +102,20 @@ struct ChannelNotes {
   bool limitReached = false;
 };
 
+// A time signature event: the tick it stands at, beats and the beat's note
+// value as a power of two.
+struct TimeSignature {
+  uint64_t tick = 0;
+  int beats = 4, beatPower = 2;
+  uint64_t barTicks(uint32_t division) const { return uint64_t(beats) * 4 * division >> beatPower; }
+};
+// The first two time signatures tell a pickup; later ones are not kept.
+constexpr size_t TIME_SIGNATURES_KEPT = 2;
+
 struct TrackReading {
   std::array<ChannelNotes, 16> channels;
   int firstChannel = -1;  // the first channel other than the drums' to sound
+  std::vector<TimeSignature> timeSignatures;
 };
 
 double unitsOf(uint64_t ticks, uint32_t division) { return double(ticks) * 16.0 / double(division); }
@@ -160,7 +171,14 @@ bool readTrack(const std::string& bytes, size_t begin, size_t end, uint32_t divi
     if (status == 0xFF) {
       const uint8_t type = in.byte();
       const uint32_t length = in.variable();
-      in.skip(length);
+      if (type == 0x58 && length >= 2 && track.timeSignatures.size() < TIME_SIGNATURES_KEPT) {
+        const size_t at = in.position();
+        const uint8_t beats = in.byte(), power = in.byte();
+        if (!in.failed && beats > 0 && power <= 6) track.timeSignatures.push_back({now, beats, power});
+        in.skip(length - uint32_t(in.position() - at));
+      } else {
+        in.skip(length);
+      }
       if (in.failed) return false;
       if (type == 0x2F) break;  // end of track
       continue;
@@ -191,6 +209,60 @@ bool readTrack(const std::string& bytes, size_t begin, size_t end, uint32_t divi
     if (!c.notes.empty())
       for (int key = 0; key < 128; ++key) endNote(c, uint8_t(key), now, division);
   return true;
+}
+
+// General MIDI's pianos are its first eight programs; a channel that never
+// chooses one plays the first.
+bool isPiano(const ChannelNotes& c) { return c.program < 8; }
+
+// A channel of the track other than its first and the drums', with notes
+// and a piano's sound; -1 for none.
+int otherPianoChannel(const TrackReading& track) {
+  for (int ch = 0; ch < 16; ++ch)
+    if (ch != track.firstChannel && ch != DRUM_CHANNEL && !track.channels[size_t(ch)].notes.empty() &&
+        isPiano(track.channels[size_t(ch)]))
+      return ch;
+  return -1;
+}
+
+double meanPitch(const std::vector<FileNote>& notes) {
+  double sum = 0;
+  for (const FileNote& n : notes) sum += n.pitch;
+  return notes.empty() ? 0 : sum / double(notes.size());
+}
+
+// The higher-sounding hand on the upper staff, the other on the lower, each
+// note keeping its hand's staff; the two become one list in `first`.
+void putHandsOnStaves(std::vector<FileNote>& first, std::vector<FileNote>& second) {
+  const bool firstIsUpper = meanPitch(first) >= meanPitch(second);
+  for (FileNote& n : first) {
+    n.staff = firstIsUpper ? UpperStaff : LowerStaff;
+    n.staffGiven = true;
+  }
+  for (FileNote& n : second) {
+    n.staff = firstIsUpper ? LowerStaff : UpperStaff;
+    n.staffGiven = true;
+  }
+  first.insert(first.end(), second.begin(), second.end());
+}
+
+// A first bar shorter than the time signature that follows it at its end is
+// a pickup; the piece's bars are those of the signature after it.
+PieceMetre metreOf(const std::vector<TimeSignature>& signatures, uint32_t division) {
+  PieceMetre metre;
+  if (signatures.empty() || signatures[0].tick != 0) return metre;
+  const TimeSignature* bars = &signatures[0];
+  if (signatures.size() > 1) {
+    const TimeSignature& next = signatures[1];
+    const uint64_t firstBar = signatures[0].barTicks(division);
+    if (next.tick == firstBar && next.barTicks(division) > firstBar) {
+      metre.pickupUnits = unitsOf(firstBar, division);
+      bars = &next;
+    }
+  }
+  metre.beats = bars->beats;
+  metre.beatType = 1 << bars->beatPower;
+  return metre;
 }
 
 StaffFileReading refused(const char* problem) {
@@ -265,27 +337,67 @@ StaffFileReading readMidiFile(const std::string& bytes, StavesOfClef staves) {
   if (header.failed) return refused(translated("MIDIファイルが壊れています。"));
   bool drums = false;
   size_t at = header.position();
+  std::vector<TimeSignature> timeSignatures;
+  std::unique_ptr<TrackReading> melody;
+  std::vector<FileNote> secondHand;
   // Chunks of other kinds are skipped and do not count as tracks.
   for (uint32_t t = 0; t < tracks && at < bytes.size();) {
     Bytes chunk(bytes, at, bytes.size());
     const uint32_t id = chunk.number(4);
     const uint32_t length = chunk.number(4);
-    if (chunk.failed || length > bytes.size() - chunk.position()) return refused(translated("MIDIファイルが壊れています（途中で切れています）。"));
+    if (chunk.failed || length > bytes.size() - chunk.position()) {
+      if (melody) break;
+      return refused(translated("MIDIファイルが壊れています（途中で切れています）。"));
+    }
     const size_t begin = chunk.position();
     at = begin + length;
     if (id != 0x4D54726B) continue;  // not "MTrk"
     ++t;
     auto track = std::make_unique<TrackReading>();
-    if (!readTrack(bytes, begin, at, division, *track)) return refused(translated("MIDIファイルが壊れています。"));
+    if (!readTrack(bytes, begin, at, division, *track)) {
+      // The melody read stands; a damaged track after it is not read.
+      if (melody) break;
+      return refused(translated("MIDIファイルが壊れています。"));
+    }
+    for (const TimeSignature& ts : track->timeSignatures)
+      if (timeSignatures.size() < TIME_SIGNATURES_KEPT) timeSignatures.push_back(ts);
     if (!track->channels[DRUM_CHANNEL].notes.empty()) drums = true;
     if (track->firstChannel < 0) continue;
-    ChannelNotes& c = track->channels[size_t(track->firstChannel)];
-    // A MIDI file names no clef: its notes choose the one that holds them.
-    const int32_t clef = staves ? clefHolding(c.notes, staves) : int32_t(TrebleClef);
-    StaffFileReading result = placeOnStaff(std::move(c.notes), clef, uint8_t(std::max(0, c.program)), staves);
-    if (c.limitReached && result.ok) result.changes.push_back(translated("音が多すぎるので、初めの部分だけを読みました。"));
-    return result;
+    if (melody) {
+      // The track after a piano's first is its other hand when a piano plays it too.
+      ChannelNotes& c = track->channels[size_t(track->firstChannel)];
+      if (isPiano(c)) secondHand = std::move(c.notes);
+      break;
+    }
+    melody = std::move(track);
+    ChannelNotes& first = melody->channels[size_t(melody->firstChannel)];
+    if (!isPiano(first)) break;
+    // Or another piano channel of the same track.
+    const int other = otherPianoChannel(*melody);
+    if (other >= 0) {
+      secondHand = std::move(melody->channels[size_t(other)].notes);
+      break;
+    }
   }
-  if (drums) return refused(translated("MIDIファイルには打楽器の音しかありません。"));
-  return placeOnStaff({}, TrebleClef, 0);
+  if (!melody) {
+    if (drums) return refused(translated("MIDIファイルには打楽器の音しかありません。"));
+    return placeOnStaff({}, TrebleClef, 0);
+  }
+  ChannelNotes& c = melody->channels[size_t(melody->firstChannel)];
+  std::vector<FileNote> notes = std::move(c.notes);
+  int32_t clef;
+  if (!secondHand.empty()) {
+    putHandsOnStaves(notes, secondHand);
+    // Both hands fill the grand staff.
+    clef = staves ? int32_t(GrandStaff) : int32_t(TrebleClef);
+  } else {
+    // A MIDI file names no clef: its notes choose the one that holds them.
+    clef = staves ? clefHolding(notes, staves) : int32_t(TrebleClef);
+  }
+  const PieceMetre metre = metreOf(timeSignatures, division);
+  placePickup(notes, metre);
+  StaffFileReading result = placeOnStaff(std::move(notes), clef, uint8_t(std::max(0, c.program)), staves);
+  tellMetre(result, metre);
+  if (c.limitReached && result.ok) result.changes.push_back(translated("音が多すぎるので、初めの部分だけを読みました。"));
+  return result;
 }

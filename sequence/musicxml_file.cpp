@@ -349,6 +349,8 @@ struct PartReading {
   bool otherClef = false;
   std::string sign;  // the first clef's
   double staves = 0;  // as the first attributes to say give them
+  PieceMetre metre;
+  bool metreSeen = false;
 };
 
 void readNote(const XmlElement& note, double& position, double& lastStart, double divisions, PartReading& part) {
@@ -386,6 +388,18 @@ void readNote(const XmlElement& note, double& position, double& lastStart, doubl
   part.notes.push_back(n);
 }
 
+// The first time signature the part gives; one the staff cannot count
+// (compound beats like 3+2, a senza-misura) leaves 4/4.
+void readTime(const XmlElement& attributes, PartReading& part) {
+  const XmlElement* time = attributes.child("time");
+  if (!time || part.metreSeen) return;
+  part.metreSeen = true;
+  const double beats = numberOf(time->childText("beats"), 0), beatType = numberOf(time->childText("beat-type"), 0);
+  if (!isCountableMetre(beats, beatType)) return;
+  part.metre.beats = int(std::lround(beats));
+  part.metre.beatType = int(std::lround(beatType));
+}
+
 void readClef(const XmlElement& attributes, PartReading& part) {
   if (part.staves == 0 && attributes.child("staves")) part.staves = numberOf(attributes.childText("staves"), 1);
   const XmlElement* clef = attributes.child("clef");
@@ -399,6 +413,7 @@ PartReading readPart(const XmlElement& element) {
   PartReading part;
   double divisions = 1;
   double measureStart = 0;
+  bool firstMeasure = true;
   for (const auto& measure : element.children) {
     if (measure->name != "measure") continue;
     double position = 0, lastStart = 0, furthest = 0;
@@ -407,6 +422,7 @@ PartReading readPart(const XmlElement& element) {
         const double d = numberOf(item->childText("divisions"), divisions);
         if (d > 0) divisions = d;
         readClef(*item, part);
+        readTime(*item, part);
       } else if (item->name == "note") {
         double local = measureStart + position;
         double last = measureStart + lastStart;
@@ -420,8 +436,14 @@ PartReading readPart(const XmlElement& element) {
       }
       furthest = std::max(furthest, position);
     }
+    // A first measure that does not count as a bar is a pickup when it is
+    // shorter than the bars of its time signature.
+    if (firstMeasure && measure->attribute("implicit") == "yes" && furthest < part.metre.barUnits())
+      part.metre.pickupUnits = furthest;
+    firstMeasure = false;
     measureStart += furthest;
   }
+  placePickup(part.notes, part.metre);
   return part;
 }
 
@@ -431,7 +453,7 @@ bool readElement(const std::string& name) {
   static const char* const NAMES[] = {
       "part-list", "score-part", "midi-instrument", "midi-program", "part", "measure", "attributes",
       "divisions", "clef", "sign", "note", "chord", "grace", "cue", "rest", "pitch", "step", "alter",
-      "octave", "duration", "tie", "backup", "forward", "staves", "staff",
+      "octave", "duration", "tie", "backup", "forward", "staves", "staff", "time", "beats", "beat-type",
   };
   for (const char* n : NAMES)
     if (name == n) return true;
@@ -468,6 +490,7 @@ StaffFileReading readMusicXml(const std::string& bytes, StavesOfClef staves) {
     if (part.notes.empty()) continue;
     const int32_t clef = staves ? clefOfPart(part) : int32_t(TrebleClef);
     StaffFileReading result = placeOnStaff(std::move(part.notes), clef, 0, staves);
+    tellMetre(result, part.metre);
     if (const XmlElement* list = xml.root->child("part-list"))
       for (const auto& scorePart : list->children)
         if (scorePart->name == "score-part" && scorePart->attribute("id") == element->attribute("id"))

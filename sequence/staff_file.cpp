@@ -26,10 +26,17 @@ ClefStaves stavesOf(StavesOfClef staves, int32_t clef) { return staves ? staves(
 
 bool holds(const StaffRows& rows, uint8_t pitch) { return pitch >= rows.lowest && pitch <= rows.highest; }
 
+// The staff a note is meant for: the one the file names, else the one its
+// pitch takes on the grand staff.
+size_t intendedStaff(const FileNote& n, const ClefStaves& s) {
+  if (s.count < 2) return 0;
+  return n.staffGiven ? std::min(size_t(n.staff), s.count - 1) : size_t(grandStaffFor(n.pitch));
+}
+
 // The staff a note goes on, or -1 when none of the staves holds it.
 int staffFor(const FileNote& n, const ClefStaves& s) {
   if (s.count < 2) return holds(s.staves[0], n.pitch) ? 0 : -1;
-  const size_t wanted = n.staffGiven ? std::min(size_t(n.staff), s.count - 1) : size_t(grandStaffFor(n.pitch));
+  const size_t wanted = intendedStaff(n, s);
   if (holds(s.staves[wanted], n.pitch)) return int(wanted);
   for (size_t k = 0; k < s.count; ++k)
     if (holds(s.staves[k], n.pitch)) return int(k);
@@ -70,6 +77,9 @@ uint8_t fittedLength(uint8_t length, int start) {
 }
 
 std::string countText(size_t n) { return std::to_string(n); }
+
+size_t total(const std::array<size_t, 2>& counts) { return counts[0] + counts[1]; }
+
 
 }  // namespace
 
@@ -131,20 +141,22 @@ StaffFileReading placeOnStaff(std::vector<FileNote> notes, int32_t clef, uint8_t
   }
 
   bool quantised = false;
-  size_t outOfRows = 0, chordNotes = 0, pastEnd = 0;
+  // What was left out, counted by the staff the note belongs to.
+  std::array<size_t, 2> outOfRows{}, chordNotes{}, pastEnd{};
   std::vector<NoteEvent>& placed = result.content.notes;
   // Which slot, note and accidentals are taken: two notes that quantising
   // brings together are one, found without looking through those placed.
   std::vector<bool> taken(size_t(STAFF_TIME_UNITS / QUARTER_UNITS) * 128 * 4, false);
   for (const FileNote& n : notes) {
-    const int staff = staffFor(n, staves);
-    if (staff < 0) {
-      ++outOfRows;
-      continue;
-    }
+    // Past the staff's end a note is left out for that alone, whatever its pitch.
     const double slot = std::round(std::max(0.0, n.start) / QUARTER_UNITS);
     if (slot * QUARTER_UNITS >= STAFF_TIME_UNITS) {
-      ++pastEnd;
+      ++pastEnd[intendedStaff(n, staves)];
+      continue;
+    }
+    const int staff = staffFor(n, staves);
+    if (staff < 0) {
+      ++outOfRows[intendedStaff(n, staves)];
       continue;
     }
     const int start = int(slot) * QUARTER_UNITS;
@@ -158,15 +170,17 @@ StaffFileReading placeOnStaff(std::vector<FileNote> notes, int32_t clef, uint8_t
     }
   }
   if (placed.size() > size_t(NOTE_CAPACITY)) {
-    // More than the staff holds: each chord keeps its top note.
+    // More than the staff holds: each chord keeps its top note, a chord being
+    // the notes struck together on one staff, so that each hand keeps its line.
     std::vector<NoteEvent> tops;
     for (const NoteEvent& e : placed) {
-      auto same = std::find_if(tops.begin(), tops.end(), [&](const NoteEvent& t) { return t.time == e.time; });
+      auto same = std::find_if(tops.begin(), tops.end(),
+                               [&](const NoteEvent& t) { return t.time == e.time && t.staff == e.staff; });
       if (same == tops.end()) {
         tops.push_back(e);
         continue;
       }
-      ++chordNotes;
+      ++chordNotes[e.staff == LowerStaff ? 1 : 0];
       if (soundingPitch(e) > soundingPitch(*same)) *same = e;
     }
     placed = std::move(tops);
@@ -177,14 +191,70 @@ StaffFileReading placeOnStaff(std::vector<FileNote> notes, int32_t clef, uint8_t
     return result;
   }
   if (quantised) result.changes.push_back(translated("音の長さと位置を全音符・２分音符・４分音符に合わせました。"));
-  if (chordNotes > 0) result.changes.push_back(
-        filledIn(translated("和音は一番上の音だけにしました（%1音を省きました）。"), {countText(chordNotes)}));
-  if (outOfRows > 0)
+  const bool twoStaves = staves.count >= 2;
+  if (total(chordNotes) > 0)
     result.changes.push_back(
-        filledIn(translated("五線の音域（%1）の外の音を%2個省きました。"), {range, countText(outOfRows)}));
-  if (pastEnd > 0)
-    result.changes.push_back(filledIn(translated("五線に入りきらない音を%1個省きました。"), {countText(pastEnd)}));
+        twoStaves ? filledIn(translated("和音は一番上の音だけにしました（上の五線で%1音、下の五線で%2音を省きました）。"),
+                             {countText(chordNotes[0]), countText(chordNotes[1])})
+                  : filledIn(translated("和音は一番上の音だけにしました（%1音を省きました）。"), {countText(total(chordNotes))}));
+  if (total(outOfRows) > 0)
+    result.changes.push_back(
+        twoStaves ? filledIn(translated("大譜表の音域（%1）の外の音を省きました（上の五線の音を%2個、下の五線の音を%3個）。"),
+                             {range, countText(outOfRows[0]), countText(outOfRows[1])})
+                  : filledIn(translated("五線の音域（%1）の外の音を%2個省きました。"), {range, countText(total(outOfRows))}));
+  if (total(pastEnd) > 0)
+    result.changes.push_back(
+        twoStaves ? filledIn(translated("五線に入りきらない音を省きました（上の五線で%1個、下の五線で%2個）。"),
+                             {countText(pastEnd[0]), countText(pastEnd[1])})
+                  : filledIn(translated("五線に入りきらない音を%1個省きました。"), {countText(total(pastEnd))}));
   return result;
+}
+
+namespace {
+
+constexpr int STAFF_BAR_UNITS = 64;  // the staff's bars are 4/4
+
+bool hasPickup(const PieceMetre& metre) {
+  return metre.pickupUnits > EXACT && metre.pickupUnits < STAFF_BAR_UNITS - EXACT &&
+         metre.pickupUnits < metre.barUnits() - EXACT;
+}
+
+std::string numberText(double value) {
+  if (isWhole(value)) return std::to_string(std::lround(value));
+  std::string text = std::to_string(std::round(value * 100) / 100);
+  while (text.back() == '0') text.pop_back();
+  return text;
+}
+
+}  // namespace
+
+bool isCountableMetre(double beats, double beatType) {
+  if (!isWhole(beats) || beats < 1 || beats > 64) return false;
+  for (int type = 1; type <= 64; type *= 2)
+    if (std::fabs(beatType - type) < EXACT) return true;
+  return false;
+}
+
+void placePickup(std::vector<FileNote>& notes, const PieceMetre& metre) {
+  if (!hasPickup(metre)) return;
+  const double shift = STAFF_BAR_UNITS - metre.pickupUnits;
+  for (FileNote& n : notes) n.start += shift;
+}
+
+void tellMetre(StaffFileReading& reading, const PieceMetre& metre) {
+  if (!reading.ok) return;
+  std::vector<std::string> said;
+  if (hasPickup(metre)) {
+    const double beats = metre.pickupUnits * metre.beatType / 64.0;
+    said.push_back(std::fabs(beats - 1) < EXACT
+                       ? translated("弱起の小節（１拍）は１小節目の終わりに置き、その前を休符にしました。")
+                       : filledIn(translated("弱起の小節（%1拍）は１小節目の終わりに置き、その前を休符にしました。"),
+                                  {numberText(beats)}));
+  }
+  if (std::fabs(metre.barUnits() - STAFF_BAR_UNITS) > EXACT)
+    said.push_back(filledIn(translated("%1拍子の曲を４分の４拍子の小節に書きました。"),
+                            {std::to_string(metre.beats) + "/" + std::to_string(metre.beatType)}));
+  reading.changes.insert(reading.changes.begin(), said.begin(), said.end());
 }
 
 StaffFileReading readStaffFile(const std::string& bytes) { return readStaffFile(bytes, nullptr); }

@@ -80,6 +80,27 @@ StaffFileReading placeOnStaff(std::vector<FileNote> notes, int32_t clef, uint8_t
 // holds them all, then the bass clef before the grand staff.
 int32_t clefHolding(const std::vector<FileNote>& notes, StavesOfClef staves);
 
+// How an outside piece counts its bars: the time signature of its first full
+// bar and the length of a first bar shorter than that (a pickup, or
+// anacrusis), both in time units; no pickup is 0.
+struct PieceMetre {
+  int beats = 4, beatType = 4;
+  double pickupUnits = 0;
+  double barUnits() const { return 64.0 * beats / beatType; }
+};
+// The metre of beats over a beat type counted as a power of two, as MIDI
+// and MusicXML give them; false where the staff cannot count them.
+bool isCountableMetre(double beats, double beatType);
+
+// Moves the notes so that a pickup ends at the staff's first bar line, a
+// rest filling the bar before it, and every later downbeat falls on a bar
+// line of the staff. Nothing moves without a pickup, or where the pickup is
+// as long as the staff's bar.
+void placePickup(std::vector<FileNote>& notes, const PieceMetre& metre);
+// Puts first among the reading's changes what the staff did with the
+// piece's bars: where its pickup went, and a metre other than the staff's 4/4.
+void tellMetre(StaffFileReading& reading, const PieceMetre& metre);
+
 // The greatest number of bytes any reader takes from a file.
 constexpr size_t STAFF_FILE_READ_LIMIT = size_t(16) << 20;
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/translation.h"
+#include "sequence/instrument_names.h"
 
 namespace {
 
@@ -294,6 +295,12 @@ std::string writeMidiFile(const StaffContent& content) {
   track += char(MIDI_FILE_TEMPO_US_PER_QUARTER & 0xFF);
   putVariable(track, 0);
   track += std::string("\xFF\x58\x04\x04\x02\x18\x08", 7);  // 4/4
+  // The track is named after its sound, as a score names the part.
+  const std::string name = partNameOfProgram(content.program);
+  putVariable(track, 0);
+  track += "\xFF\x03";
+  putVariable(track, uint32_t(name.size()));
+  track += name;
   putVariable(track, 0);
   track += char(PROGRAM_CHANGE);
   track += char(content.program & 0x7F);

@@ -11,6 +11,7 @@
 
 #include "base/translation.h"
 #include "base/key_notes.h"
+#include "sequence/instrument_names.h"
 #include "sequence/xml_document.h"
 #include "sequence/zip_container.h"
 
@@ -209,6 +210,8 @@ std::vector<StaffVoices> staffVoicesOf(const StaffContent& content) {
 }  // namespace
 
 std::string writeMusicXml(const StaffContent& content) {
+  // The part is named after its sound, as a score names the instrument.
+  const std::string partName = partNameOfProgram(content.program);
   std::string out =
       "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
       "<!DOCTYPE score-partwise PUBLIC \"-//Recordare//DTD MusicXML 3.1 Partwise//EN\" "
@@ -216,8 +219,8 @@ std::string writeMusicXml(const StaffContent& content) {
       "<score-partwise version=\"3.1\">\n"
       "  <identification>\n    <encoding>\n      <software>Velanti</software>\n    </encoding>\n"
       "  </identification>\n"
-      "  <part-list>\n    <score-part id=\"P1\">\n      <part-name>Velanti</part-name>\n"
-      "      <score-instrument id=\"P1-I1\">\n        <instrument-name>Velanti</instrument-name>\n"
+      "  <part-list>\n    <score-part id=\"P1\">\n      <part-name>" + partName + "</part-name>\n"
+      "      <score-instrument id=\"P1-I1\">\n        <instrument-name>" + partName + "</instrument-name>\n"
       "      </score-instrument>\n"
       "      <midi-instrument id=\"P1-I1\">\n        <midi-channel>1</midi-channel>\n        <midi-program>" +
       std::to_string((content.program & 0x7F) + 1) +
@@ -230,8 +233,12 @@ std::string writeMusicXml(const StaffContent& content) {
              "</divisions>\n        <key>\n          <fifths>0</fifths>\n        </key>\n"
              "        <time>\n          <beats>4</beats>\n          <beat-type>4</beat-type>\n        </time>\n"
              + clefAttributes(content.clef) + "      </attributes>\n";
-      // A quarter note plays for 512 ms.
-      out += "      <sound tempo=\"117.1875\"/>\n";
+      // A quarter note plays for 512 ms: the mark shows the whole beats a
+      // minute a musician reads, the sound keeps the exact tempo.
+      out += "      <direction placement=\"above\">\n        <direction-type>\n          <metronome>\n"
+             "            <beat-unit>quarter</beat-unit>\n            <per-minute>117</per-minute>\n"
+             "          </metronome>\n        </direction-type>\n        <sound tempo=\"117.1875\"/>\n"
+             "      </direction>\n";
     }
     bool backUp = false;
     for (const StaffVoices& staff : staves) {

@@ -75,6 +75,15 @@ notes=$(sed -n '/relative/,/}/p' staff.ly | tr -s ' \n' ' ')
 for expected in '<c e>1' "g'2 fis4 c''4" "c,,,1" "r4 d'4 c'2 ~" 'c2 r2'; do
   case "$notes" in *"$expected"*) ;; *) fail "musicxml2ly's notes lack '$expected': $notes" ;; esac
 done
+# The part is named after its sound and the tempo mark reads in whole beats
+# a minute, in LilyPond's score and in MuseScore's, each playing the exact tempo.
+grep -q 'instrumentName = "Vibraphone"' staff.ly || fail "musicxml2ly names the instrument otherwise: $(grep -i instrument staff.ly)"
+grep -qE '\\tempo 4 ?= ?117 ' staff.ly || fail "musicxml2ly marks another tempo: $(grep tempo staff.ly)"
+grep -qE '\\midi *\{ *\\tempo 4 ?= ?117\.1875' staff.ly || fail "musicxml2ly plays another tempo: $(grep tempo staff.ly)"
+timeout 120 musescore3 -o staff.mscx staff.musicxml >/dev/null 2>&1 || fail "MuseScore could not save staff.musicxml as its own score"
+grep -q '<sym>metNoteQuarterUp</sym> = 117</text>' staff.mscx || fail "MuseScore shows another tempo: $(grep -A3 '<Tempo>' staff.mscx)"
+grep -q '<tempo>1.95313</tempo>' staff.mscx || fail "MuseScore plays another tempo: $(grep -A3 '<Tempo>' staff.mscx)"
+grep -q '<longName>Vibraphone</longName>' staff.mscx || fail "MuseScore names the part otherwise: $(grep -i longName staff.mscx)"
 # The bass clef and the grand staff: both import without a complaint, come
 # back from MuseScore in their clef with each note on its staff, and
 # musicxml2ly reads the F clef, and the grand staff as a piano's two staves.

@@ -161,3 +161,36 @@ TEST(StaffMusicXml, CrcIsTheZipChecksum) {
   EXPECT_EQ(crc32Of("123456789"), 0xCBF43926u);
   EXPECT_EQ(crc32Of(""), 0u);
 }
+
+// The saved part is named after its sound, as a score names the instrument,
+// and the tempo mark is the whole number of beats a minute a musician reads
+// beside the exact tempo the staff plays at; what comes back from a saved
+// file is saved to the same bytes.
+TEST(StaffFileNames, ThePartIsNamedAfterItsSoundTheTempoIsMarkedWholeAndTheBytesComeBackExactly) {
+  const struct {
+    uint8_t program;
+    const char* name;
+  } sounds[] = {{0, "Piano"}, {11, "Vibraphone"}, {16, "Drawbar Organ"}, {127, "Gunshot"}};
+  for (const auto& sound : sounds) {
+    SCOPED_TRACE(sound.name);
+    StaffContent content;
+    content.notes = {note(0, Quarter, 60), note(16, Half, 64, FLAT_ACCIDENTAL), note(64, Whole, 67)};
+    content.program = sound.program;
+    const std::string xml = writeMusicXml(content);
+    EXPECT_NE(xml.find(std::string("<part-name>") + sound.name + "</part-name>"), std::string::npos);
+    EXPECT_NE(xml.find(std::string("<instrument-name>") + sound.name + "</instrument-name>"), std::string::npos);
+    EXPECT_EQ(xml.find("Velanti</part-name>"), std::string::npos);
+    EXPECT_NE(xml.find("<metronome>\n            <beat-unit>quarter</beat-unit>\n            <per-minute>117</per-minute>"),
+              std::string::npos);
+    EXPECT_NE(xml.find("<sound tempo=\"117.1875\"/>"), std::string::npos);
+    const std::string midi = writeMidiFile(content);
+    EXPECT_NE(midi.find(std::string("\xFF\x03", 2) + char(std::string(sound.name).size()) + sound.name), std::string::npos);
+    for (const Format& format : FORMATS) {
+      SCOPED_TRACE(format.name);
+      const std::string bytes = format.write(content);
+      const StaffFileReading read = readStaffFile(bytes);
+      ASSERT_TRUE(read.ok) << read.problem;
+      EXPECT_EQ(format.write(read.content), bytes);
+    }
+  }
+}

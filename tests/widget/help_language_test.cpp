@@ -3,18 +3,26 @@
 // Japanese but the language's own name, and the one help window follows the
 // language it is given, open or not.
 #include <QFile>
+#include <QHelpEvent>
+#include <QMenu>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QTextTable>
+#include <QToolButton>
+#include <QToolTip>
 #include <QtTest>
+#include <functional>
 
 #include "platform/platform.h"
 #include "platform/qt/help_window.h"
+#include "platform/qt/toolbar_widget.h"
+#include "shell/interface_texts.h"
 #include "shell_fixture.h"
 
 using shell_test::route;
+using shell_test::whenPopupShown;
 
 namespace {
 
@@ -72,6 +80,54 @@ QString japaneseIn(QString text) {
   return found;
 }
 
+QString plainTextOf(const QString& html) {
+  QTextDocument document;
+  document.setHtml(html);
+  return document.toPlainText();
+}
+
+// Every item of the right-click menu as the program shows it now, its
+// submenus' items too, with each item's keyboard shortcut.
+QStringList menuTexts() {
+  QStringList texts;
+  whenPopupShown([&](QWidget* popup) {
+    std::function<void(const QMenu*)> walk = [&](const QMenu* menu) {
+      for (const QAction* a : menu->actions()) {
+        if (a->isSeparator()) continue;
+        texts << QString(a->text()).remove('&');
+        if (!a->shortcut().isEmpty()) texts << a->shortcut().toString(QKeySequence::PortableText);
+        if (a->menu()) walk(a->menu());
+      }
+    };
+    walk(static_cast<QMenu*>(popup));
+    popup->close();
+  });
+  QTest::mousePress(platform::mainWindow(), Qt::RightButton, {}, QPoint(400, 300));
+  return texts;
+}
+
+// Every toolbar button's tooltip as the program shows it now.
+QStringList tooltipTexts() {
+  QStringList texts;
+  const platform::ToolbarWidget* toolbar = platform::toolbarWidget();
+  for (int position = 0; position < toolbar->buttonCount(); ++position) {
+    QToolButton* button = toolbar->buttonAt(position);
+    const QPoint centre = button->rect().center();
+    QHelpEvent request(QEvent::ToolTip, centre, button->mapToGlobal(centre));
+    QApplication::sendEvent(button, &request);
+    if (QToolTip::isVisible() && !QToolTip::text().isEmpty()) texts << QToolTip::text();
+    QToolTip::hideText();
+  }
+  return texts;
+}
+
+QStringList missingFrom(const QString& page, const QStringList& texts) {
+  QStringList missing;
+  for (const QString& text : texts)
+    if (!page.contains(text)) missing << text;
+  return missing;
+}
+
 }  // namespace
 
 class HelpLanguageTest : public QObject {
@@ -87,6 +143,8 @@ class HelpLanguageTest : public QObject {
 
   void theEnglishPageHasTheJapanesePagesShape();
   void theEnglishPageReadsNoJapaneseButTheLanguagesName();
+  void everyMenuItemAndTooltipIsOnItsLanguagesPage_data();
+  void everyMenuItemAndTooltipIsOnItsLanguagesPage();
   void theHelpWindowFollowsTheLanguage_data();
   void theHelpWindowFollowsTheLanguage();
   void aWindowMadeAfterTheChoiceOpensInItsLanguage();
@@ -123,12 +181,36 @@ void HelpLanguageTest::theEnglishPageReadsNoJapaneseButTheLanguagesName() {
   document.setHtml(html);
   const QString page = document.toPlainText();
   for (const char* words :
-       {"Free play", "Record", "Hearing", "Mini game", "Erase notes", "Whole note", "Help", "About Velanti", "Note names",
+       {"Free play", "Record", "Ear training", "Mini game", "Eraser", "Whole note", "Help", "About Velanti", "Note names",
         "Do Re Mi", "Show the answer", "Listen again", "Keep the answer on the staff", "Hear my answer", "Treble clef",
         "Bass clef", "Grand staff", "Range...", "More of my weak notes", "Open...", "Ctrl+O", "Save...", "Ctrl+S",
         "Save As...", "Progress...", "Reconnect MIDI devices", "Language", "Automatic", "English",
         "vk.ini", "vk_history.txt", "Quit"})
     QVERIFY2(page.contains(QString::fromUtf8(words)), words);
+}
+
+void HelpLanguageTest::everyMenuItemAndTooltipIsOnItsLanguagesPage_data() {
+  QTest::addColumn<int>("command");
+  QTest::addColumn<QString>("page");
+  QTest::newRow("ja") << int(CMD_MENU_LANGUAGE_JAPANESE) << ":/resources/help.html";
+  QTest::newRow("en") << int(CMD_MENU_LANGUAGE_ENGLISH) << ":/resources/help.en.html";
+}
+
+// The texts are read off the running program, so that an item added to the
+// menu or the toolbar fails here until its language's page tells of it.
+void HelpLanguageTest::everyMenuItemAndTooltipIsOnItsLanguagesPage() {
+  QFETCH(int, command);
+  QFETCH(QString, page);
+  route(command);
+  const QStringList texts = menuTexts() + tooltipTexts();
+  route(CMD_MENU_LANGUAGE_AUTO);
+  QVERIFY(texts.size() > 30);
+  const QString text = plainTextOf(resourceText(page));
+  const QStringList missing = missingFrom(text, texts);
+  QVERIFY2(missing.isEmpty(), qPrintable("not on " + page + ": " + missing.join(" | ")));
+  // And the check tells a page that lacks any one of them.
+  for (const QString& item : texts)
+    QVERIFY2(missingFrom(QString(text).remove(item), texts).contains(item), qPrintable(item));
 }
 
 void HelpLanguageTest::theHelpWindowFollowsTheLanguage_data() {

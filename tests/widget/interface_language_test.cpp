@@ -187,7 +187,7 @@ void InterfaceLanguageTest::choosingEnglishRetextsTheOpenWindowAndIsKept() {
   QTest::mousePress(mainWindow(), Qt::RightButton, {}, QPoint(400, 300));
   QTRY_COMPARE(program.sent, std::vector<int>{CMD_MENU_LANGUAGE_ENGLISH});
 
-  QCOMPARE(tooltipOf(1), QString("Erase notes"));
+  QCOMPARE(tooltipOf(1), QString("Eraser"));
   QCOMPARE(tooltipOf(3), QString("Whole note"));
   MenuRead after;
   readMenuTexts(after);
@@ -205,7 +205,7 @@ void InterfaceLanguageTest::choosingEnglishRetextsTheOpenWindowAndIsKept() {
   QCOMPARE(tooltipOf(1), QString("音符消去"));
   QVERIFY(settingsFile.load());
   QCOMPARE(chosenLanguage(), int32_t(EnglishLanguage));
-  QCOMPARE(tooltipOf(1), QString("Erase notes"));
+  QCOMPARE(tooltipOf(1), QString("Eraser"));
 }
 
 void InterfaceLanguageTest::everyDialogSpeaksEnglish() {

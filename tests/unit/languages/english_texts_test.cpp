@@ -38,7 +38,7 @@ TEST_F(EnglishTexts, TheRecordOfProgressSpeaksEnglish) {
   entries.push_back(game);
   const std::vector<platform::ProgressPanel> panels = progressPanels(entries);
   ASSERT_EQ(panels.size(), 2u);
-  EXPECT_EQ(panels[0].title, "Hearing, level 2");
+  EXPECT_EQ(panels[0].title, "Ear training, level 2");
   EXPECT_EQ(panels[0].summary, "Best 90 points, latest 90 points; played 2");
   EXPECT_EQ(panels[1].title, "Mini game, bass clef");
   EXPECT_EQ(panels[1].summary, "Best 5400 points, latest 5400 points (stage 2); played 1 (stopped early: 1)");

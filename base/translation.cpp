@@ -29,9 +29,8 @@ struct MoReader {
 
   bool word(size_t at, uint32_t& value) const {
     if (at > bytes.size() || bytes.size() - at < 4) return false;
-    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data() + at);
-    value = swapped ? uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | b[3]
-                    : uint32_t(b[3]) << 24 | uint32_t(b[2]) << 16 | uint32_t(b[1]) << 8 | b[0];
+    const auto b = [&](size_t i) { return uint32_t(static_cast<unsigned char>(bytes[at + i])); };
+    value = swapped ? b(0) << 24 | b(1) << 16 | b(2) << 8 | b(3) : b(3) << 24 | b(2) << 16 | b(1) << 8 | b(0);
     return true;
   }
 

@@ -1,46 +1,62 @@
-// The events of the main window, as the routing function sees them, and the
-// program's command identifiers.
+// The events of the main window as the shell receives them from the
+// platform, each with what it carries, and the program's command identifiers.
 #pragma once
 
 #include <cstdint>
 
-enum WindowEvent : uint32_t {
-  WM_CREATE = 1,
-  WM_DESTROY = 2,  // wParam: EXIT_ON_SIGNAL when a signal asked for the exit
-  WM_SIZE = 5,
-  WM_KILLFOCUS = 8,  // the window lost the keyboard
-  WM_PAINT = 15,
-  WM_CLOSE = 16,  // the window manager asks the window to close
-  WM_NOTIFY = 78,
-  WM_KEYDOWN = 256,  // wParam: the virtual key code; lParam: KEY_WAS_DOWN for an auto-repeat
-  WM_KEYUP = 257,    // wParam: the virtual key code
-  WM_COMMAND = 273,
-  WM_TIMER = 275,
-  WM_MOUSEMOVE = 512,
-  WM_LBUTTONDOWN = 513,
-  WM_LBUTTONUP = 514,
-  WM_RBUTTONDOWN = 516,
-  MM_MIM_CLOSE = 0x3C2,  // the instrument input was lost: every key and the pedal it held let go
-  MM_MIM_DATA = 0x3C3,  // an instrument's message on the main thread; lParam: packed as MidiOut's
+// A point of the client area, in pixels from its top-left corner.
+struct Point {
+  int x = 0;
+  int y = 0;
+  bool operator==(const Point&) const = default;
 };
 
-// The virtual key codes of the computer keys that play: letters are their
-// capitals, and the two keys right of L have codes of their own. The platform
-// gives each physical key the code it has on a US keyboard, whatever the
-// layout, so that the piano rows keep their places.
-constexpr int VK_OEM_1 = 0xBA;  // ; on a US keyboard
-constexpr int VK_OEM_7 = 0xDE;  // ' on a US keyboard
-// The keys that give commands, by their meaning on any layout: Win32's codes
-// for the named keys, and digits and letters as their characters.
-constexpr int VK_BACK = 0x08;
-constexpr int VK_RETURN = 0x0D;
-constexpr int VK_ESCAPE = 0x1B;
-constexpr int VK_SPACE = 0x20;
-constexpr int VK_F1 = 0x70;
-constexpr intptr_t KEY_WAS_DOWN = intptr_t(1) << 30;
-// The exit a logout, Ctrl+C or a closed terminal asks for: nobody may be
-// there to answer a message box.
-constexpr uintptr_t EXIT_ON_SIGNAL = 1;
+// The pointer on the main window: a move (with whether the left button is
+// held), a press or release of the left button, a press of the right one.
+enum class PointerAction { Move, LeftPress, LeftRelease, RightPress };
+struct PointerEvent {
+  PointerAction action = PointerAction::Move;
+  Point at;
+  bool leftHeld = false;
+};
+
+// The computer keys the program knows: those that play, by their place on a
+// US keyboard whatever the layout (the platform finds them by the physical
+// key, so that the piano rows keep their places), and those that give
+// commands, by their meaning. Each has the code its key has on a US
+// keyboard, so that a table of keys can be indexed by it.
+enum class Key : uint8_t {
+  None = 0,
+  Backspace = 0x08,
+  Return = 0x0D,
+  Escape = 0x1B,
+  Space = 0x20,
+  Digit1 = '1',
+  Digit2 = '2',
+  Digit3 = '3',
+  A = 'A', B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+  F1 = 0x70,
+  Semicolon = 0xBA,   // ; on a US keyboard, right of L
+  Apostrophe = 0xDE,  // ' on a US keyboard
+};
+// A key pressed (an auto-repeat of a held key says so) or released.
+enum class KeyAction { Press, Release };
+struct KeyEvent {
+  KeyAction action = KeyAction::Press;
+  Key key = Key::None;
+  bool repeat = false;
+};
+
+// A message from an instrument on the MIDI input, packed as MidiOut packs
+// its own: status byte, then the two data bytes.
+struct MidiMessage {
+  uint32_t packed = 0;
+};
+
+// Why the window is asked to close: the window manager's close takes the
+// exit commands' path; an exit signal (a logout, Ctrl+C, a closed terminal)
+// saves at once, with nobody there to answer a message box.
+enum class CloseReason { WindowManager, Signal };
 
 enum Command : int32_t {
   CMD_NEW = 45000,
@@ -90,27 +106,7 @@ enum Command : int32_t {
   CMD_MENU_LANGUAGE_ENGLISH = 40052,
 };
 
+// The dialogs' buttons: OK, and the cancel request (Escape, the close box).
 constexpr int IDOK = 1;
 constexpr int IDCANCEL = 2;
 constexpr uint32_t TIMER_MAIN = 1;
-constexpr int32_t TTN_NEEDTEXTA = -520;
-
-// WM_PAINT carries a pointer to this in lParam.
-struct PaintRequest {
-  int left, top, right, bottom;  // the invalid rectangle
-  void* context;                 // the platform's painting context
-};
-
-// WM_NOTIFY carries a pointer to this in lParam.
-struct TooltipRequest {
-  int32_t code;      // TTN_NEEDTEXTA for a tooltip request
-  int32_t sourceId;  // the button's command id
-  int32_t stringId;  // filled in: the string-table id, 0 for no text
-};
-
-// Mouse points are packed x in the low 16 bits, y in the high 16, unsigned.
-constexpr intptr_t packPoint(int x, int y) {
-  return intptr_t((uint32_t(uint16_t(x))) | (uint32_t(uint16_t(y)) << 16));
-}
-constexpr int pointX(intptr_t lParam) { return int(uint32_t(lParam) & 0xFFFFu); }
-constexpr int pointY(intptr_t lParam) { return int((uint32_t(lParam) >> 16) & 0xFFFFu); }

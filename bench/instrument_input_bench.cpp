@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "base/window_events.h"
+#include "platform/shell_entry.h"
 #include "platform/platform.h"
 #include "platform/sound/fluidsynth_synth.h"
 #include "platform/qt/instrument_watch.h"
@@ -64,7 +65,7 @@ int main(int argc, char** argv) {
   platform::startSound();
   platform::watchInstrumentQueue();
   // The view laid out, so that each note draws its key as in the program.
-  mainWindowProc(WM_SIZE, 0, 0);
+  platform::shell().size();
   // The port's observer runs just before the synthesiser is called.
   platform::setMidiSendObserver([](uint32_t message) {
     if ((message & 0xF0) == 0x90) calledAt = nowNs();

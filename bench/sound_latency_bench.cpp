@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/window_events.h"
+#include "platform/shell_entry.h"
 #include "platform/platform.h"
 #include "platform/sound/fluidsynth_synth.h"
 #include "shell/main_window.h"
@@ -105,7 +106,7 @@ int main() {
   // Sound as the program has it once its command line is read.
   platform::startSound();
   // The view laid out, so that keyDown draws its key as in the program.
-  mainWindowProc(WM_SIZE, 0, 0);
+  platform::shell().size();
   reportOutput();
   reportSoundfontLoads();
   reportKeyDown();

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "base/window_events.h"
+#include "platform/shell_entry.h"
 #include "platform/qt/opaque_image.h"
 #include "shell/main_window.h"
 #include "shell/program_objects.h"
@@ -14,8 +15,8 @@ void startProgram() {
   static bool started = false;
   if (started) return;
   started = true;
-  mainWindowProc(WM_CREATE, 0, 0);
-  mainWindowProc(WM_SIZE, 0, 0);
+  platform::shell().create();
+  platform::shell().size();
 }
 
 // 64 quarter notes over the whole staff, on a rising and falling line.
@@ -46,7 +47,7 @@ void BM_GhostNoteMove(benchmark::State& state) {
   int slot = 0;
   for (auto _ : state) {
     // Alternate between two slots so that every move saves, draws and restores.
-    mainWindowProc(WM_MOUSEMOVE, 0, packPoint(80 + 128 * (slot & 1), 148));
+    platform::shell().pointer({PointerAction::Move, {80 + 128 * (slot & 1), 148}, false});
     ++slot;
   }
 }
@@ -65,10 +66,10 @@ BENCHMARK(BM_Compile64Notes);
 
 void BM_KeyPressPointerToSynth(benchmark::State& state) {
   startProgram();
-  const intptr_t c4 = packPoint(20 + 20 * 14 + 10, 420);
+  const Point c4{20 + 20 * 14 + 10, 420};
   for (auto _ : state) {
-    mainWindowProc(WM_LBUTTONDOWN, MK_LBUTTON, c4);
-    mainWindowProc(WM_LBUTTONUP, 0, c4);
+    platform::shell().pointer({PointerAction::LeftPress, c4, true});
+    platform::shell().pointer({PointerAction::LeftRelease, c4, false});
   }
 }
 BENCHMARK(BM_KeyPressPointerToSynth)->Unit(benchmark::kMicrosecond);

@@ -17,23 +17,24 @@ constexpr int OCTAVE = 12;
 // plays the white keys upward from the base note, the row above the black
 // keys between them.
 struct ComputerKey {
-  int virtualKey;
+  Key key;
   int fromBase;  // semitones above the note of the A key
 };
 constexpr std::array<ComputerKey, 18> COMPUTER_KEYS = {{
-    {'A', 0}, {'W', 1}, {'S', 2}, {'E', 3}, {'D', 4}, {'F', 5}, {'T', 6}, {'G', 7}, {'Y', 8},
-    {'H', 9}, {'U', 10}, {'J', 11}, {'K', 12}, {'O', 13}, {'L', 14}, {'P', 15}, {VK_OEM_1, 16}, {VK_OEM_7, 17},
+    {Key::A, 0},  {Key::W, 1},  {Key::S, 2},  {Key::E, 3},  {Key::D, 4},          {Key::F, 5},
+    {Key::T, 6},  {Key::G, 7},  {Key::Y, 8},  {Key::H, 9},  {Key::U, 10},         {Key::J, 11},
+    {Key::K, 12}, {Key::O, 13}, {Key::L, 14}, {Key::P, 15}, {Key::Semicolon, 16}, {Key::Apostrophe, 17},
 }};
-constexpr int OCTAVE_DOWN_KEY = 'Z';
-constexpr int OCTAVE_UP_KEY = 'X';
+constexpr Key OCTAVE_DOWN_KEY = Key::Z;
+constexpr Key OCTAVE_UP_KEY = Key::X;
 // The A key's note goes from C2 to C6, where K plays C7: every key of the
 // keyboard can be reached, and no octave move leaves it.
 constexpr int LOWEST_BASE = FIRST_KEY_NOTE;
 constexpr int HIGHEST_BASE = LAST_KEY_NOTE - OCTAVE;
 
-int semitonesOf(int virtualKey) {
-  for (const ComputerKey& key : COMPUTER_KEYS)
-    if (key.virtualKey == virtualKey) return key.fromBase;
+int semitonesOf(Key key) {
+  for (const ComputerKey& playing : COMPUTER_KEYS)
+    if (playing.key == key) return playing.fromBase;
   return -1;
 }
 
@@ -122,27 +123,26 @@ void KeyInput::instrumentMessage(uint32_t packedMessage) {
 
 void KeyInput::instrumentLost() { sound.releaseSource(InstrumentKeys); }
 
-void KeyInput::computerKeyDown(int virtualKey, bool repeat) {
-  if (repeat || virtualKey < 0 || virtualKey >= int(computerNotes.size())) return;
-  if (virtualKey == OCTAVE_DOWN_KEY && keysBase - OCTAVE >= LOWEST_BASE) keysBase -= OCTAVE;
-  if (virtualKey == OCTAVE_UP_KEY && keysBase + OCTAVE <= HIGHEST_BASE) keysBase += OCTAVE;
-  const int semitones = semitonesOf(virtualKey);
+void KeyInput::computerKeyDown(Key key, bool repeat) {
+  if (repeat) return;
+  if (key == OCTAVE_DOWN_KEY && keysBase - OCTAVE >= LOWEST_BASE) keysBase -= OCTAVE;
+  if (key == OCTAVE_UP_KEY && keysBase + OCTAVE <= HIGHEST_BASE) keysBase += OCTAVE;
+  const int semitones = semitonesOf(key);
   if (semitones < 0) return;
   // A press whose release went astray is let go before the key plays again.
-  computerKeyUp(virtualKey);
+  computerKeyUp(key);
   const int note = keysBase + semitones;
   if (!onKeyboard(note) || !press(ComputerKeys, uint8_t(note), KEY_VELOCITY)) return;
-  computerNotes[size_t(virtualKey)] = uint8_t(note);
+  computerNotes[size_t(key)] = uint8_t(note);
 }
 
-void KeyInput::computerKeyUp(int virtualKey) {
-  if (virtualKey < 0 || virtualKey >= int(computerNotes.size())) return;
-  uint8_t& note = computerNotes[size_t(virtualKey)];
+void KeyInput::computerKeyUp(Key key) {
+  uint8_t& note = computerNotes[size_t(key)];
   // After the program let every key go, the note is no longer held: nothing is sent.
   if (note != 0) sound.releaseKey(ComputerKeys, note);
   note = 0;
 }
 
 void KeyInput::computerKeysLost() {
-  for (size_t key = 0; key < computerNotes.size(); ++key) computerKeyUp(int(key));
+  for (size_t key = 0; key < computerNotes.size(); ++key) computerKeyUp(Key(key));
 }

@@ -8,6 +8,8 @@
 #include <array>
 #include <cstdint>
 
+#include "base/window_events.h"
+
 class AppState;
 class MainView;
 class MidiOut;
@@ -31,9 +33,9 @@ class KeyInput {
   // The instrument input went away: what it held would sound on for good.
   void instrumentLost();
 
-  // The computer keyboard, by virtual key code. Auto-repeats are dropped.
-  void computerKeyDown(int virtualKey, bool repeat);
-  void computerKeyUp(int virtualKey);
+  // The computer keyboard. Auto-repeats are dropped.
+  void computerKeyDown(Key key, bool repeat);
+  void computerKeyUp(Key key);
   // The window lost the keyboard: key releases would go elsewhere.
   void computerKeysLost();
   // The note of the A key: C4 at start, moved an octave by Z and X.
@@ -58,7 +60,7 @@ class KeyInput {
   MidiOut& sound;
   MainView& view;
   int keysBase;
-  std::array<uint8_t, 256> computerNotes{};  // the note each key code sounds, 0 for none
+  std::array<uint8_t, 256> computerNotes{};  // the note each Key sounds, 0 for none
   // The game's current step as the judging saw it: the keys struck in it and
   // the one that scored, with its points.
   int32_t struckStep = -1;

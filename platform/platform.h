@@ -10,23 +10,49 @@
 #include <vector>
 
 #include "base/raster.h"
+#include "base/window_events.h"
 
 namespace platform {
 
-// The program as the platform reaches it, registered by the shell before the
-// window is made: the platform calls these and never names the shell.
-struct ShellEntry {
-  // The routing function of every event of the main window.
-  intptr_t (*windowProc)(uint32_t event, uintptr_t wParam, intptr_t lParam);
+// The platform's painting context while the window paints; only the
+// platform that made it knows what it holds.
+class Painter;
+
+// The program as the platform reaches it: the shell hands these over before
+// the window is made, and the platform calls them and never names the shell.
+// Each says what it carries; a call the shell has not filled in is skipped.
+struct Shell {
+  // The window's events, in the order the platform delivers them: create
+  // once, then the first size, then the rest as they come.
+  std::function<void()> create;
+  std::function<void()> size;
+  // Copies `rect` of the back buffer to the window with `painter`.
+  std::function<void(Painter& painter, const Rect& rect)> paint;
+  // The string-table id of a toolbar button's tooltip, 0 for no text.
+  std::function<int32_t(int32_t commandId)> tooltip;
+  std::function<void(Command command)> command;
+  // TIMER_MAIN's tick.
+  std::function<void()> timer;
+  std::function<void(const PointerEvent& event)> pointer;
+  // The computer keyboard while the window has it; `keyboardLost` when it
+  // goes elsewhere (a menu, a dialog, another window), so that held keys are
+  // let go.
+  std::function<void(const KeyEvent& event)> key;
+  std::function<void()> keyboardLost;
+  // The instrument input: each message in order, on the main thread, and its
+  // loss (every key and the pedal it held let go).
+  std::function<void(MidiMessage message)> instrument;
+  std::function<void()> instrumentLost;
+  std::function<void(CloseReason reason)> close;
   // Makes the toolbar, once the window has had its create and first size events.
-  void (*createToolbar)();
+  std::function<void()> createToolbar;
   // The command line's choices of the settings folder: the folder
   // --xdg-config means (empty when the environment gives none), and making a
   // folder the settings folder (false, with why in `problem`, when it cannot be used).
-  std::string (*xdgSettingsFolder)();
-  bool (*useSettingsFolder)(const std::string& folder, std::string& problem);
+  std::function<std::string()> xdgSettingsFolder;
+  std::function<bool(const std::string& folder, std::string& problem)> useSettingsFolder;
 };
-void registerShell(const ShellEntry& entry);
+void connectShell(Shell shell);
 
 // TIMER_MAIN. Arming a running timer replaces its interval and restarts the
 // count; a tick that arrives after disarming is harmless for the logic.
@@ -41,8 +67,8 @@ void setClientSize(int width, int height);
 void invalidate(const Rect& rect);
 
 // Copies `rect` of `source` to the same place in the window; only valid while
-// a paint event is being handled (`paintContext` comes with that event).
-void paintFromBuffer(void* paintContext, const Image& source, const Rect& rect);
+// a paint event is being handled (`painter` comes with that event).
+void paintFromBuffer(Painter& painter, const Image& source, const Rect& rect);
 
 // The toolbar. The platform keeps the state byte of each button (4 enabled,
 // 5 checked, 16 greyed) and shows it; clicks on enabled buttons come back as
@@ -164,7 +190,7 @@ void midiClose();
 
 // Instrument input: a MIDI input port of the program's own, connected to the
 // instruments present when it opens. Each message arrives later, in order, as
-// an MM_MIM_DATA event on the main thread; none from before a close does.
+// the shell's `instrument` call on the main thread; none from before a close does.
 // Opening again finds instruments plugged in since. With no MIDI system at
 // all it says so once on standard error and the program runs on without.
 // Neither waits for the MIDI system: a close is waited for a short deadline

@@ -1,21 +1,21 @@
 #include "platform/shell_entry.h"
 
+#include <utility>
+
 namespace platform {
 
 namespace {
 
-// Constant-initialised, so that it is empty before any registration runs,
-// whatever order the program's objects are made in.
-ShellEntry shell{};
+// Function-local, so that it exists whenever it is first asked for.
+Shell& connected() {
+  static Shell calls;
+  return calls;
+}
 
 }  // namespace
 
-void registerShell(const ShellEntry& entry) { shell = entry; }
+void connectShell(Shell shell) { connected() = std::move(shell); }
 
-const ShellEntry& registeredShell() { return shell; }
-
-intptr_t windowProc(uint32_t event, uintptr_t wParam, intptr_t lParam) {
-  return shell.windowProc ? shell.windowProc(event, wParam, lParam) : 0;
-}
+const Shell& shell() { return connected(); }
 
 }  // namespace platform

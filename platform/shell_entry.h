@@ -1,15 +1,11 @@
-// The shell's entry points as both platforms keep them.
+// The shell's calls as both platforms keep them.
 #pragma once
-
-#include <cstdint>
 
 #include "platform/platform.h"
 
 namespace platform {
 
-const ShellEntry& registeredShell();
-
-// One event into the program's routing function; 0 before the shell has registered.
-intptr_t windowProc(uint32_t event, uintptr_t wParam, intptr_t lParam);
+// What the shell handed over; every call empty before it has.
+const Shell& shell();
 
 }  // namespace platform

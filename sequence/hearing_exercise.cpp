@@ -73,7 +73,7 @@ bool hearingDialogProc(int32_t level, int32_t score, platform::DialogHandle dial
     return true;
   }
   // Only OK closes the result: a cancel request is ignored.
-  if ((commandId & 0xFFFF) == IDOK) {
+  if (commandId == IDOK) {
     platform::endDialog(dialog, IDOK);
     return true;
   }

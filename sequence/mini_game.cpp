@@ -43,7 +43,7 @@ bool gameDialogProc(int32_t score, int32_t& highScore, platform::DialogHandle di
     showGameScores(dialog, score, highScore);
     return true;
   }
-  switch (commandId & 0xFFFF) {
+  switch (commandId) {
     case CLEAR_HIGH_SCORE_BUTTON:
       highScore = 0;
       platform::setDialogItemText(dialog, GAME_HIGH_SCORE_BOX, "0");

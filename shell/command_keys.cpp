@@ -16,18 +16,18 @@ int32_t whenMenuEnabled(int32_t commandId) { return menuItemState(commandId).ena
 
 }  // namespace
 
-int32_t commandOfKey(int virtualKey) {
-  switch (virtualKey) {
-    case VK_SPACE: return buttonEnabled(CMD_PLAY) ? CMD_PLAY : whenEnabled(CMD_STOP);
-    case VK_RETURN: return whenEnabled(CMD_CHECK);
-    case VK_ESCAPE: return whenEnabled(CMD_STOP);
-    case VK_BACK: return whenEnabled(CMD_UNDO);
-    case VK_F1: return whenEnabled(CMD_HELP);
-    case '1': return whenEnabled(CMD_WHOLE);
-    case '2': return whenEnabled(CMD_HALF);
-    case '3': return whenEnabled(CMD_QUARTER);
-    case 'R': return whenMenuEnabled(CMD_MENU_HEAR_AGAIN);
-    case 'M': return whenMenuEnabled(CMD_MENU_HEAR_OWN);
+int32_t commandOfKey(Key key) {
+  switch (key) {
+    case Key::Space: return buttonEnabled(CMD_PLAY) ? CMD_PLAY : whenEnabled(CMD_STOP);
+    case Key::Return: return whenEnabled(CMD_CHECK);
+    case Key::Escape: return whenEnabled(CMD_STOP);
+    case Key::Backspace: return whenEnabled(CMD_UNDO);
+    case Key::F1: return whenEnabled(CMD_HELP);
+    case Key::Digit1: return whenEnabled(CMD_WHOLE);
+    case Key::Digit2: return whenEnabled(CMD_HALF);
+    case Key::Digit3: return whenEnabled(CMD_QUARTER);
+    case Key::R: return whenMenuEnabled(CMD_MENU_HEAR_AGAIN);
+    case Key::M: return whenMenuEnabled(CMD_MENU_HEAR_OWN);
     default: return 0;
   }
 }

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "base/window_events.h"
+
 // The command a key gives now, 0 when it gives none: a key whose button or
 // menu item is disabled gives nothing, as a click on it would.
-int32_t commandOfKey(int virtualKey);
+int32_t commandOfKey(Key key);

@@ -37,11 +37,11 @@ void reconnectInstruments() {
   platform::midiInputOpen();
 }
 
-void runCommand(int32_t id) {
+void runCommand(Command id) {
   switch (id) {
     case CMD_MENU_EXIT:
     case CMD_EXIT:
-      if (staffDocument.mayDropChanges()) mainWindowProc(WM_DESTROY, 0, 0);
+      if (staffDocument.mayDropChanges()) exitProgram(ExitReport::MessageBox);
       break;
     case CMD_MENU_HELP:
     case CMD_HELP: showHelp(); break;
@@ -78,94 +78,104 @@ void runCommand(int32_t id) {
 
 // A key that gives a command does what its button or menu item does; held,
 // it gives the command once.
-bool runCommandKey(int virtualKey, bool repeat) {
-  const int32_t command = commandOfKey(virtualKey);
+bool runCommandKey(Key key, bool repeat) {
+  const int32_t command = commandOfKey(key);
   if (command == 0) return false;
-  if (!repeat) runCommand(command);
+  if (!repeat) runCommand(Command(command));
   return true;
 }
 
 bool versionDialogProc(platform::DialogHandle dialog, platform::DialogEvent event, int commandId) {
   if (event == platform::DialogEvent::Init) return true;
-  if ((commandId & 0xFFFF) == IDOK) {
+  if (commandId == IDOK) {
     platform::endDialog(dialog, IDOK);
     return true;
   }
   return false;
 }
 
-intptr_t routeEvent(uint32_t event, uintptr_t wParam, intptr_t lParam);
-
-}  // namespace
-
-intptr_t mainWindowProc(uint32_t event, uintptr_t wParam, intptr_t lParam) {
-  const intptr_t result = routeEvent(event, wParam, lParam);
-  // Whatever the event did to the notes shows in the title's mark.
-  if (event != WM_PAINT && event != WM_DESTROY) staffDocument.refreshTitle();
-  return result;
+void windowCreated() {
+  // The desktop's language until vk.ini names one.
+  chooseLanguage(AutomaticLanguage);
+  settingsFile.load();
+  platform::midiInputOpen();
 }
 
-namespace {
+void paintWindow(platform::Painter& painter, const Rect& rect) { mainView.paint(painter, rect); }
 
-intptr_t routeEvent(uint32_t event, uintptr_t wParam, intptr_t lParam) {
-  switch (event) {
-    case WM_CREATE:
-      // The desktop's language until vk.ini names one.
-      chooseLanguage(AutomaticLanguage);
-      settingsFile.load();
-      platform::midiInputOpen();
-      return 0;
-    case WM_CLOSE:
-      // Asked by the window manager: the exit commands' path.
-      runCommand(CMD_EXIT);
-      return 0;
-    case WM_DESTROY:
-      if (savingForExit) return 0;
-      savingForExit = true;
-      // The save comes first: what follows waits on sound servers, and a
-      // session manager may end the program at any moment of it. Why the
-      // settings could not be saved goes where someone can see it without
-      // the exit waiting for them.
-      if (wParam == EXIT_ON_SIGNAL)
-        settingsFile.save(reportOnStandardError);
-      else
-        settingsFile.save();
-      platform::exitSaveDone(0);
-      platform::midiInputClose();
-      midiOut.releaseAllKeys();
-      savingForExit = false;
-      platform::postQuit(0);
-      return 0;
-    case WM_SIZE: mainView.layout(); return 0;
-    case WM_PAINT: {
-      const auto* request = reinterpret_cast<const PaintRequest*>(lParam);
-      mainView.paint(request->context, {request->left, request->top, request->right, request->bottom});
-      return 0;
-    }
-    case WM_NOTIFY: {
-      auto* request = reinterpret_cast<TooltipRequest*>(lParam);
-      if (request->code == TTN_NEEDTEXTA) toolbar.tooltipText(*request);
-      return 0;
-    }
-    case WM_COMMAND: runCommand(int32_t(wParam & 0xFFFF)); return 0;
-    case WM_TIMER: appState.onTimer(); return 0;
-    case WM_MOUSEMOVE: mainView.mouseMove(uint32_t(wParam), pointX(lParam), pointY(lParam)); return 0;
-    case WM_LBUTTONDOWN: mainView.leftButtonDown(pointX(lParam), pointY(lParam)); return 0;
-    case WM_LBUTTONUP: mainView.leftButtonUp(pointX(lParam), pointY(lParam)); return 0;
-    case WM_RBUTTONDOWN: showPopupMenu(pointX(lParam), pointY(lParam)); return 0;
-    case WM_KEYDOWN:
-      if (!runCommandKey(int(wParam), (lParam & KEY_WAS_DOWN) != 0))
-        keyInput.computerKeyDown(int(wParam), (lParam & KEY_WAS_DOWN) != 0);
-      return 0;
-    case WM_KEYUP: keyInput.computerKeyUp(int(wParam)); return 0;
-    case WM_KILLFOCUS: keyInput.computerKeysLost(); return 0;
-    case MM_MIM_DATA: keyInput.instrumentMessage(uint32_t(lParam)); return 0;
-    case MM_MIM_CLOSE: keyInput.instrumentLost(); return 0;
-    default: return 0;
+void pointerEvent(const PointerEvent& event) {
+  const auto [x, y] = event.at;
+  switch (event.action) {
+    case PointerAction::Move: mainView.mouseMove(event.leftHeld, x, y); break;
+    case PointerAction::LeftPress: mainView.leftButtonDown(x, y); break;
+    case PointerAction::LeftRelease: mainView.leftButtonUp(x, y); break;
+    case PointerAction::RightPress: showPopupMenu(x, y); break;
   }
 }
 
+void keyEvent(const KeyEvent& event) {
+  if (event.action == KeyAction::Release) {
+    keyInput.computerKeyUp(event.key);
+  } else if (!runCommandKey(event.key, event.repeat)) {
+    keyInput.computerKeyDown(event.key, event.repeat);
+  }
+}
+
+void closeRequested(CloseReason reason) {
+  if (reason == CloseReason::Signal) return exitProgram(ExitReport::StandardError);
+  runCommand(CMD_EXIT);
+  staffDocument.refreshTitle();
+}
+
+// Whatever an event did to the notes shows in the title's mark.
+template <class... Args>
+std::function<void(Args...)> thenRefreshTitle(void (*handle)(Args...)) {
+  return [handle](Args... args) {
+    handle(args...);
+    staffDocument.refreshTitle();
+  };
+}
+
 }  // namespace
+
+void exitProgram(ExitReport report) {
+  if (savingForExit) return;
+  savingForExit = true;
+  // The save comes first: what follows waits on sound servers, and a
+  // session manager may end the program at any moment of it. Why the
+  // settings could not be saved goes where someone can see it without
+  // the exit waiting for them.
+  if (report == ExitReport::StandardError)
+    settingsFile.save(reportOnStandardError);
+  else
+    settingsFile.save();
+  platform::exitSaveDone(0);
+  platform::midiInputClose();
+  midiOut.releaseAllKeys();
+  savingForExit = false;
+  platform::postQuit(0);
+}
+
+platform::Shell mainWindowProc() {
+  platform::Shell shell;
+  shell.create = thenRefreshTitle(windowCreated);
+  shell.size = thenRefreshTitle(+[] { mainView.layout(); });
+  shell.paint = paintWindow;
+  shell.tooltip = [](int32_t commandId) {
+    const int32_t stringId = toolbar.tooltipText(commandId);
+    staffDocument.refreshTitle();
+    return stringId;
+  };
+  shell.command = thenRefreshTitle(runCommand);
+  shell.timer = thenRefreshTitle(+[] { appState.onTimer(); });
+  shell.pointer = thenRefreshTitle(pointerEvent);
+  shell.key = thenRefreshTitle(keyEvent);
+  shell.keyboardLost = thenRefreshTitle(+[] { keyInput.computerKeysLost(); });
+  shell.instrument = thenRefreshTitle(+[](MidiMessage message) { keyInput.instrumentMessage(message.packed); });
+  shell.instrumentLost = thenRefreshTitle(+[] { keyInput.instrumentLost(); });
+  shell.close = closeRequested;
+  return shell;
+}
 
 void showPopupMenu(int x, int y) { platform::showPopupMenu(x, y, menuItemState); }
 

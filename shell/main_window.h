@@ -1,9 +1,18 @@
 // The routing of every event of the main window into the program's logic.
 #pragma once
 
-#include <cstdint>
+#include "platform/platform.h"
 
-intptr_t mainWindowProc(uint32_t event, uintptr_t wParam, intptr_t lParam);
+// The shell's handler of each of the platform's calls, which the platform is
+// handed at start: every event routed to the object it concerns, and the
+// title's mark of unsaved notes refreshed after each but paint and exit.
+platform::Shell mainWindowProc();
+
+// The exit path: vk.ini saved, the instrument input closed, keys let go and
+// the quit request posted. Where a failed save is told: a message box, or
+// standard error when nobody may be there to answer one (an exit signal).
+enum class ExitReport { MessageBox, StandardError };
+void exitProgram(ExitReport report);
 
 void showPopupMenu(int x, int y);
 void showHelp();

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 #include "platform/platform.h"
 #include "settings/settings_folder.h"
@@ -22,12 +23,11 @@ bool useSettingsFolder(const std::string& folder, std::string& problem) {
 // The platform is told first, so that it has the shell before any object
 // speaks to it.
 const bool shellRegistered = [] {
-  platform::registerShell({
-      mainWindowProc,
-      [] { toolbar.create(); },
-      [] { return xdgSettingsFolder(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")); },
-      useSettingsFolder,
-  });
+  platform::Shell shell = mainWindowProc();
+  shell.createToolbar = [] { toolbar.create(); };
+  shell.xdgSettingsFolder = [] { return xdgSettingsFolder(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")); };
+  shell.useSettingsFolder = useSettingsFolder;
+  platform::connectShell(std::move(shell));
   return true;
 }();
 

@@ -70,12 +70,9 @@ void Toolbar::setNoteLengthButtonStates(uint8_t whole, uint8_t half, uint8_t qua
   platform::setToolbarState(CMD_QUARTER, quarter);
 }
 
-void Toolbar::tooltipText(TooltipRequest& request) const {
-  if (request.sourceId == 0) return;
-  for (const ToolbarButton& button : TOOLBAR_BUTTONS) {
-    if (button.commandId == request.sourceId) {
-      request.stringId = button.tooltipString;
-      return;
-    }
-  }
+int32_t Toolbar::tooltipText(int32_t commandId) const {
+  if (commandId == 0) return 0;
+  for (const ToolbarButton& button : TOOLBAR_BUTTONS)
+    if (button.commandId == commandId) return button.tooltipString;
+  return 0;
 }

@@ -5,8 +5,6 @@
 #include <array>
 #include <cstdint>
 
-struct TooltipRequest;
-
 enum ToolbarState : uint8_t { TBSTATE_ENABLED = 4, TBSTATE_CHECKED_ENABLED = 5, TBSTATE_DISABLED = 16 };
 
 struct ToolbarButton {
@@ -27,5 +25,6 @@ class Toolbar {
   bool checkNoteLengthButton(int32_t commandId);
   bool enableButton(int32_t commandId, int32_t flag);
   void setNoteLengthButtonStates(uint8_t whole, uint8_t half, uint8_t quarter);
-  void tooltipText(TooltipRequest& request) const;
+  // The string-table id of the tooltip of the button of `commandId`, 0 for none.
+  int32_t tooltipText(int32_t commandId) const;
 };

@@ -107,6 +107,8 @@ void MainView::drawReleasedKeyboard() {
   drawKeyNames({l.keyboardLeft, l.keyboardTop, l.keyboardRight, l.keyboardBottom}, -1);
 }
 
-void MainView::paint(void* context, const Rect& invalid) { platform::paintFromBuffer(context, backBuffer, invalid); }
+void MainView::paint(platform::Painter& painter, const Rect& invalid) {
+  platform::paintFromBuffer(painter, backBuffer, invalid);
+}
 
 void MainView::invalidate(int left, int top, int right, int bottom) { platform::invalidate({left, top, right, bottom}); }

@@ -6,6 +6,7 @@
 
 #include "base/clef.h"
 #include "base/raster.h"
+#include "base/window_events.h"
 #include "sequence/note_sequence.h"
 #include "view/key_names.h"
 #include "view/staff_mapping.h"
@@ -20,11 +21,6 @@ struct StaffHit {
   bool hit = false;
   int x = 0, y = 0;
   NoteEvent note;
-};
-
-struct Point {
-  int x = 0, y = 0;
-  bool operator==(const Point&) const = default;
 };
 
 // MIDI note under a keyboard point; 0 for no hit. In Record mode only the
@@ -44,6 +40,10 @@ constexpr Pixel WRONG_NOTE_COLOUR = rgb(192, 0, 0);
 
 // What the view draws of the program's state, and the two settings its roller
 // steps (each corrected into its range): filled in by the object above.
+namespace platform {
+class Painter;
+}
+
 struct ShownState {
   int32_t (*mode)();
   int32_t (*phase)();
@@ -113,7 +113,7 @@ class MainView {
   void layout();
   void clefChanged();
   int32_t clef() const;
-  void paint(void* paintContext, const Rect& invalid);
+  void paint(platform::Painter& painter, const Rect& invalid);
 
   // Staff.
   void redrawStaff();
@@ -145,7 +145,7 @@ class MainView {
   void setSolfegeScript(SolfegeScript script);
 
   // The pointer.
-  void mouseMove(uint32_t flags, int x, int y);
+  void mouseMove(bool leftHeld, int x, int y);
   void leftButtonDown(int x, int y);
   void leftButtonUp(int x, int y);
 
@@ -167,6 +167,3 @@ class MainView {
 };
 
 Pixel statusColour(int32_t mode);
-
-// The left-button flag of a mouse move's key-state flags.
-constexpr uint32_t MK_LBUTTON = 0x0001;

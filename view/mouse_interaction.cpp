@@ -93,7 +93,7 @@ void finishRollerPress(MainView& view, bool inside, int step) {
 
 }  // namespace
 
-void MainView::mouseMove(uint32_t flags, int x, int y) {
+void MainView::mouseMove(bool leftHeld, int x, int y) {
   const ViewLayout& l = layout_;
   // Leaving the pressed roller half cancels the press for good.
   if (dragState == RollerUp) {
@@ -117,10 +117,10 @@ void MainView::mouseMove(uint32_t flags, int x, int y) {
 
   // A key sounds only while the button is held; a move without it means its
   // release went to a menu or dialog that had taken the pointer.
-  if (!(flags & MK_LBUTTON)) releaseKey(*this);
+  if (!leftHeld) releaseKey(*this);
 
   if (inKeyboard(l, x, y)) {
-    if (flags & MK_LBUTTON) {
+    if (leftHeld) {
       const uint8_t note = hitKeyboard(l, program.mode(), x, y, clef());
       if (note != 0 && note != lastKey) {
         if (pointerKeys.slide) pointerKeys.slide(note);

@@ -39,7 +39,7 @@ MainWindowWidget* theMainWindow = nullptr;
 // signal: there is no display for a message box), and the process ends
 // before any global is destroyed under the living application.
 void onExitFromInsideTheLoop() {
-  if (!exitSaveIsDone()) windowProc(WM_DESTROY, EXIT_ON_SIGNAL, 0);
+  if (!exitSaveIsDone() && shell().close) shell().close(CloseReason::Signal);
   endProcess(EXIT_FAILURE);
 }
 
@@ -55,9 +55,9 @@ void startUp() {
   QApplication::setQuitOnLastWindowClosed(false);
   theMainWindow = new MainWindowWidget;
   // The create event, then the first size event, before anything is shown.
-  windowProc(WM_CREATE, 0, 0);
-  windowProc(WM_SIZE, 0, 0);
-  if (registeredShell().createToolbar) registeredShell().createToolbar();
+  if (shell().create) shell().create();
+  if (shell().size) shell().size();
+  if (shell().createToolbar) shell().createToolbar();
   theMainWindow->show();
 }
 
@@ -74,7 +74,9 @@ int runApplication(int argc, char** argv) {
   QCoreApplication::setApplicationVersion(VELANTI_VERSION);
   QGuiApplication::setDesktopFileName(APPLICATION_ID);
   QApplication app(argc, argv);
-  watchExitSignals([] { windowProc(WM_DESTROY, EXIT_ON_SIGNAL, 0); });
+  watchExitSignals([] {
+    if (shell().close) shell().close(CloseReason::Signal);
+  });
   startUp();
   std::atexit(onExitFromInsideTheLoop);
   endProcess(app.exec());

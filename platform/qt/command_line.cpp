@@ -77,7 +77,7 @@ QStringList argumentsOf(int argc, char** argv) {
 // it cannot be used.
 bool useSettingsFolder(const std::string& folder, const char* optionName) {
   std::string problem;
-  if (registeredShell().useSettingsFolder(folder, problem)) return true;
+  if (shell().useSettingsFolder && shell().useSettingsFolder(folder, problem)) return true;
   sayOnStandardError(std::string(optionName) + ": cannot keep the settings in '" + folder + "': " + problem);
   return false;
 }
@@ -127,7 +127,7 @@ std::optional<int> readCommandLine(int argc, char** argv) {
       !useSettingsFolder(parser.value(configDir).toLocal8Bit().toStdString(), "--config-dir"))
     return EXIT_BAD_SETTINGS_FOLDER;
   if (parser.isSet(xdgConfig)) {
-    const std::string folder = registeredShell().xdgSettingsFolder();
+    const std::string folder = shell().xdgSettingsFolder ? shell().xdgSettingsFolder() : std::string();
     if (folder.empty()) {
       sayOnStandardError("--xdg-config: neither XDG_CONFIG_HOME nor HOME is an absolute path");
       return EXIT_BAD_SETTINGS_FOLDER;

@@ -15,9 +15,13 @@ namespace {
 // The application's child; null again once the application is gone.
 QSocketNotifier* wakeWatch = nullptr;
 
-void deliverMessage(uint32_t packedMessage) { windowProc(MM_MIM_DATA, 0, intptr_t(packedMessage)); }
+void deliverMessage(uint32_t packedMessage) {
+  if (shell().instrument) shell().instrument({packedMessage});
+}
 
-void deliverLoss() { windowProc(MM_MIM_CLOSE, 0, 0); }
+void deliverLoss() {
+  if (shell().instrumentLost) shell().instrumentLost();
+}
 
 constexpr InstrumentSink ROUTING = {deliverMessage, deliverLoss};
 

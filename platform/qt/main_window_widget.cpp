@@ -26,9 +26,17 @@ constexpr int CLIENT_WIDTH = 780;
 constexpr int RELEASE_WAIT_MS = 30;
 constexpr int CLIENT_HEIGHT = 456;
 
-intptr_t pointOf(const QMouseEvent* event) {
+Point pointOf(const QMouseEvent* event) {
   const QPoint p = event->position().toPoint();
-  return packPoint(p.x(), p.y());
+  return {p.x(), p.y()};
+}
+
+void deliverPointer(PointerAction action, const QMouseEvent* event, bool leftHeld) {
+  if (shell().pointer) shell().pointer({action, pointOf(event), leftHeld});
+}
+
+void deliverKey(KeyAction action, Key key, bool repeat = false) {
+  if (shell().key) shell().key({action, key, repeat});
 }
 
 // The keys that play, by their place: the X keycodes (evdev's, on X11 and
@@ -36,12 +44,13 @@ intptr_t pointOf(const QMouseEvent* event) {
 // they are on any layout, AZERTY and JIS included.
 struct PlacedKey {
   quint32 scanCode;
-  int virtualKey;
+  Key key;
 };
 constexpr PlacedKey PLACED_KEYS[] = {
-    {38, 'A'}, {39, 'S'}, {40, 'D'}, {41, 'F'}, {42, 'G'}, {43, 'H'}, {44, 'J'}, {45, 'K'}, {46, 'L'},
-    {47, VK_OEM_1}, {48, VK_OEM_7}, {25, 'W'}, {26, 'E'}, {28, 'T'}, {29, 'Y'}, {30, 'U'}, {32, 'O'},
-    {33, 'P'}, {52, 'Z'}, {53, 'X'},
+    {38, Key::A}, {39, Key::S},         {40, Key::D},          {41, Key::F}, {42, Key::G}, {43, Key::H},
+    {44, Key::J}, {45, Key::K},         {46, Key::L},          {47, Key::Semicolon},       {48, Key::Apostrophe},
+    {25, Key::W}, {26, Key::E},         {28, Key::T},          {29, Key::Y}, {30, Key::U}, {32, Key::O},
+    {33, Key::P}, {52, Key::Z},         {53, Key::X},
 };
 
 bool keycodesAreEvdev() {
@@ -51,37 +60,36 @@ bool keycodesAreEvdev() {
 
 // The keys that give commands, found by what they mean rather than where
 // they are: Space, Enter, Escape, Backspace, F1 and the few digits and
-// letters the program's commands use. Any other key gives 0.
-int commandKeyOf(const QKeyEvent* event) {
+// letters the program's commands use. Any other key gives Key::None.
+Key commandKeyOf(const QKeyEvent* event) {
   switch (event->key()) {
-    case Qt::Key_Space: return VK_SPACE;
+    case Qt::Key_Space: return Key::Space;
     case Qt::Key_Return:
-    case Qt::Key_Enter: return VK_RETURN;
-    case Qt::Key_Escape: return VK_ESCAPE;
-    case Qt::Key_Backspace: return VK_BACK;
-    case Qt::Key_F1: return VK_F1;
-    case Qt::Key_1: return '1';
-    case Qt::Key_2: return '2';
-    case Qt::Key_3: return '3';
-    case Qt::Key_R: return 'R';
-    case Qt::Key_M: return 'M';
-    default: return 0;
+    case Qt::Key_Enter: return Key::Return;
+    case Qt::Key_Escape: return Key::Escape;
+    case Qt::Key_Backspace: return Key::Backspace;
+    case Qt::Key_F1: return Key::F1;
+    case Qt::Key_1: return Key::Digit1;
+    case Qt::Key_2: return Key::Digit2;
+    case Qt::Key_3: return Key::Digit3;
+    case Qt::Key_R: return Key::R;
+    case Qt::Key_M: return Key::M;
+    default: return Key::None;
   }
 }
 
-// The virtual key code of a key that may play or give a command, 0 for any
-// other key.
-int virtualKeyOf(const QKeyEvent* event) {
+// The key that may play or give a command, Key::None for any other key.
+Key keyOf(const QKeyEvent* event) {
   if (keycodesAreEvdev() && event->nativeScanCode() != 0) {
-    for (const PlacedKey& key : PLACED_KEYS)
-      if (key.scanCode == event->nativeScanCode()) return key.virtualKey;
+    for (const PlacedKey& placed : PLACED_KEYS)
+      if (placed.scanCode == event->nativeScanCode()) return placed.key;
     return commandKeyOf(event);
   }
   // Without keycodes (the offscreen platform), the key's own meaning.
   const int key = event->key();
-  if (key >= Qt::Key_A && key <= Qt::Key_Z) return 'A' + (key - Qt::Key_A);
-  if (key == Qt::Key_Semicolon) return VK_OEM_1;
-  if (key == Qt::Key_Apostrophe) return VK_OEM_7;
+  if (key >= Qt::Key_A && key <= Qt::Key_Z) return Key(uint8_t(Key::A) + (key - Qt::Key_A));
+  if (key == Qt::Key_Semicolon) return Key::Semicolon;
+  if (key == Qt::Key_Apostrophe) return Key::Apostrophe;
   return commandKeyOf(event);
 }
 
@@ -97,7 +105,7 @@ MainWindowWidget* mainWindow() { return theWindow; }
 
 void sendCommand(int commandId) {
   if (commandObserver) commandObserver(commandId);
-  windowProc(WM_COMMAND, uintptr_t(commandId) & 0xFFFF, 0);
+  if (shell().command) shell().command(Command(commandId));
 }
 
 void setCommandObserver(std::function<void(int)> observer) { commandObserver = std::move(observer); }
@@ -147,45 +155,44 @@ void MainWindowWidget::onTimerDue() {
   tickDueNs = nextDueNs;
   nextDueNs = tickDueNs + intervalNs;  // periodic unless the tick re-arms it
   inTick = true;
-  windowProc(WM_TIMER, TIMER_MAIN, 0);
+  if (shell().timer) shell().timer();
   inTick = false;
   if (timerArmed && !timer.isActive()) scheduleNextTick();
 }
 
 void MainWindowWidget::paintEvent(QPaintEvent* event) {
-  QPainter painter(this);
-  for (const QRect& r : event->region()) {
-    PaintRequest request{r.left(), r.top(), r.right() + 1, r.bottom() + 1, &painter};
-    windowProc(WM_PAINT, 0, reinterpret_cast<intptr_t>(&request));
-  }
+  Painter painter(this);
+  if (!shell().paint) return;
+  for (const QRect& r : event->region()) shell().paint(painter, {r.left(), r.top(), r.right() + 1, r.bottom() + 1});
 }
 
-void MainWindowWidget::resizeEvent(QResizeEvent*) { windowProc(WM_SIZE, 0, 0); }
+void MainWindowWidget::resizeEvent(QResizeEvent*) {
+  if (shell().size) shell().size();
+}
 
 void MainWindowWidget::mouseMoveEvent(QMouseEvent* event) {
-  const uintptr_t flags = (event->buttons() & Qt::LeftButton) ? 0x0001 : 0;
-  windowProc(WM_MOUSEMOVE, flags, pointOf(event));
+  deliverPointer(PointerAction::Move, event, (event->buttons() & Qt::LeftButton) != 0);
 }
 
 void MainWindowWidget::mousePressEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) windowProc(WM_LBUTTONDOWN, 0x0001, pointOf(event));
-  if (event->button() == Qt::RightButton) windowProc(WM_RBUTTONDOWN, 0x0002, pointOf(event));
+  if (event->button() == Qt::LeftButton) deliverPointer(PointerAction::LeftPress, event, true);
+  if (event->button() == Qt::RightButton) deliverPointer(PointerAction::RightPress, event, false);
 }
 
 void MainWindowWidget::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) windowProc(WM_LBUTTONUP, 0, pointOf(event));
+  if (event->button() == Qt::LeftButton) deliverPointer(PointerAction::LeftRelease, event, false);
 }
 
 void MainWindowWidget::closeEvent(QCloseEvent* event) {
   // The window manager's close takes the exit command's path: unsaved notes
   // of an open file asked about, settings saved, code 0.
   event->ignore();
-  windowProc(WM_CLOSE, 0, 0);
+  if (shell().close) shell().close(CloseReason::WindowManager);
 }
 
 void MainWindowWidget::keyPressEvent(QKeyEvent* event) {
-  const int key = isShortcut(event) ? 0 : virtualKeyOf(event);
-  if (key == 0) return QWidget::keyPressEvent(event);
+  const Key key = isShortcut(event) ? Key::None : keyOf(event);
+  if (key == Key::None) return QWidget::keyPressEvent(event);
   const auto pending = pendingReleases.find(key);
   if (pending != pendingReleases.end()) {
     // A release and a press of one key at one instant are an auto-repeat
@@ -193,14 +200,14 @@ void MainWindowWidget::keyPressEvent(QKeyEvent* event) {
     const bool repeat = pending->second == event->timestamp();
     pendingReleases.erase(pending);
     if (repeat) return;
-    windowProc(WM_KEYUP, uintptr_t(key), 0);
+    deliverKey(KeyAction::Release, key);
   }
-  windowProc(WM_KEYDOWN, uintptr_t(key), event->isAutoRepeat() ? KEY_WAS_DOWN : 0);
+  deliverKey(KeyAction::Press, key, event->isAutoRepeat());
 }
 
 void MainWindowWidget::keyReleaseEvent(QKeyEvent* event) {
-  const int key = virtualKeyOf(event);
-  if (key == 0) return QWidget::keyReleaseEvent(event);
+  const Key key = keyOf(event);
+  if (key == Key::None) return QWidget::keyReleaseEvent(event);
   if (event->isAutoRepeat()) return;
   // Qt tells an auto-repeat's release from the key's own by the press that
   // follows it at once, which a loaded machine may not have read yet; the
@@ -210,14 +217,14 @@ void MainWindowWidget::keyReleaseEvent(QKeyEvent* event) {
     const auto pending = pendingReleases.find(key);
     if (pending == pendingReleases.end() || pending->second != stamp) return;
     pendingReleases.erase(pending);
-    windowProc(WM_KEYUP, uintptr_t(key), 0);
+    deliverKey(KeyAction::Release, key);
   });
 }
 
 void MainWindowWidget::focusOutEvent(QFocusEvent* event) {
   // The keys' releases now go to the menu, a dialog or another window.
   pendingReleases.clear();
-  windowProc(WM_KILLFOCUS, 0, 0);
+  if (shell().keyboardLost) shell().keyboardLost();
   QWidget::focusOutEvent(event);
 }
 
@@ -237,15 +244,15 @@ void invalidate(const Rect& rect) {
   if (theWindow) theWindow->update(QRect(rect.left, rect.top, rect.width(), rect.height()));
 }
 
-void paintFromBuffer(void* paintContext, const Image& source, const Rect& rect) {
-  if (source.empty() || !paintContext) return;
+void paintFromBuffer(Painter& painter, const Image& source, const Rect& rect) {
+  if (source.empty()) return;
   // Only the area being painted is copied, into an image kept from paint to
   // paint, so that a small update costs little.
   static QImage shownArea;
   const QRect r = QRect(rect.left, rect.top, rect.width(), rect.height()) & QRect(0, 0, source.width, source.height);
   if (r.isEmpty()) return;
   copyOpaque(source, r, shownArea);
-  static_cast<QPainter*>(paintContext)->drawImage(r.topLeft(), shownArea);
+  painter.qt.drawImage(r.topLeft(), shownArea);
 }
 
 }  // namespace platform

@@ -5,10 +5,20 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
+#include <QPainter>
 #include <functional>
 #include <map>
 
+#include "base/window_events.h"
+
 namespace platform {
+
+// The painting context of a paint event of the main window.
+class Painter {
+ public:
+  explicit Painter(QPaintDevice* device) : qt(device) {}
+  QPainter qt;
+};
 
 class MainWindowWidget : public QWidget {
   Q_OBJECT
@@ -47,7 +57,7 @@ class MainWindowWidget : public QWidget {
   qint64 tickDueNs = 0;  // when the tick being handled was due
 
   // Computer keys released but not yet routed, with their release's time.
-  std::map<int, quint64> pendingReleases;
+  std::map<Key, quint64> pendingReleases;
 };
 
 // The one main window, or null before it exists.
@@ -57,7 +67,7 @@ MainWindowWidget* mainWindow();
 // template) answer it on `window` while it has the focus.
 void addMenuShortcuts(QWidget& window);
 
-// A command from a toolbar button or a menu item, routed as WM_COMMAND.
+// A command from a toolbar button or a menu item, handed to the shell.
 void sendCommand(int commandId);
 
 // Lets a widget test see every command the platform's controls send, just

@@ -18,7 +18,6 @@ ToolbarWidget* theToolbar = nullptr;
 
 constexpr int IMAGE_WIDTH = 30;
 constexpr int IMAGE_HEIGHT = 34;
-constexpr int TOOLBAR_CONTROL_ID = 101;
 constexpr uint8_t CHECKED_BIT = 1;
 constexpr uint8_t ENABLED_BIT = 4;
 // The images are drawn on this face colour; like the original toolbar, the
@@ -120,9 +119,8 @@ void ToolbarWidget::showTooltip(QHelpEvent* event) {
   const QWidget* under = childAt(event->pos());
   for (const Button& b : buttons) {
     if (b.widget != under) continue;
-    TooltipRequest request{TTN_NEEDTEXTA, b.commandId, 0};
-    windowProc(WM_NOTIFY, TOOLBAR_CONTROL_ID, reinterpret_cast<intptr_t>(&request));
-    const QString text = request.stringId != 0 ? uiString(request.stringId) : QString();
+    const int32_t stringId = shell().tooltip ? shell().tooltip(b.commandId) : 0;
+    const QString text = stringId != 0 ? uiString(stringId) : QString();
     if (!text.isEmpty()) {
       QToolTip::showText(event->globalPos(), text, b.widget);
       return;

@@ -12,6 +12,13 @@
 #include "base/raster.h"
 #include "platform/platform.h"
 
+namespace platform {
+
+// Nothing is painted on: a paint is recorded by its rectangle.
+class Painter {};
+
+}  // namespace platform
+
 namespace recording {
 
 constexpr int64_t DISARMED = -1;

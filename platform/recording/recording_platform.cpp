@@ -34,7 +34,7 @@ void setClientSize(int width, int height) { log().clientSizes.emplace_back(width
 
 void invalidate(const Rect& rect) { log().invalidated.push_back(rect); }
 
-void paintFromBuffer(void*, const Image&, const Rect& rect) { log().painted.push_back(rect); }
+void paintFromBuffer(Painter&, const Image&, const Rect& rect) { log().painted.push_back(rect); }
 
 void createToolbar(const ToolbarButtonSpec* buttons, int count) {
   log().toolbarCreated = true;

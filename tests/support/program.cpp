@@ -1,6 +1,16 @@
 #include "tests/support/program.h"
 
+#include "platform/shell_entry.h"
+
 namespace program {
+
+namespace {
+
+const platform::Shell& shell() { return platform::shell(); }
+
+void pointer(PointerAction action, int x, int y, bool leftHeld) { shell().pointer({action, {x, y}, leftHeld}); }
+
+}  // namespace
 
 void restart() {
   endProgramObjects();
@@ -10,27 +20,52 @@ void restart() {
 
 void start() {
   restart();
-  send(WM_CREATE);
-  send(WM_SIZE);
-  toolbar.create();
+  create();
+  size();
+  shell().createToolbar();
 }
 
-intptr_t send(uint32_t event, uintptr_t wParam, intptr_t lParam) { return mainWindowProc(event, wParam, lParam); }
+void create() { shell().create(); }
 
-void command(int32_t id) { send(WM_COMMAND, uintptr_t(uint32_t(id)), 0); }
+void size() { shell().size(); }
 
-void tick() { send(WM_TIMER, TIMER_MAIN, 0); }
+void paint(const Rect& rect) {
+  platform::Painter painter;
+  shell().paint(painter, rect);
+}
 
-void press(int x, int y) { send(WM_LBUTTONDOWN, MK_LBUTTON, packPoint(x, y)); }
+int32_t tooltip(int32_t commandId) { return shell().tooltip(commandId); }
 
-void release(int x, int y) { send(WM_LBUTTONUP, 0, packPoint(x, y)); }
+void command(int32_t id) { shell().command(Command(id)); }
 
-void move(int x, int y, bool leftHeld) { send(WM_MOUSEMOVE, leftHeld ? MK_LBUTTON : 0, packPoint(x, y)); }
+void tick() { shell().timer(); }
+
+void press(int x, int y) { pointer(PointerAction::LeftPress, x, y, true); }
+
+void release(int x, int y) { pointer(PointerAction::LeftRelease, x, y, false); }
+
+void move(int x, int y, bool leftHeld) { pointer(PointerAction::Move, x, y, leftHeld); }
 
 void click(int x, int y) {
   press(x, y);
   release(x, y);
 }
+
+void rightPress(int x, int y) { pointer(PointerAction::RightPress, x, y, false); }
+
+void keyDown(Key key, bool repeat) { shell().key({KeyAction::Press, key, repeat}); }
+
+void keyUp(Key key) { shell().key({KeyAction::Release, key, false}); }
+
+void keyboardLost() { shell().keyboardLost(); }
+
+void instrument(uint32_t packedMessage) { shell().instrument({packedMessage}); }
+
+void instrumentLost() { shell().instrumentLost(); }
+
+void close(CloseReason reason) { shell().close(reason); }
+
+void exit() { exitProgram(ExitReport::MessageBox); }
 
 recording::Log& log() { return recording::log(); }
 

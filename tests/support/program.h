@@ -1,6 +1,6 @@
 // Runs the program's logic in a unit test: the six objects rebuilt as for a
-// new run, events delivered through the routing function, the recording
-// platform in place of the desktop.
+// new run, events delivered through the calls the shell hands the platform,
+// the recording platform in place of the desktop.
 #pragma once
 
 #include <cstdint>
@@ -18,13 +18,27 @@ void restart();
 // restart, then the start-up of the entry: create, first size, toolbar.
 void start();
 
-intptr_t send(uint32_t event, uintptr_t wParam = 0, intptr_t lParam = 0);
+// The window's events, as the platform delivers them.
+void create();
+void size();
+void paint(const Rect& rect);
+int32_t tooltip(int32_t commandId);
 void command(int32_t id);
 void tick();
 void press(int x, int y);
 void release(int x, int y);
 void move(int x, int y, bool leftHeld = false);
 void click(int x, int y);
+void rightPress(int x, int y);
+void keyDown(Key key, bool repeat = false);
+void keyUp(Key key);
+void keyboardLost();
+void instrument(uint32_t packedMessage);
+void instrumentLost();
+void close(CloseReason reason);
+// The exit path itself, as the exit commands take it once nothing stands in
+// their way.
+void exit();
 
 recording::Log& log();
 

@@ -63,7 +63,7 @@ void InstrumentBurstTest::aBurstFromTheDriversThreadArrivesWholeAndInOrder() {
   // What the same messages give the synthesiser routed one by one.
   std::vector<uint32_t> expected;
   platform::setMidiSendObserver([&](uint32_t m) { expected.push_back(m); });
-  for (const Message& m : messages) platform::windowProc(MM_MIM_DATA, 0, intptr_t(packed(m)));
+  for (const Message& m : messages) platform::shell().instrument({packed(m)});
   QCOMPARE(expected.size(), size_t(BURST));
 
   std::vector<uint32_t> sent;

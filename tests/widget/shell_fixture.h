@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/window_events.h"
+#include "platform/shell_entry.h"
 #include "platform/qt/application.h"
 #include "platform/qt/main_window_widget.h"
 #include "shell/main_window.h"
@@ -77,6 +78,6 @@ inline void whenPopupShown(std::function<void(QWidget*)> answer) {
   whenShown([] { return QApplication::activePopupWidget(); }, std::move(answer));
 }
 
-inline void route(int32_t commandId) { mainWindowProc(WM_COMMAND, uintptr_t(commandId), 0); }
+inline void route(int32_t commandId) { platform::shell().command(Command(commandId)); }
 
 }  // namespace shell_test

@@ -13,8 +13,9 @@ namespace {
 
 using namespace flow;
 
-void keyDown(int key, bool repeat = false) { program::send(WM_KEYDOWN, uintptr_t(key), repeat ? KEY_WAS_DOWN : 0); }
-void keyUp(int key) { program::send(WM_KEYUP, uintptr_t(key), 0); }
+// Keys by their code on a US keyboard: 'A' is Key::A.
+void keyDown(int key, bool repeat = false) { program::keyDown(Key(key), repeat); }
+void keyUp(int key) { program::keyUp(Key(key)); }
 void key(int k) {
   keyDown(k);
   keyUp(k);
@@ -53,7 +54,7 @@ TEST_F(CommandKeys, EachKeyDoesWhatItsButtonDoes) {
     std::function<void()> check;
   };
   const std::vector<Case> cases = {
-      {"Space plays the staff", writeTwoNotes, VK_SPACE,
+      {"Space plays the staff", writeTwoNotes, int(Key::Space),
        [] {
          EXPECT_EQ(appState.phase, Playing);
          EXPECT_EQ(transportButtons(), (Buttons{DISABLED, ENABLED, DISABLED}));
@@ -63,28 +64,28 @@ TEST_F(CommandKeys, EachKeyDoesWhatItsButtonDoes) {
          writeTwoNotes();
          program::command(CMD_PLAY);
        },
-       VK_SPACE, [] { EXPECT_EQ(appState.phase, Ready); }},
+       int(Key::Space), [] { EXPECT_EQ(appState.phase, Ready); }},
       {"Escape stops",
        [] {
          writeTwoNotes();
          program::command(CMD_PLAY);
        },
-       VK_ESCAPE, [] { EXPECT_EQ(appState.phase, Ready); }},
-      {"Backspace undoes", writeTwoNotes, VK_BACK, [] { EXPECT_EQ(noteSequence.userCount(), 1); }},
-      {"F1 opens the help", [] {}, VK_F1, [] { EXPECT_EQ(program::log().helpShown, 1); }},
+       int(Key::Escape), [] { EXPECT_EQ(appState.phase, Ready); }},
+      {"Backspace undoes", writeTwoNotes, int(Key::Backspace), [] { EXPECT_EQ(noteSequence.userCount(), 1); }},
+      {"F1 opens the help", [] {}, int(Key::F1), [] { EXPECT_EQ(program::log().helpShown, 1); }},
       {"2 chooses the half note", [] {}, '2', [] { EXPECT_EQ(appState.noteLength, Half); }},
       {"3 chooses the quarter note", [] {}, '3', [] { EXPECT_EQ(appState.noteLength, Quarter); }},
       {"1 chooses the whole note", [] { program::command(CMD_QUARTER); }, '1',
        [] { EXPECT_EQ(appState.noteLength, Whole); }},
-      {"Enter checks the hearing answer", toHearingInput, VK_RETURN,
+      {"Enter checks the hearing answer", toHearingInput, int(Key::Return),
        [] {
          EXPECT_EQ(appState.phase, Bad);
          EXPECT_EQ(appState.counter, 1);
        }},
       {"R hears the question again", toHearingInput, 'R', [] { EXPECT_EQ(appState.phase, Playing); }},
-      {"Space starts a hearing set", [] { program::command(CMD_MODE_HEARING); }, VK_SPACE,
+      {"Space starts a hearing set", [] { program::command(CMD_MODE_HEARING); }, int(Key::Space),
        [] { EXPECT_EQ(appState.phase, Playing); }},
-      {"Space starts the game", [] { program::command(CMD_MODE_GAME); }, VK_SPACE,
+      {"Space starts the game", [] { program::command(CMD_MODE_GAME); }, int(Key::Space),
        [] {
          EXPECT_EQ(appState.phase, Playing);
          EXPECT_TRUE(program::log().timerArmed);
@@ -108,8 +109,8 @@ TEST_F(CommandKeys, AKeyWhoseCommandIsGreyedDoesNothing) {
     int key;
   };
   const std::vector<Case> cases = {
-      {"Enter with nothing to check", [] {}, VK_RETURN},
-      {"Escape with nothing playing", writeTwoNotes, VK_ESCAPE},
+      {"Enter with nothing to check", [] {}, int(Key::Return)},
+      {"Escape with nothing playing", writeTwoNotes, int(Key::Escape)},
       {"1 in the hearing exercise, whose note length is fixed", [] { program::command(CMD_MODE_HEARING); }, '1'},
       {"3 in the game", [] { program::command(CMD_MODE_GAME); }, '3'},
       {"R with no question waiting", [] { program::command(CMD_MODE_HEARING); }, 'R'},
@@ -119,7 +120,7 @@ TEST_F(CommandKeys, AKeyWhoseCommandIsGreyedDoesNothing) {
          program::command(CMD_MODE_HEARING);
          program::command(CMD_PLAY);
        },
-       VK_RETURN},
+       int(Key::Return)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -139,14 +140,14 @@ TEST_F(CommandKeys, AKeyWhoseCommandIsGreyedDoesNothing) {
 
 TEST_F(CommandKeys, AHeldKeyGivesItsCommandOnceAndNoneSoundsANote) {
   writeTwoNotes();
-  keyDown(VK_BACK);
-  for (int i = 0; i < 3; ++i) keyDown(VK_BACK, true);
-  keyUp(VK_BACK);
+  keyDown(int(Key::Backspace));
+  for (int i = 0; i < 3; ++i) keyDown(int(Key::Backspace), true);
+  keyUp(int(Key::Backspace));
   EXPECT_EQ(noteSequence.userCount(), 1);
 
   // In free play, where every playing key sounds, no command key does.
   program::start();
-  for (int k : {VK_SPACE, VK_RETURN, VK_ESCAPE, VK_BACK, VK_F1, int('1'), int('2'), int('3'), int('R'), int('M')}) {
+  for (int k : {int(Key::Space), int(Key::Return), int(Key::Escape), int(Key::Backspace), int(Key::F1), int('1'), int('2'), int('3'), int('R'), int('M')}) {
     SCOPED_TRACE(k);
     program::log().midi.clear();
     keyDown(k);

@@ -251,14 +251,7 @@ TEST(Toolbar, TooltipStringIdsByButtonAndNoneForBlanksOrStrangers) {
       {CMD_QUARTER, 13}, {CMD_PLAY, 5},      {CMD_STOP, 6},         {CMD_CHECK, 7},        {CMD_MODE_KEYBOARD, 8},
       {CMD_MODE_RECORD, 14}, {CMD_MODE_HEARING, 9}, {CMD_MODE_GAME, 10}, {CMD_HELP, 15},   {CMD_EXIT, 11},
       {0, 0},         {12345, 0}};
-  for (const auto& [source, stringId] : expected) {
-    TooltipRequest request{TTN_NEEDTEXTA, source, 0};
-    program::send(WM_NOTIFY, 0, reinterpret_cast<intptr_t>(&request));
-    EXPECT_EQ(request.stringId, stringId) << source;
-  }
-  TooltipRequest other{-530, CMD_NEW, 0};
-  program::send(WM_NOTIFY, 0, reinterpret_cast<intptr_t>(&other));
-  EXPECT_EQ(other.stringId, 0);
+  for (const auto& [source, stringId] : expected) EXPECT_EQ(program::tooltip(source), stringId) << source;
 }
 
 }  // namespace

@@ -61,9 +61,9 @@ struct KeptAnswer : ::testing::Test {
     return notes;
   }
 
-  void key(int virtualKey) {
-    program::send(WM_KEYDOWN, uintptr_t(virtualKey), 0);
-    program::send(WM_KEYUP, uintptr_t(virtualKey), 0);
+  void key(Key key) {
+    program::keyDown(key);
+    program::keyUp(key);
   }
 };
 
@@ -106,14 +106,14 @@ TEST_F(KeptAnswer, TheAnswerAndTheLearnersNotesAreHeardByMenuAndKey) {
   struct Case {
     const char* how;
     int command;  // 0: the key below
-    int key;
+    Key key;
     const std::vector<uint8_t>& heard;
   };
   const Case cases[] = {
-      {"menu: the question again", CMD_MENU_HEAR_AGAIN, 0, asked},
-      {"menu: my own notes", CMD_MENU_HEAR_OWN, 0, written},
-      {"key R", 0, 'R', asked},
-      {"key M", 0, 'M', written},
+      {"menu: the question again", CMD_MENU_HEAR_AGAIN, Key::None, asked},
+      {"menu: my own notes", CMD_MENU_HEAR_OWN, Key::None, written},
+      {"key R", 0, Key::R, asked},
+      {"key M", 0, Key::M, written},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.how);

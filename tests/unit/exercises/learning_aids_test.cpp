@@ -57,7 +57,7 @@ struct LearningAids : ::testing::Test {
   }
 
   platform::MenuItemState menuState(int id) {
-    program::send(WM_RBUTTONDOWN, 0, packPoint(300, 150));
+    program::rightPress(300, 150);
     const auto& query = program::log().popupMenuStates;
     EXPECT_TRUE(bool(query)) << "the menu was opened without its items' states";
     return query ? query(id) : platform::MenuItemState{};

@@ -124,12 +124,12 @@ TEST_F(PracticeSpan, ASpanOutsideTheClefsStavesIsRefusedOrTakenAway) {
 TEST_F(PracticeSpan, TheSpanIsKeptInVkIniOnlyWhileSet) {
   midiOut.setVolume(50);
   appState.setPracticeSpan({C4, G4});
-  program::send(WM_DESTROY);
+  program::exit();
   EXPECT_EQ(fileBytes(SETTINGS_FILE_NAME), "VOLUME=50\r\nHISCORE=\r\nRANGE=6067\r\n");
   program::start();
   EXPECT_EQ(appState.practiceSpan, (NoteSpan{C4, G4}));
   appState.setPracticeSpan({});
-  program::send(WM_DESTROY);
+  program::exit();
   EXPECT_EQ(fileBytes(SETTINGS_FILE_NAME), "VOLUME=50\r\nHISCORE=\r\n");
 
   // What a hand or a damaged file may hold: black keys, one key, a span the

@@ -85,7 +85,7 @@ TEST_F(StaffDocumentTest, ChangesToAFileMarkTheTitleAndExitAsksBeforeDroppingThe
   EXPECT_EQ(program::log().quitCode, -1);
   // The window manager's close asks the same.
   program::log().answers = {Answer::Cancel};
-  program::send(WM_CLOSE);
+  program::close(CloseReason::WindowManager);
   EXPECT_EQ(program::log().quitCode, -1);
   program::log().answers = {Answer::No};
   program::command(CMD_MENU_EXIT);

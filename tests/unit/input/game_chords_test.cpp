@@ -23,20 +23,20 @@ struct Source {
   std::function<void(uint8_t)> up;
 };
 
-int computerKeyFor(uint8_t note) {
+Key computerKeyFor(uint8_t note) {
   // A S D F G H J K L on the white keys C4..D5; B3 lies an octave below.
-  static const std::vector<std::pair<uint8_t, int>> keys = {{60, 'A'}, {62, 'S'}, {64, 'D'}, {65, 'F'}, {67, 'G'},
-                                                            {69, 'H'}, {71, 'J'}, {72, 'K'}, {74, 'L'}};
+  static const std::vector<std::pair<uint8_t, Key>> keys = {{60, Key::A}, {62, Key::S}, {64, Key::D},
+                                                            {65, Key::F}, {67, Key::G}, {69, Key::H},
+                                                            {71, Key::J}, {72, Key::K}, {74, Key::L}};
   for (const auto& [n, key] : keys)
     if (n == note) return key;
-  return 0;
+  return Key::None;
 }
 
-const Source INSTRUMENT{"instrument", [](uint8_t n) { program::send(MM_MIM_DATA, 0, intptr_t(on(n))); },
-                        [](uint8_t n) { program::send(MM_MIM_DATA, 0, intptr_t(off(n))); }};
-const Source COMPUTER{"computer keys",
-                      [](uint8_t n) { program::send(WM_KEYDOWN, uintptr_t(computerKeyFor(n)), 0); },
-                      [](uint8_t n) { program::send(WM_KEYUP, uintptr_t(computerKeyFor(n)), 0); }};
+const Source INSTRUMENT{"instrument", [](uint8_t n) { program::instrument(on(n)); },
+                        [](uint8_t n) { program::instrument(off(n)); }};
+const Source COMPUTER{"computer keys", [](uint8_t n) { program::keyDown(computerKeyFor(n)); },
+                      [](uint8_t n) { program::keyUp(computerKeyFor(n)); }};
 
 // The ten white keys the game's notes lie on.
 const std::vector<uint8_t> ALL_GAME_KEYS = {59, 60, 62, 64, 65, 67, 69, 71, 72, 74};
@@ -56,7 +56,7 @@ struct GameChords : ::testing::Test {
     for (int i = 0; i < 60; ++i) {
       program::tick();
       const uint8_t note = noteAtJudge();
-      if (note != 0 && (source.name != COMPUTER.name || computerKeyFor(note) != 0)) return note;
+      if (note != 0 && (source.name != COMPUTER.name || computerKeyFor(note) != Key::None)) return note;
     }
     ADD_FAILURE() << "no playable note";
     return 0;
@@ -85,9 +85,9 @@ TEST_F(GameChords, AChordScoresNoMoreThanTheRightKeyAlone) {
        [](const Source& s, uint8_t) {
          for (int strike = 0; strike < 4; ++strike) {
            for (uint8_t n : ALL_GAME_KEYS)
-             if (s.name != COMPUTER.name || computerKeyFor(n) != 0) s.down(n);
+             if (s.name != COMPUTER.name || computerKeyFor(n) != Key::None) s.down(n);
            for (uint8_t n : ALL_GAME_KEYS)
-             if (s.name != COMPUTER.name || computerKeyFor(n) != 0) s.up(n);
+             if (s.name != COMPUTER.name || computerKeyFor(n) != Key::None) s.up(n);
          }
        },
        0, Bad},

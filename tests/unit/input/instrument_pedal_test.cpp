@@ -17,7 +17,7 @@ using Midi = std::vector<uint32_t>;
 constexpr uint32_t sustain(int value) { return 0xB0u | 64u << 8 | uint32_t(value) << 16; }
 constexpr uint32_t on(int note, int velocity) { return 0x90u | uint32_t(note) << 8 | uint32_t(velocity) << 16; }
 
-void instrument(uint32_t message) { program::send(MM_MIM_DATA, 0, intptr_t(message)); }
+void instrument(uint32_t message) { program::instrument(message); }
 
 TEST(Pedal, IsLetUpWhenTheProgramPlaysAndIgnoredUntilItHasEnded) {
   struct Case {
@@ -80,16 +80,16 @@ TEST(InstrumentLost, LetsGoOfWhatTheInstrumentHeldOnly) {
   instrument(sustain(127));
   instrument(on(60, 90));
   instrument(on(64, 80));
-  program::send(WM_KEYDOWN, 'G');  // G4 on the computer keys
+  program::keyDown(Key::G);  // G4 on the computer keys
   instrument(on(67, 70));          // G4 on the instrument as well
   program::log().midi.clear();
-  program::send(MM_MIM_CLOSE);
+  program::instrumentLost();
   EXPECT_EQ(program::log().midi, (Midi{on(60, 0), on(64, 0), sustain(0)}));
   EXPECT_TRUE(midiOut.keySounds(67)) << "G4 is still held on the computer keys";
   EXPECT_FALSE(midiOut.keySounds(60));
   // A loss said again sends nothing more.
   program::log().midi.clear();
-  program::send(MM_MIM_CLOSE);
+  program::instrumentLost();
   EXPECT_TRUE(program::log().midi.empty());
 }
 

@@ -30,9 +30,10 @@ constexpr uint32_t sent(int note, int velocity) { return on(note, velocity); }  
 constexpr uint32_t released(int note) { return on(note, 0); }
 constexpr uint32_t sustain(int value) { return 0xB0u | 64u << 8 | uint32_t(value) << 16; }
 
-void instrument(uint32_t message) { program::send(MM_MIM_DATA, 0, intptr_t(message)); }
-void keyDown(int key, bool repeat = false) { program::send(WM_KEYDOWN, uintptr_t(key), repeat ? KEY_WAS_DOWN : 0); }
-void keyUp(int key) { program::send(WM_KEYUP, uintptr_t(key), 0); }
+void instrument(uint32_t message) { program::instrument(message); }
+// Keys by their code on a US keyboard: 'A' is Key::A.
+void keyDown(int key, bool repeat = false) { program::keyDown(Key(key), repeat); }
+void keyUp(int key) { program::keyUp(Key(key)); }
 
 // Where each key is drawn, from its octave's left edge; black keys are 13
 // pixels wide, white ones 20.
@@ -289,8 +290,8 @@ TEST_F(Instrument, ComputerKeysPlayTheirNotes) {
       {"W is C sharp 4", {}, 'W', 61},
       {"K is C5", {}, 'K', 72},
       {"P is D sharp 5", {}, 'P', 75},
-      {"; is E5", {}, VK_OEM_1, 76},
-      {"' is F5", {}, VK_OEM_7, 77},
+      {"; is E5", {}, int(Key::Semicolon), 76},
+      {"' is F5", {}, int(Key::Apostrophe), 77},
       {"R has no black key above it", {}, 'R', 0},
       {"Z moves an octave down", {'Z'}, 'A', 48},
       {"X moves an octave up", {'X'}, 'K', 84},
@@ -361,7 +362,7 @@ TEST_F(Instrument, EveryReleasePathLeavesNothingSounding) {
       {"New", nothing, [] { program::command(CMD_NEW); }},
       {"leaving the mode", nothing, [] { program::command(CMD_MODE_RECORD); }},
       {"reconnecting the instruments", nothing, [] { program::command(CMD_MENU_MIDI_RECONNECT); }},
-      {"exit", nothing, [] { program::send(WM_DESTROY); }},
+      {"exit", nothing, [] { program::exit(); }},
       {"the game's result dialog, at the first gate",
        [] {
          program::command(CMD_MODE_GAME);
@@ -419,7 +420,7 @@ TEST_F(Instrument, LosingTheKeyboardReleasesTheComputerKeysOnly) {
   keyDown('D');
   keyDown('F');
   program::log().midi.clear();
-  program::send(WM_KILLFOCUS);
+  program::keyboardLost();
   EXPECT_EQ(midi(), (Midi{released(64), released(65)}));
   EXPECT_EQ(litKeys(), Notes{60});
   instrument(off(60));
@@ -432,7 +433,7 @@ TEST_F(Instrument, TheInputOpensAtCreationAndReconnectReopensIt) {
   EXPECT_EQ(program::log().midiInputCloses, 1);
   EXPECT_EQ(program::log().midiInputOpens, 2);
   EXPECT_TRUE(program::log().midiInputOpen);
-  program::send(WM_DESTROY);
+  program::exit();
   EXPECT_FALSE(program::log().midiInputOpen);
 }
 

@@ -41,7 +41,7 @@ TEST_F(ClefSettings, TheClefIsKeptOnlyWhenItIsNotTheTrebleClef) {
     program::start();
     midiOut.setVolume(50);
     program::command(c.commandId);
-    program::send(WM_DESTROY);
+    program::exit();
     EXPECT_EQ(fileBytes(SETTINGS_FILE_NAME), c.bytes);
     // A new run starts in the clef, the window laid out for it from the first.
     program::start();

@@ -24,9 +24,9 @@ struct ExitSave : ::testing::Test {
 
 TEST_F(ExitSave, TheSaveComesBeforeTheInputIsClosedAndTheKeysReleased) {
   midiOut.setVolume(77);
-  program::send(MM_MIM_DATA, 0, intptr_t(0x643C90));  // C4 held on the instrument
+  program::instrument(0x643C90);  // C4 held on the instrument
   program::log().midi.clear();
-  program::send(WM_DESTROY);
+  program::exit();
 
   EXPECT_EQ(program::log().exitSaveDoneCode, 0);
   EXPECT_TRUE(program::log().inputOpenAtExitSave);

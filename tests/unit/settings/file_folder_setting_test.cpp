@@ -36,7 +36,7 @@ TEST_F(FolderSetting, TheFolderIsKeptOnlyOnceADialogWasUsed) {
     program::start();
     midiOut.setVolume(50);
     staffDocument.lastFolder = c.folder;
-    program::send(WM_DESTROY);
+    program::exit();
     EXPECT_EQ(fileBytes(SETTINGS_FILE_NAME), c.bytes);
   }
 }
@@ -51,7 +51,7 @@ TEST_F(FolderSetting, TheNextRunsDialogsStartWhereTheLastOneWas) {
   ASSERT_EQ(program::log().fileDialogs.size(), 1u);
   EXPECT_EQ(program::log().fileDialogs[0].folder, lessons);
   // A kept folder that has gone since gives way to the user's music folder.
-  program::send(WM_DESTROY);
+  program::exit();
   setFileBytes(SETTINGS_FILE_NAME, "VOLUME=40\r\nHISCORE=5\r\nFOLDER=" + lessons + "/gone-away\r\n");
   program::start();
   program::command(CMD_MENU_OPEN);

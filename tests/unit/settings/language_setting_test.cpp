@@ -56,7 +56,7 @@ TEST_F(LanguageSetting, AChosenLanguageIsKeptLastAndSpokenFromTheNextStart) {
     // At once, before any restart.
     EXPECT_STREQ(translated("全音符"), c.wholeNote);
     EXPECT_TRUE(menuItemState(c.commandId).checked);
-    program::send(WM_DESTROY);
+    program::exit();
     EXPECT_EQ(fileBytes(SETTINGS_FILE_NAME), c.bytes);
     useSourceTexts();
     program::start();
@@ -71,7 +71,7 @@ TEST_F(LanguageSetting, BackToAutomaticTheFileIsAsItWasAndTheDesktopDecides) {
   program::command(CMD_MENU_LANGUAGE_ENGLISH);
   program::command(CMD_MENU_LANGUAGE_AUTO);
   EXPECT_STREQ(translated("全音符"), "全音符");
-  program::send(WM_DESTROY);
+  program::exit();
   EXPECT_EQ(fileBytes(SETTINGS_FILE_NAME), "VOLUME=50\r\nHISCORE=\r\n");
   // Automatic on an English desktop.
   ::setenv("LANG", "en_US.UTF-8", 1);

@@ -42,7 +42,7 @@ TEST_F(AidSettings, TheAidsAreWrittenAfterHiscoreOnlyWhenChosen) {
     appState.setHighScore(1230);
     mainView.setNoteNames(c.names);
     appState.showAnswer = c.answer;
-    program::send(WM_DESTROY);
+    program::exit();
     EXPECT_EQ(readFile(), c.bytes);
     // A new run comes back with the same choices.
     program::start();

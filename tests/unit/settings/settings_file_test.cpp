@@ -215,7 +215,7 @@ TEST_F(Settings, TheWindowSavesAtExitAndLoadsAtCreation) {
   program::start();
   midiOut.setVolume(33);
   appState.setHighScore(250);
-  program::send(WM_DESTROY);
+  program::exit();
   EXPECT_EQ(readFile(), "VOLUME=33\r\nHISCORE=250\r\n");
   program::start();
   EXPECT_EQ(midiOut.volume(), 33);
@@ -228,13 +228,13 @@ TEST_F(Settings, TheWindowSavesAtExitAndLoadsAtCreation) {
 TEST_F(Settings, AFailedSaveAtASignalsExitIsToldOnStandardErrorInsteadOfABox) {
   struct Case {
     const char* what;
-    uintptr_t asked;
+    void (*exit)();
     std::vector<std::pair<std::string, std::string>> boxes;
     std::string said;
   };
   const Case cases[] = {
-      {"the exit commands", 0, {{"File Open Error !!", "Error"}}, ""},
-      {"a signal", EXIT_ON_SIGNAL, {}, "velanti: vk.ini not saved: Error: File Open Error !!\n"},
+      {"the exit commands", program::exit, {{"File Open Error !!", "Error"}}, ""},
+      {"a signal", [] { program::close(CloseReason::Signal); }, {}, "velanti: vk.ini not saved: Error: File Open Error !!\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -242,7 +242,7 @@ TEST_F(Settings, AFailedSaveAtASignalsExitIsToldOnStandardErrorInsteadOfABox) {
     std::filesystem::create_directories(std::string(SETTINGS_FILE_NAME) + "/inside");
     program::start();
     ::testing::internal::CaptureStderr();
-    program::send(WM_DESTROY, c.asked);
+    c.exit();
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.said);
     EXPECT_EQ(program::log().messageBoxes, c.boxes);
     EXPECT_EQ(program::log().quitCode, 0);

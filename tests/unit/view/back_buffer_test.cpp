@@ -72,8 +72,7 @@ TEST_F(BackBuffer, InvalidatesTheWholeBufferForTheFirstPaint) {
 }
 
 TEST_F(BackBuffer, PaintCopiesExactlyTheInvalidRectangle) {
-  PaintRequest request{100, 320, 140, 400, nullptr};
-  program::send(WM_PAINT, 0, reinterpret_cast<intptr_t>(&request));
+  program::paint({100, 320, 140, 400});
   ASSERT_EQ(program::log().painted.size(), 1u);
   EXPECT_EQ(program::log().painted[0], (Rect{100, 320, 140, 400}));
 }
@@ -86,7 +85,7 @@ TEST_F(BackBuffer, ALaterSizingEventRemakesNothing) {
   const Pixel* storage = buffer().pixels.data();
   program::log().invalidated.clear();
 
-  program::send(WM_SIZE);
+  program::size();
 
   EXPECT_EQ(buffer().pixels.data(), storage);
   EXPECT_EQ(buffer().pixels, before.pixels);

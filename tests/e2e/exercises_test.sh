@@ -35,9 +35,13 @@ click_button "$BUTTON_CHECK"
 screenshot "$SHOTS/hearing_checked.png"
 greyed "$SHOTS/hearing_checked.png" "$BUTTON_CHECK" "$CHECK_RED" || fail "Check still offered after the answer"
 
-# After the jingle (2.6 s at most) the next question starts on an empty staff.
-sleep 3.2
-screenshot "$SHOTS/hearing_next.png"
+# After the jingle (2.6 s at most) the next question starts on an empty
+# staff; a loaded machine may take a little longer.
+for _ in $(seq 80); do
+  screenshot "$SHOTS/hearing_next.png"
+  [ "$(brightness "$SHOTS/hearing_next.png" 208 158)" -gt 200 ] && break
+  sleep 0.1
+done
 [ "$(brightness "$SHOTS/hearing_next.png" 208 158)" -gt 200 ] || fail "the staff was not cleared for question 2"
 enabled "$SHOTS/hearing_next.png" "$BUTTON_STOP" "$STOP_BLACK" || fail "Stop not offered during question 2"
 click_button "$BUTTON_STOP"

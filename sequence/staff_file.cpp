@@ -13,6 +13,9 @@
 namespace {
 
 constexpr int QUARTER_UNITS = 16;
+// Notes struck this close together (a 32nd note and less) are one chord, as
+// a player's hand spreads it.
+constexpr double CHORD_SPREAD = 1.5;
 constexpr double EXACT = 1e-6;
 
 bool isWhole(double value) { return std::fabs(value - std::round(value)) < EXACT; }
@@ -142,11 +145,17 @@ StaffFileReading placeOnStaff(std::vector<FileNote> notes, int32_t clef, uint8_t
 
   bool quantised = false;
   // What was left out, counted by the staff the note belongs to.
-  std::array<size_t, 2> outOfRows{}, chordNotes{}, pastEnd{};
-  std::vector<NoteEvent>& placed = result.content.notes;
-  // Which slot, note and accidentals are taken: two notes that quantising
-  // brings together are one, found without looking through those placed.
-  std::vector<bool> taken(size_t(STAFF_TIME_UNITS / QUARTER_UNITS) * 128 * 4, false);
+  std::array<size_t, 2> outOfRows{}, chordNotes{}, pastEnd{}, offBeat{};
+  // The notes that stay inside the staff, with the slot each rounds to.
+  struct Candidate {
+    const FileNote* note;
+    size_t slot;
+    int staff;
+  };
+  std::vector<Candidate> candidates;
+  constexpr size_t SLOTS = size_t(STAFF_TIME_UNITS / QUARTER_UNITS);
+  // For each slot and staff, the start nearest the beat among the notes that round to it.
+  std::vector<double> nearest(SLOTS * 2, -1);
   for (const FileNote& n : notes) {
     // Past the staff's end a note is left out for that alone, whatever its pitch.
     const double slot = std::round(std::max(0.0, n.start) / QUARTER_UNITS);
@@ -159,11 +168,29 @@ StaffFileReading placeOnStaff(std::vector<FileNote> notes, int32_t clef, uint8_t
       ++outOfRows[intendedStaff(n, staves)];
       continue;
     }
-    const int start = int(slot) * QUARTER_UNITS;
+    candidates.push_back({&n, size_t(slot), staff});
+    double& best = nearest[size_t(slot) * 2 + size_t(staff)];
+    const double beat = slot * QUARTER_UNITS;
+    if (best < 0 || std::fabs(n.start - beat) < std::fabs(best - beat) - EXACT) best = n.start;
+  }
+  std::vector<NoteEvent>& placed = result.content.notes;
+  // Which slot, note and accidentals are taken: two notes that quantising
+  // brings together are one, found without looking through those placed.
+  std::vector<bool> taken(SLOTS * 128 * 4, false);
+  for (const Candidate& c : candidates) {
+    const FileNote& n = *c.note;
+    // Notes of a run that rounding puts on one beat would stand there as a
+    // cluster: the beat keeps the note (or chord) struck nearest to it.
+    if (std::fabs(n.start - nearest[c.slot * 2 + size_t(c.staff)]) > CHORD_SPREAD) {
+      ++offBeat[size_t(c.staff)];
+      quantised = true;
+      continue;
+    }
+    const int start = int(c.slot) * QUARTER_UNITS;
     const uint8_t length = fittedLength(nearestStaffLength(n.length), start);
     if (std::fabs(start - n.start) > EXACT || std::fabs(length - n.length) > EXACT) quantised = true;
-    const NoteEvent event{uint16_t(start), length, n.pitch, n.accidentals, uint8_t(staff)};
-    const size_t place = (size_t(slot) * 128 + (n.pitch & 0x7F)) * 4 + (n.accidentals & 3);
+    const NoteEvent event{uint16_t(start), length, n.pitch, n.accidentals, uint8_t(c.staff)};
+    const size_t place = (c.slot * 128 + (n.pitch & 0x7F)) * 4 + (n.accidentals & 3);
     if (!taken[place]) {
       taken[place] = true;
       placed.push_back(event);
@@ -197,6 +224,11 @@ StaffFileReading placeOnStaff(std::vector<FileNote> notes, int32_t clef, uint8_t
         twoStaves ? filledIn(translated("和音は一番上の音だけにしました（上の五線で%1音、下の五線で%2音を省きました）。"),
                              {countText(chordNotes[0]), countText(chordNotes[1])})
                   : filledIn(translated("和音は一番上の音だけにしました（%1音を省きました）。"), {countText(total(chordNotes))}));
+  if (total(offBeat) > 0)
+    result.changes.push_back(
+        twoStaves ? filledIn(translated("４分音符の拍ごとに一番近い音だけを残しました（上の五線で%1音、下の五線で%2音を省きました）。"),
+                             {countText(offBeat[0]), countText(offBeat[1])})
+                  : filledIn(translated("４分音符の拍ごとに一番近い音だけを残しました（%1音を省きました）。"), {countText(total(offBeat))}));
   if (total(outOfRows) > 0)
     result.changes.push_back(
         twoStaves ? filledIn(translated("大譜表の音域（%1）の外の音を省きました（上の五線の音を%2個、下の五線の音を%3個）。"),

@@ -214,3 +214,30 @@ TEST(BothHands, TwoTracksOfAnotherInstrumentAreNotHands) {
   EXPECT_EQ(read.content.clef, TrebleClef);
   EXPECT_EQ(read.content.notes, (std::vector<NoteEvent>{{0, Quarter, 76, 0}, {16, Quarter, 77, 0}}));
 }
+
+// A run of sixteenths rounded to the quarter-note grid keeps, on each beat,
+// the note struck nearest to it instead of a cluster of its neighbours; a
+// chord whose notes a player spread by a few ticks stays a chord.
+TEST(Rounding, EachBeatKeepsTheNoteNearestItAndSpreadChordsStayChords) {
+  std::string run;
+  const char* const STEPS[] = {"C", "D", "E", "F", "G", "A", "B"};
+  for (int k = 0; k < 8; ++k) run += xmlNote(STEPS[k % 7], 4 + k / 7, 1, "<type>16th</type>");
+  const StaffFileReading runRead = readStaffFile(
+      "<?xml version=\"1.0\"?>\n<score-partwise version=\"3.1\"><part-list><score-part id=\"P1\"/></part-list>"
+      "<part id=\"P1\"><measure number=\"1\"><attributes><divisions>4</divisions></attributes>" + run +
+          "</measure></part></score-partwise>",
+      stavesOfClef);
+  ASSERT_TRUE(runRead.ok) << runRead.problem;
+  // C4 at 0; D rounds back to it; E F G A round to the second beat, where G
+  // stands; B and C to the third, where C is nearest.
+  EXPECT_EQ(runRead.content.notes, (std::vector<NoteEvent>{{0, Quarter, 60, 0}, {16, Quarter, 67, 0}, {32, Quarter, 72, 0}}));
+  EXPECT_TRUE(mentions(runRead.changes, "一番近い音だけを残しました（5音"));
+
+  // C E G struck 0, 10 and 20 ticks apart at 480 a quarter, then a quarter later.
+  const std::string spread = bytes({0, 0x90, 60, 90, 10, 0x90, 64, 90, 10, 0x90, 67, 90}) + variable(460) +
+                             bytes({0x80, 60, 0, 0, 0x80, 64, 0, 0, 0x80, 67, 0});
+  const StaffFileReading chord = readStaffFile(midiFile(0, {spread}), stavesOfClef);
+  ASSERT_TRUE(chord.ok) << chord.problem;
+  EXPECT_EQ(chord.content.notes.size(), 3u);
+  EXPECT_FALSE(mentions(chord.changes, "一番近い音"));
+}

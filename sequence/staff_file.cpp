@@ -258,6 +258,23 @@ std::string numberText(double value) {
   return text;
 }
 
+// The pickup's length as a musician counts it: in beats, or where it is no
+// whole number of beats, in eighth or sixteenth notes.
+std::string pickupText(const PieceMetre& metre) {
+  const double beats = metre.pickupUnits * metre.beatType / 64.0;
+  if (std::fabs(beats - 1) < EXACT) return translated("弱起の小節（１拍）は１小節目の終わりに置き、その前を休符にしました。");
+  if (isWhole(beats))
+    return filledIn(translated("弱起の小節（%1拍）は１小節目の終わりに置き、その前を休符にしました。"), {numberText(beats)});
+  const double eighths = metre.pickupUnits / 8, sixteenths = metre.pickupUnits / 4;
+  if (isWhole(eighths))
+    return filledIn(translated("弱起の小節（８分音符%1つ分）は１小節目の終わりに置き、その前を休符にしました。"),
+                    {numberText(eighths)});
+  if (isWhole(sixteenths))
+    return filledIn(translated("弱起の小節（１６分音符%1つ分）は１小節目の終わりに置き、その前を休符にしました。"),
+                    {numberText(sixteenths)});
+  return filledIn(translated("弱起の小節（%1拍）は１小節目の終わりに置き、その前を休符にしました。"), {numberText(beats)});
+}
+
 }  // namespace
 
 bool isCountableMetre(double beats, double beatType) {
@@ -277,11 +294,7 @@ void tellMetre(StaffFileReading& reading, const PieceMetre& metre) {
   if (!reading.ok) return;
   std::vector<std::string> said;
   if (hasPickup(metre)) {
-    const double beats = metre.pickupUnits * metre.beatType / 64.0;
-    said.push_back(std::fabs(beats - 1) < EXACT
-                       ? translated("弱起の小節（１拍）は１小節目の終わりに置き、その前を休符にしました。")
-                       : filledIn(translated("弱起の小節（%1拍）は１小節目の終わりに置き、その前を休符にしました。"),
-                                  {numberText(beats)}));
+    said.push_back(pickupText(metre));
   }
   if (std::fabs(metre.barUnits() - STAFF_BAR_UNITS) > EXACT)
     said.push_back(filledIn(translated("%1拍子の曲を４分の４拍子の小節に書きました。"),

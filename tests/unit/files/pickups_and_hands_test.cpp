@@ -113,6 +113,12 @@ TEST(Pickups, APickupEndsAtTheFirstBarLineAndTheOpenMessageSaysSo) {
        {32, 64}, "弱起の小節（3拍）", false},
       {"MusicXML, 1 beat in 3/4", score(measure0(" implicit=\"yes\"", xmlNote("E", 4, 1), 3) + bar2), {48, 64},
        "弱起の小節（１拍）", true},
+      {"MusicXML, three eighths",
+       score(std::string("<measure number=\"0\" implicit=\"yes\"><attributes><divisions>2</divisions><time><beats>4</beats>"
+                         "<beat-type>4</beat-type></time></attributes>") +
+             "<note>" + pitchXml("E", 4) + "<duration>3</duration></note></measure>" +
+             "<measure number=\"1\"><note>" + pitchXml("G", 4) + "<duration>8</duration></note></measure>"),
+       {48, 64}, "弱起の小節（８分音符3つ分）", false},
       {"MusicXML, an implicit measure as long as a bar",
        score(measure0(" implicit=\"yes\"", xmlNote("E", 4, 4)) + bar2), {0, 64}, "", false},
       {"MusicXML, a short first measure not marked implicit", score(measure0("", xmlNote("E", 4, 1)) + bar2),

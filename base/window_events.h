@@ -104,6 +104,12 @@ enum Command : int32_t {
   CMD_MENU_LANGUAGE_AUTO = 40050,
   CMD_MENU_LANGUAGE_JAPANESE = 40051,
   CMD_MENU_LANGUAGE_ENGLISH = 40052,
+  // Reading at the learner's pace: the game and the staff wait for the right
+  // key; the ear training's answers played on the keys; the key's tonic chord
+  // heard before each question.
+  CMD_MENU_WAIT = 40060,
+  CMD_MENU_ANSWER_KEYS = 40061,
+  CMD_MENU_TONIC = 40062,
 };
 
 // The dialogs' buttons: OK, and the cancel request (Escape, the close box).

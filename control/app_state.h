@@ -58,6 +58,13 @@ class AppState {
   // Learning aid of the game: more of the notes the record shows the learner
   // gets wrong or slowly.
   bool weakNotesAid = false;
+  // Aids for reading at the learner's own pace, each chosen from the menu:
+  // the game and the staff wait for the right key; in the ear training keys
+  // played while an answer is awaited write it; each question is preceded
+  // by the key's tonic chord, so that its first note is heard against it.
+  bool waitForKeys = false;
+  bool answerOnKeys = false;
+  bool tonicFirst = false;
 
   bool setMode(int32_t target);
   bool setNoteLength(int32_t value);
@@ -97,6 +104,8 @@ class AppState {
   MainView& view;
   ToolbarButtons toolbar;
 
+  // The question's list to play: with the tonic chord first when that aid is on.
+  bool compileQuestion();
   void startKeepingAnswer();
   void leaveKeptAnswer();
   void finishHearingSet();

@@ -64,7 +64,7 @@ void AppState::play() {
       }
       notes.generateQuestion(hearingLevel, clef, practiceSpan);
       questionLevels.push_back(hearingLevel);
-      if (notes.compile(Question)) {
+      if (compileQuestion()) {
         sound.startSequence(notes.compiledList());
         if (phase == Ready) {
           counter = 0;
@@ -275,9 +275,12 @@ void AppState::leaveKeptAnswer() {
   }
 }
 
+bool AppState::compileQuestion() { return tonicFirst ? notes.compileQuestionWithTonic() : notes.compile(Question); }
+
 bool AppState::hearKeptAnswer(int32_t area) {
   if (!answerKept || sound.activity() != Idle) return false;
-  if (!notes.compile(area) || !sound.startSequence(notes.compiledList())) {
+  const bool compiled = area == Question ? compileQuestion() : notes.compile(area);
+  if (!compiled || !sound.startSequence(notes.compiledList())) {
     notes.freeCompiled();
     return false;
   }
@@ -287,7 +290,7 @@ bool AppState::hearKeptAnswer(int32_t area) {
 bool AppState::replayQuestion() {
   if (answerKept) return hearKeptAnswer(Question);
   if (mode != Hearing || phase != Input || sound.activity() != Idle) return false;
-  if (!notes.compile(Question) || !sound.startSequence(notes.compiledList())) {
+  if (!compileQuestion() || !sound.startSequence(notes.compiledList())) {
     notes.freeCompiled();
     return false;
   }

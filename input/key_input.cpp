@@ -50,6 +50,20 @@ void KeyInput::recordKey(uint8_t note) {
   view.redrawStaff();
 }
 
+bool KeyInput::answersOnKeys() const {
+  return program.mode == Hearing && program.answerOnKeys && program.phase == Input;
+}
+
+void KeyInput::answerKey(uint8_t note) {
+  // The notes stand in time order: the next place is the guide line after
+  // the latest one, and past the question's last there is none.
+  const int32_t count = notes.userCount();
+  const int32_t next = count == 0 ? 0 : (notes.userNotes[size_t(count - 1)].time / Half + 1) * Half;
+  if (next >= notes.questionLength() * Half || !recordModeAnswers(note, program.clef)) return;
+  const NoteEvent written{uint16_t(next), uint8_t(Half), note, 0, staffForKey(program.clef, note)};
+  if (notes.addNote(written)) view.redrawStaff();
+}
+
 bool KeyInput::otherStruckKeyHeld(uint8_t note) const {
   for (size_t other = 0; other < struckThisStep.size(); ++other)
     if (other != note && struckThisStep[other] && sound.keySounds(uint8_t(other))) return true;
@@ -99,6 +113,8 @@ bool KeyInput::press(uint8_t source, uint8_t note, uint8_t velocity) {
     recordKey(note);
   else if (program.mode == Game && program.phase != Ready)
     judgeGameKey(note);
+  else if (answersOnKeys())
+    answerKey(note);
   return true;
 }
 

@@ -45,6 +45,10 @@ class KeyInput {
   bool press(uint8_t source, uint8_t note, uint8_t velocity);
   // A key pressed in Record mode is written at the cursor, which then moves past it.
   void recordKey(uint8_t note);
+  // With the aid that answers on the keys, a key played while the ear
+  // training awaits an answer writes a half note at the answer's next place.
+  void answerKey(uint8_t note);
+  bool answersOnKeys() const;
   void judgeGameKey(uint8_t note);
   // A chord or a cluster is one guess: another key struck in this step and
   // still held makes the right key's press a miss, and a wrong key struck

@@ -61,6 +61,8 @@ class NoteSequence {
   std::array<MidiEvent, COMPILED_CAPACITY> compiledEvents{};
   int32_t compiledCount = 0;
   bool hasCompiled = false;
+  // Events the list plays before the area's notes: the tonic chord.
+  int32_t leadEvents = 0;
   std::array<UndoEntry, UNDO_CAPACITY> undoHistory{};
   int32_t undoDepth = 0;
   int32_t scrollPosition = 0;
@@ -79,6 +81,7 @@ class NoteSequence {
   // Playback compiler.
   bool compile(int32_t area);
   bool freeCompiled();
+  // Twice the notes of the area the mode plays, and the lead before them.
   int32_t eventCount() const;
   const MidiEvent* compiledList() const { return hasCompiled ? compiledEvents.data() : nullptr; }
 
@@ -89,6 +92,11 @@ class NoteSequence {
   void generateQuestion(int32_t level, int32_t clef, const NoteSpan& span = {});
   bool checkAnswer() const;
   int32_t questionLength() const;
+  // The question's list with the key's tonic chord before it and a short
+  // rest between, so that the first note is heard in the key (C major:
+  // tonic pitch class 0). The chord stands on the tonic at or below the
+  // question's first note.
+  bool compileQuestionWithTonic(int32_t tonicPitchClass = 0);
 
   // Mini-game. The bass staff's stream stands on the treble stream's rows,
   // twelve white keys lower; the grand staff's walks across both staves; a

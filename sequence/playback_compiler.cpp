@@ -62,6 +62,7 @@ bool NoteSequence::compile(int32_t area) {
     previous = next.time;
   }
   compiledCount = 2 * n;
+  leadEvents = 0;
   hasCompiled = true;
   return true;
 }
@@ -70,11 +71,12 @@ bool NoteSequence::freeCompiled() {
   if (!hasCompiled) return false;
   hasCompiled = false;
   compiledCount = 0;
+  leadEvents = 0;
   return true;
 }
 
 int32_t NoteSequence::eventCount() const {
   const int32_t mode = program.mode();
   const bool userArea = mode == Keyboard || mode == Record;
-  return 2 * (userArea ? userCount_ : questionCount);
+  return 2 * (userArea ? userCount_ : questionCount) + leadEvents;
 }

@@ -27,9 +27,12 @@ constexpr std::string_view FOLDER_KEY = "FOLDER=";
 constexpr std::string_view CLEF_KEY = "CLEF=";
 constexpr std::string_view RANGE_KEY = "RANGE=";
 constexpr std::string_view LANGUAGE_KEY = "LANGUAGE=";
+constexpr std::string_view WAIT_KEY = "WAIT=";
+constexpr std::string_view ANSWER_KEYS_KEY = "ANSWERKEYS=";
+constexpr std::string_view TONIC_KEY = "TONIC=";
 constexpr uint32_t RANGE_NOTE_FACTOR = 100;
 constexpr std::string_view KEYS[] = {VOLUME_KEY, HISCORE_KEY, NAMES_KEY, ANSWER_KEY, FOLDER_KEY, CLEF_KEY, RANGE_KEY,
-                                     LANGUAGE_KEY};
+                                     LANGUAGE_KEY, WAIT_KEY, ANSWER_KEYS_KEY, TONIC_KEY};
 constexpr const char* LINE_END = "\r\n";
 constexpr char CR = '\r';
 constexpr int32_t VOLUME_WHEN_MISSING = 50;
@@ -46,6 +49,13 @@ void appendDigits(std::string& text, int32_t value) {
 
 bool keyAt(const char* data, size_t size, size_t offset, std::string_view key) {
   return size - offset >= key.size() && std::memcmp(data + offset, key.data(), key.size()) == 0;
+}
+
+void appendSwitchedOn(std::string& text, std::string_view key, bool on) {
+  if (!on) return;
+  text += key;
+  text += "1";
+  text += LINE_END;
 }
 
 // The white key of a MIDI note, -1 for any other note.
@@ -94,6 +104,21 @@ bool replaceFile(const std::string& text) {
   return true;
 }
 
+// One of the aids kept as KEY=1, and where it goes.
+struct SwitchedAid {
+  const std::string_view* key = nullptr;
+  void (*set)(bool on) = nullptr;
+};
+
+SwitchedAid switchedAid(const char* data, size_t size, size_t offset, const KeptValues& values) {
+  if (keyAt(data, size, offset, WAIT_KEY)) return {&WAIT_KEY, values.setWaitForKeys};
+  if (keyAt(data, size, offset, ANSWER_KEYS_KEY)) return {&ANSWER_KEYS_KEY, values.setAnswerOnKeys};
+  if (keyAt(data, size, offset, TONIC_KEY)) return {&TONIC_KEY, values.setTonicFirst};
+  return {};
+}
+
+bool switchedOn(bool (*get)()) { return get != nullptr && get(); }
+
 }  // namespace
 
 std::string composeSettings(int32_t volume, int32_t highScore, const LearningAidChoices& aids,
@@ -136,6 +161,9 @@ std::string composeSettings(int32_t volume, int32_t highScore, const LearningAid
     text += chosenLanguageCode(language);
     text += LINE_END;
   }
+  appendSwitchedOn(text, WAIT_KEY, aids.waitForKeys);
+  appendSwitchedOn(text, ANSWER_KEYS_KEY, aids.answerOnKeys);
+  appendSwitchedOn(text, TONIC_KEY, aids.tonicFirst);
   return text;
 }
 
@@ -176,6 +204,10 @@ void applySettings(const char* data, size_t size, const KeptValues& values) {
       while (offset < size && data[offset] != CR) ++offset;
       // A code this program has no language for reads as automatic.
       if (values.setLanguage) values.setLanguage(languageOfCode(std::string(data + begin, offset - begin)));
+    } else if (const auto aid = switchedAid(data, size, offset, values); aid.key != nullptr) {
+      offset += aid.key->size();
+      const uint32_t value = readNumber(data, size, offset);
+      if (aid.set && value <= 1) aid.set(value == 1);
     } else {
       return;
     }
@@ -209,7 +241,8 @@ bool SettingsFile::save(FailureReport report) {
   try {
     text = composeSettings(values.volume(), values.highScore(),
                            {values.noteNames(), values.showAnswer(), values.clef ? values.clef() : TrebleClef,
-                            values.practiceSpan ? values.practiceSpan() : NoteSpan{}},
+                            values.practiceSpan ? values.practiceSpan() : NoteSpan{}, switchedOn(values.waitForKeys),
+                            switchedOn(values.answerOnKeys), switchedOn(values.tonicFirst)},
                            values.fileFolder ? values.fileFolder() : std::string(),
                            values.language ? values.language() : AutomaticLanguage);
   } catch (const std::bad_alloc&) {

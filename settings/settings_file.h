@@ -32,6 +32,14 @@ struct KeptValues {
   // null: the file keeps none.
   int32_t (*language)() = nullptr;
   void (*setLanguage)(int32_t language) = nullptr;
+  // The aids that wait for the right key, take the ear training's answers
+  // from the keys and sound the tonic chord first; null: the file keeps none.
+  bool (*waitForKeys)() = nullptr;
+  void (*setWaitForKeys)(bool on) = nullptr;
+  bool (*answerOnKeys)() = nullptr;
+  void (*setAnswerOnKeys)(bool on) = nullptr;
+  bool (*tonicFirst)() = nullptr;
+  void (*setTonicFirst)(bool on) = nullptr;
 };
 
 class SettingsFile {
@@ -72,6 +80,10 @@ struct LearningAidChoices {
   bool showAnswer = false;
   int32_t clef = 0;       // a Clef value
   NoteSpan span;
+  // Written last, after LANGUAGE=, as WAIT=1, ANSWERKEYS=1 and TONIC=1.
+  bool waitForKeys = false;
+  bool answerOnKeys = false;
+  bool tonicFirst = false;
 };
 
 // The file's text for a volume and a high score, and the parse of a file's

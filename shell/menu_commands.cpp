@@ -173,6 +173,8 @@ platform::MenuItemState menuItemState(int commandId) {
     case CMD_MENU_HEAR_OWN: return {answerKeptAndQuiet(), false};
     case CMD_MENU_KEEP_ANSWER: return {appState.mode == Hearing && appState.showAnswer, appState.keepAnswer};
     case CMD_MENU_WEAK_NOTES: return {appState.mode == Game && appState.phase == Ready, appState.weakNotesAid};
+    case CMD_MENU_ANSWER_KEYS: return {appState.mode == Hearing, appState.answerOnKeys};
+    case CMD_MENU_TONIC: return {appState.mode == Hearing, appState.tonicFirst};
     case CMD_MENU_OPEN:
     case CMD_MENU_SAVE:
     case CMD_MENU_SAVE_AS: return {staffFilesWork(), false};
@@ -203,6 +205,13 @@ bool runMenuCommand(int32_t commandId) {
     case CMD_MENU_WEAK_NOTES:
       // The stream of a running game stays as it was drawn.
       if (appState.mode == Game && appState.phase == Ready) appState.weakNotesAid = !appState.weakNotesAid;
+      return true;
+    case CMD_MENU_ANSWER_KEYS:
+      if (appState.mode == Hearing) appState.answerOnKeys = !appState.answerOnKeys;
+      return true;
+    case CMD_MENU_TONIC:
+      // Heard from the next question on, or the next time it is heard again.
+      if (appState.mode == Hearing) appState.tonicFirst = !appState.tonicFirst;
       return true;
     case CMD_MENU_KEEP_ANSWER:
       // Taken back while an answer is kept, the set still waits for Play.

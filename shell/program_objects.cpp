@@ -53,6 +53,12 @@ constexpr KeptValues KEPT_VALUES = {
     [](const NoteSpan& span) { appState.setPracticeSpan(span); },
     chosenLanguage,
     chooseLanguage,
+    nullptr,
+    nullptr,
+    [] { return appState.answerOnKeys; },
+    [](bool on) { appState.answerOnKeys = on; },
+    [] { return appState.tonicFirst; },
+    [](bool on) { appState.tonicFirst = on; },
 };
 
 constexpr KeyLights KEY_LIGHTS = {

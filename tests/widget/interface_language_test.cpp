@@ -170,7 +170,7 @@ void InterfaceLanguageTest::choosingEnglishRetextsTheOpenWindowAndIsKept() {
   QCOMPARE(before.language, (QStringList{"自動", "日本語", "English"}));
   QCOMPARE(before.languageChecks, (QList<bool>{true, false, false}));
   // 言語 right after the last learning aid.
-  QCOMPARE(before.top.indexOf("言語"), before.top.indexOf("苦手な音を多く") + 1);
+  QCOMPARE(before.top.indexOf("言語"), before.top.indexOf("主和音を先に聞く") + 1);
 
   // As a user does it: onto 言語, open its submenu, click English.
   whenPopupShown([&](QWidget* popup) {

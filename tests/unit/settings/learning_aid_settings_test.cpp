@@ -84,4 +84,46 @@ TEST_F(AidSettings, LoadTakesWhatItKnowsAndLeavesTheRestAtTheDefaults) {
   }
 }
 
+// The aids for reading at the learner's pace come last, after LANGUAGE=,
+// each written only when on, and read back in any order.
+TEST_F(AidSettings, ThePaceAidsAreWrittenLastOnlyWhenOn) {
+  struct Case {
+    bool wait, answerKeys, tonic;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {false, false, false, "VOLUME=50\r\nHISCORE=\r\n"},
+      {false, true, true, "VOLUME=50\r\nHISCORE=\r\nANSWERKEYS=1\r\nTONIC=1\r\n"},
+      {false, true, false, "VOLUME=50\r\nHISCORE=\r\nANSWERKEYS=1\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    program::start();
+    midiOut.setVolume(50);
+    appState.waitForKeys = c.wait;
+    appState.answerOnKeys = c.answerKeys;
+    appState.tonicFirst = c.tonic;
+    program::exit();
+    EXPECT_EQ(readFile(), c.bytes);
+    program::start();
+    EXPECT_EQ(appState.waitForKeys, c.wait);
+    EXPECT_EQ(appState.answerOnKeys, c.answerKeys);
+    EXPECT_EQ(appState.tonicFirst, c.tonic);
+  }
+  // After the language, and with bad values left off.
+  program::start();
+  appState.waitForKeys = appState.answerOnKeys = false;
+  appState.tonicFirst = true;
+  program::command(CMD_MENU_LANGUAGE_ENGLISH);
+  program::exit();
+  EXPECT_EQ(readFile(), "VOLUME=50\r\nHISCORE=\r\nLANGUAGE=en\r\nTONIC=1\r\n");
+  program::command(CMD_MENU_LANGUAGE_AUTO);
+  writeFile("TONIC=2\r\nANSWERKEYS=\r\nVOLUME=40\r\n");
+  program::restart();
+  settingsFile.load();
+  EXPECT_FALSE(appState.tonicFirst);
+  EXPECT_FALSE(appState.answerOnKeys);
+  EXPECT_EQ(midiOut.volume(), 40);
+}
+
 }  // namespace

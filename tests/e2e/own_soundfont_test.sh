@@ -6,7 +6,17 @@
 source "$(dirname "$0")/lib.sh" "$1"
 source "$(dirname "$0")/sound_lib.sh"
 OWN=$(dirname "$VELANTI")/velanti-gm.sf2
-[ -f "$OWN" ] || { echo "SKIP: the build made no soundfont of its own (no usable General MIDI soundfont)"; exit 77; }
+# Where the program and its build look for a General MIDI soundfont
+# (platform::SOUNDFONT_PLACES): with any of them there, the build can cut
+# one, and a missing cut is a fault.
+installed=""
+for place in /usr/share/sounds/sf3/default-GM.sf3 /usr/share/sounds/sf2/default-GM.sf2 \
+  /usr/share/sounds/sf2/FluidR3_GM.sf2 /usr/share/sounds/sf2/TimGM6mb.sf2 \
+  /usr/share/soundfonts/default.sf2 /usr/share/soundfonts/FluidR3_GM.sf2; do
+  [ -f "$place" ] && installed="$installed $place"
+done
+[ -n "$installed" ] || { echo "SKIP: no General MIDI soundfont is installed"; exit 77; }
+[ -f "$OWN" ] || fail "the build made no soundfont of its own although these are installed:$installed"
 # Less than the about 9 MiB the whole FluidR3's other presets cost, far
 # more than the runs of one program differ by (a few hundred KiB).
 AT_LEAST_KIB=4096

@@ -23,13 +23,15 @@ constexpr int BLOCK = 64;
 
 bool exists(const std::string& path) { return std::filesystem::is_regular_file(path); }
 
-// What the build made, and the soundfont it was made from: the first one
-// found where the program looks.
+// What the build made, and the soundfont it was made from, as the build
+// noted beside it. Where any General MIDI soundfont is installed the build
+// can make one: its absence is a fault, not a reason to skip.
 struct Soundfonts : ::testing::Test {
   void SetUp() override {
-    full = platform::findSoundfont();
-    ASSERT_FALSE(full.empty()) << "no General MIDI soundfont installed";
-    if (!exists(own)) GTEST_SKIP() << own << " was not made (the installed soundfont could not be cut)";
+    if (platform::existingSoundfonts().empty()) GTEST_SKIP() << "no General MIDI soundfont is installed";
+    ASSERT_TRUE(exists(own)) << own << " was not made although a General MIDI soundfont is installed";
+    std::ifstream(own + ".source") >> full;
+    ASSERT_TRUE(exists(full)) << "the soundfont " << own << " was cut from is not named beside it";
   }
   std::string own = VELANTI_BUILT_SOUNDFONT;
   std::string full;

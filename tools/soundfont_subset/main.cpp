@@ -1,14 +1,18 @@
-// Makes the program's own soundfont: the presets it ever plays, cut from the
-// system's General MIDI soundfont (the first one found where the program
-// looks), so that loading it costs a few tables and samples instead of all
-// of them. With no usable soundfont it makes none and the build goes on: the
-// program then loads the system's soundfont itself.
-//   soundfont_subset OUTPUT            from the first soundfont found
+// Makes the program's own soundfont: the presets it ever plays, cut from a
+// General MIDI soundfont of the system, so that loading it costs a few tables
+// and samples instead of all of them. The source is the best one installed
+// for the purpose: a soundfont of 16-bit samples (FluidR3, TimGM6mb, in the
+// order the program looks for them) before a compressed one (MuseScore's
+// .sf3), whose samples stay compressed in the cut. With no usable soundfont it
+// makes none and the build goes on: the program then loads the system's
+// soundfont itself.
+//   soundfont_subset OUTPUT            from the best soundfont installed
 //   soundfont_subset --from FILE OUTPUT
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,14 +23,22 @@
 
 namespace {
 
-std::string firstSoundfont() {
+// The installed soundfonts, each file once (the default-GM names are links
+// to others), those of 16-bit samples first, each kind in the order the
+// program looks for them.
+std::vector<std::string> soundfontsBestFirst() {
+  std::vector<std::string> uncompressed, compressed;
+  std::set<std::filesystem::path> files;
   for (const char* place : platform::SOUNDFONT_PLACES) {
-    const int fd = openRegularFileForReading(place);
-    if (fd < 0) continue;
-    ::close(fd);
-    return place;
+    std::error_code error;
+    const std::filesystem::path file = std::filesystem::canonical(place, error);
+    if (error || !files.insert(file).second) continue;
+    const int version = soundfont::versionOfFile(place);
+    if (version == 2) uncompressed.push_back(place);
+    if (version == 3) compressed.push_back(place);
   }
-  return {};
+  uncompressed.insert(uncompressed.end(), compressed.begin(), compressed.end());
+  return uncompressed;
 }
 
 std::string readAll(const std::string& path) {
@@ -58,24 +70,35 @@ int withoutSubset(const std::string& output, const std::string& why) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string source, output;
+  std::vector<std::string> sources;
+  std::string output;
   if (argc == 2) {
     output = argv[1];
-    source = firstSoundfont();
+    sources = soundfontsBestFirst();
   } else if (argc == 4 && std::string(argv[1]) == "--from") {
-    source = argv[2];
+    sources = {argv[2]};
     output = argv[3];
   } else {
     std::fprintf(stderr, "usage: soundfont_subset [--from SOUNDFONT] OUTPUT\n");
     return 2;
   }
-  if (source.empty()) return withoutSubset(output, "no General MIDI soundfont is installed");
+  if (sources.empty()) return withoutSubset(output, "no General MIDI soundfont is installed");
 
   std::vector<soundfont::PresetNumber> presets;
   const ProgramSet programs = programsInUse();
   for (size_t i = 0; i < programs.count; ++i) presets.push_back({0, programs.programs[i]});
-  const soundfont::Subset subset = soundfont::makeSubsetOfFile(source, presets);
-  if (subset.bytes.empty()) return withoutSubset(output, source + ": " + subset.error);
+  std::string source, refusals;
+  soundfont::Subset subset;
+  for (const std::string& candidate : sources) {
+    subset = soundfont::makeSubsetOfFile(candidate, presets);
+    if (!subset.bytes.empty()) {
+      source = candidate;
+      break;
+    }
+    refusals += (refusals.empty() ? "" : "; ") + candidate + ": " + subset.error;
+  }
+  if (source.empty()) return withoutSubset(output, refusals);
+  if (!refusals.empty()) std::printf("soundfont_subset: passed over %s\n", refusals.c_str());
   for (const soundfont::PresetNumber& missing : subset.missing)
     std::printf("soundfont_subset: %s has no program %u\n", source.c_str(), unsigned(missing.program));
   // Written only when it changes, so that what depends on it is not remade.

@@ -36,6 +36,10 @@ constexpr uint16_t GEN_SAMPLE_ID = 53;
 // The zero sample points every sample is followed by.
 constexpr uint32_t SAMPLE_PADDING = 46;
 constexpr uint16_t ROM_SAMPLE = 0x8000;
+// Version 3 (MuseScore's): the sample's data is an Ogg Vorbis stream, its
+// start and end are byte offsets in the sample data, its loop points count
+// from its own start, and no padding follows it.
+constexpr uint16_t COMPRESSED_SAMPLE = 0x10;
 constexpr uint16_t LINKED_TYPES = 2 | 4 | 8;  // right, left, linked
 
 struct Refused : std::runtime_error {
@@ -66,7 +70,21 @@ struct Chunk {
   uint64_t size;
 };
 
-// The chunks of [begin, end), each checked to lie inside it.
+// A chunk's header at `at` of [.., end): four letters and a size that fits.
+template <typename Bytes>
+bool chunkStartsAt(const Bytes& readHeader, uint64_t at, uint64_t end) {
+  if (at + 8 > end) return false;
+  const std::string header = readHeader(at, 8);
+  for (size_t i = 0; i < 4; ++i)
+    if (header[i] < 0x20 || header[i] > 0x7E) return false;
+  return u32(header, 4) <= end - at - 8;
+}
+
+// The chunks of [begin, end), each checked to lie inside it. A chunk of odd
+// size is followed by a pad byte, but some writers leave it out (MuseScore's
+// compressed soundfonts do); FluidSynth reads chunks back to back and plays
+// those files, so the next chunk is taken where it stands when no chunk
+// starts after the pad byte.
 template <typename Bytes>
 std::vector<Chunk> chunksIn(const Bytes& readHeader, uint64_t begin, uint64_t end, const char* where) {
   std::vector<Chunk> chunks;
@@ -76,7 +94,10 @@ std::vector<Chunk> chunksIn(const Bytes& readHeader, uint64_t begin, uint64_t en
     const uint64_t size = u32(header, 4);
     if (size > end - at - 8) throw Refused(std::string("a chunk in ") + where + " runs past its end");
     chunks.push_back({header.substr(0, 4), at + 8, size});
-    at += 8 + size + (size & 1);
+    const uint64_t next = at + 8 + size;
+    const bool padMissing =
+        (size & 1) && !chunkStartsAt(readHeader, next + 1, end) && chunkStartsAt(readHeader, next, end);
+    at = next + ((size & 1) && !padMissing ? 1 : 0);
   }
   return chunks;
 }
@@ -92,7 +113,7 @@ struct Table {
 
 struct Source {
   Table phdr, pbag, pmod, pgen, inst, ibag, imod, igen, shdr;
-  uint64_t smplBody = 0, smplPoints = 0;
+  uint64_t smplBody = 0, smplBytes = 0, smplPoints = 0;
   uint64_t sm24Body = 0;
   bool hasSm24 = false;
   std::string info;  // the whole INFO list, header and all
@@ -139,8 +160,8 @@ Source readSource(const ReadAt& read, uint64_t size) {
       for (const Chunk& c : chunksIn(bytes, inner, innerEnd, "INFO")) {
         if (c.id != "ifil" || c.size < 4) continue;
         versionSeen = true;
-        // Version 3 holds compressed samples, which are not cut apart here.
-        if (u16(bytes(c.body, 2), 0) != 2) throw Refused("not a SoundFont 2 file (compressed samples?)");
+        const uint16_t major = u16(bytes(c.body, 2), 0);
+        if (major != 2 && major != 3) throw Refused("not a SoundFont of version 2 or 3");
       }
       if (!versionSeen) throw Refused("no version in INFO");
     } else if (type == "sdta") {
@@ -148,6 +169,7 @@ Source readSource(const ReadAt& read, uint64_t size) {
       for (const Chunk& c : chunksIn(bytes, inner, innerEnd, "sdta")) {
         if (c.id == "smpl") {
           s.smplBody = c.body;
+          s.smplBytes = c.size;
           s.smplPoints = c.size / 2;
         } else if (c.id == "sm24") {
           s.sm24Body = c.body;
@@ -337,7 +359,8 @@ Subset build(const ReadAt& read, uint64_t size, std::span<const PresetNumber> pr
   finish(instrumentOut, "EOI");
 
   // Each sample's points from its start to the padding after its end, and
-  // the same span of the low bytes; offsets move with them.
+  // the same span of the low bytes; offsets move with them. A compressed
+  // sample's bytes are copied as they are.
   std::string smpl, sm24;
   OutTable sampleOut{"", SAMPLE_HEADER};
   for (size_t i : samples) {
@@ -346,7 +369,21 @@ Subset build(const ReadAt& read, uint64_t size, std::span<const PresetNumber> pr
     const size_t at = h.size() - SAMPLE_HEADER;
     const uint16_t type = u16(h, at + 44);
     if (type & ROM_SAMPLE) continue;  // its points are in a ROM, not here
+    if (type & LINKED_TYPES) put16(h, at + 42, uint16_t(newSample.at(u16(h, at + 42))));
     const uint32_t start = u32(h, at + NAME), end = u32(h, at + NAME + 4);
+    if (type & COMPRESSED_SAMPLE) {
+      if (start > end || end > s.smplBytes) throw Refused("a sample lies outside the sample data");
+      if (smpl.size() + (end - start) > 0x7FFFFFFF) throw Refused("the samples are too large");
+      std::string stream;
+      if (!read(s.smplBody + start, end - start, stream) || stream.size() != end - start)
+        throw Refused("the file ends early");
+      put32(h, at + NAME, uint32_t(smpl.size()));
+      put32(h, at + NAME + 4, uint32_t(smpl.size() + stream.size()));
+      smpl += stream;
+      continue;
+    }
+    // Points are counted in pairs of bytes, from the data's start.
+    if (smpl.size() & 1) smpl += '\0';
     if (start > end || end > s.smplPoints) throw Refused("a sample lies outside the sample data");
     const uint64_t copied = std::min<uint64_t>(uint64_t(end) + SAMPLE_PADDING, s.smplPoints) - start;
     const uint64_t newStart = smpl.size() / 2;
@@ -357,6 +394,7 @@ Subset build(const ReadAt& read, uint64_t size, std::span<const PresetNumber> pr
     points.resize(size_t(end - start + SAMPLE_PADDING) * 2, '\0');
     smpl += points;
     if (s.hasSm24) {
+      sm24.resize(size_t(newStart), '\0');  // level with the points, whatever came before
       std::string low;
       if (!read(s.sm24Body + start, copied, low) || low.size() != copied) throw Refused("the file ends early");
       low.resize(size_t(end - start + SAMPLE_PADDING), '\0');
@@ -368,7 +406,6 @@ Subset build(const ReadAt& read, uint64_t size, std::span<const PresetNumber> pr
       const uint32_t old = u32(h, at + NAME + 4 * field);
       put32(h, at + NAME + 4 * field, uint32_t(int64_t(old) - int64_t(start) + int64_t(newStart)));
     }
-    if (type & LINKED_TYPES) put16(h, at + 42, uint16_t(newSample.at(u16(h, at + 42))));
   }
   std::string terminal(SAMPLE_HEADER, '\0');
   std::memcpy(terminal.data(), "EOS", 3);
@@ -402,14 +439,41 @@ Subset makeSubset(const ReadAt& read, uint64_t size, std::span<const PresetNumbe
   }
 }
 
-Subset makeSubsetOfFile(const std::string& path, std::span<const PresetNumber> presets) {
+int versionOf(const ReadAt& read, uint64_t size) {
+  auto bytes = [&](uint64_t offset, uint64_t length) {
+    std::string b;
+    if (!read(offset, length, b) || b.size() != length) throw Refused("the file ends early");
+    return b;
+  };
+  try {
+    if (size < 12) return 0;
+    const std::string riff = bytes(0, 12);
+    if (riff.compare(0, 4, "RIFF") != 0 || riff.compare(8, 4, "sfbk") != 0) return 0;
+    const uint64_t end = std::min<uint64_t>(size, 8 + uint64_t(u32(riff, 4)));
+    // The INFO list comes first, so only its chunks are read.
+    if (!chunkStartsAt(bytes, 12, end)) return 0;
+    const std::string list = bytes(12, 12);
+    if (list.compare(0, 4, "LIST") != 0 || list.compare(8, 4, "INFO") != 0) return 0;
+    const uint64_t listEnd = 20 + uint64_t(u32(list, 4));
+    for (const Chunk& c : chunksIn(bytes, 24, listEnd, "INFO"))
+      if (c.id == "ifil" && c.size >= 4) return u16(bytes(c.body, 2), 0);
+  } catch (const Refused&) {
+  } catch (const std::out_of_range&) {
+  }
+  return 0;
+}
+
+namespace {
+
+// Reads the file through `use`, with its size; `failed` when it cannot be
+// read at all.
+template <typename Result, typename Use>
+Result withFile(const std::string& path, Result failed, Use use) {
   const int fd = openRegularFileForReading(path);
-  if (fd < 0) return {{}, "cannot be read", {}, {}};
+  if (fd < 0) return failed;
   struct stat info {};
-  Subset result;
-  if (::fstat(fd, &info) != 0) {
-    result.error = "cannot be read";
-  } else {
+  Result result = failed;
+  if (::fstat(fd, &info) == 0) {
     auto read = [fd](uint64_t offset, uint64_t length, std::string& into) {
       into.resize(length);
       size_t done = 0;
@@ -420,10 +484,21 @@ Subset makeSubsetOfFile(const std::string& path, std::span<const PresetNumber> p
       }
       return true;
     };
-    result = makeSubset(read, uint64_t(info.st_size), presets);
+    result = use(ReadAt(read), uint64_t(info.st_size));
   }
   ::close(fd);
   return result;
+}
+
+}  // namespace
+
+Subset makeSubsetOfFile(const std::string& path, std::span<const PresetNumber> presets) {
+  return withFile(path, Subset{{}, "cannot be read", {}, {}},
+                  [&](const ReadAt& read, uint64_t size) { return makeSubset(read, size, presets); });
+}
+
+int versionOfFile(const std::string& path) {
+  return withFile(path, 0, [](const ReadAt& read, uint64_t size) { return versionOf(read, size); });
 }
 
 }  // namespace soundfont

@@ -1,7 +1,7 @@
-// A SoundFont 2 file cut down to some of its presets: each kept preset with
+// A SoundFont file cut down to some of its presets: each kept preset with
 // its zones, generators and modulators, the instruments it uses with theirs,
 // and the samples those use (and their stereo partners), the sample data
-// copied unchanged. Indices and sample offsets are renumbered; nothing else
+// copied unchanged (compressed samples stay compressed). Indices and sample offsets are renumbered; nothing else
 // changes, so that a synthesiser plays the kept presets exactly as from the
 // whole file.
 #pragma once
@@ -38,5 +38,10 @@ Subset makeSubset(const ReadAt& read, uint64_t size, std::span<const PresetNumbe
 
 // The same from a file on disk.
 Subset makeSubsetOfFile(const std::string& path, std::span<const PresetNumber> presets);
+
+// The major version a soundfont states: 2 for 16-bit samples, 3 for
+// compressed ones (MuseScore's .sf3); 0 when it is no soundfont.
+int versionOf(const ReadAt& read, uint64_t size);
+int versionOfFile(const std::string& path);
 
 }  // namespace soundfont

@@ -9,113 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/soundfont_writer.h"
 #include "tools/soundfont_subset/soundfont_subset.h"
 
 namespace {
 
 using soundfont::PresetNumber;
-using namespace std::string_literals;
 
-struct Generator {
-  uint16_t op;
-  uint16_t amount;
-};
-struct Modulator {
-  uint16_t source, destination;
-  int16_t amount;
-  uint16_t amountSource, transform;
-};
-struct Zone {
-  std::vector<Generator> generators;
-  std::vector<Modulator> modulators;
-};
-struct Header {
-  std::string name;
-  uint16_t program = 0, bank = 0;  // presets only
-  std::vector<Zone> zones;
-};
-struct Sample {
-  std::string name;
-  std::vector<int16_t> points;
-  uint32_t loopStart = 0, loopEnd = 0;  // from the sample's start
-  uint16_t link = 0, type = 1;
-  uint32_t gapBefore = 0;  // unrelated points before it in the data
-};
-struct Font {
-  std::vector<Header> presets, instruments;
-  std::vector<Sample> samples;
-  bool lowBytes = false;  // an sm24 chunk
-  uint16_t version = 2;
-};
-
-constexpr uint16_t INSTRUMENT = 41, SAMPLE_ID = 53, PAN = 17, ATTENUATION = 48;
-
-std::string le(uint64_t v, int bytes) {
-  std::string b;
-  for (int i = 0; i < bytes; ++i) b += char((v >> (8 * i)) & 0xFF);
-  return b;
-}
-std::string name20(const std::string& n) { return (n + std::string(20, '\0')).substr(0, 20); }
-std::string chunk(const std::string& id, const std::string& body) {
-  return id + le(body.size(), 4) + body + (body.size() % 2 ? std::string(1, '\0') : "");
-}
-std::string list(const std::string& type, const std::string& body) { return chunk("LIST", type + body); }
-
-// The low byte of a sample's point: something to tell points apart by.
-uint8_t lowByte(const Sample& s, size_t i) { return uint8_t(s.name[0] + i); }
-
-// The file, laid out as the format says: each sample followed by 46 zero
-// points; the tables each closed by their terminal record.
-std::string write(const Font& f) {
-  std::string smpl, sm24, shdr;
-  for (const Sample& s : f.samples) {
-    smpl += std::string(2 * s.gapBefore, '\x55');
-    sm24 += std::string(s.gapBefore, '\x66');
-    const uint32_t start = uint32_t(smpl.size() / 2);
-    for (size_t i = 0; i < s.points.size(); ++i) {
-      smpl += le(uint16_t(s.points[i]), 2);
-      sm24 += char(lowByte(s, i));
-    }
-    smpl += std::string(2 * 46, '\0');
-    sm24 += std::string(46, '\0');
-    shdr += name20(s.name) + le(start, 4) + le(start + s.points.size(), 4) + le(start + s.loopStart, 4) +
-            le(start + s.loopEnd, 4) + le(44100, 4) + char(60) + char(0) + le(s.link, 2) + le(s.type, 2);
-  }
-  shdr += name20("EOS") + std::string(26, '\0');
-  sm24 += std::string(sm24.size() % 2, '\0');  // an even count of low bytes
-  auto zones = [](const std::vector<Header>& headers, bool presets, std::string& hdr, std::string& bag,
-                  std::string& mod, std::string& gen) {
-    size_t bags = 0, gens = 0, mods = 0;
-    for (const Header& h : headers) {
-      hdr += name20(h.name) + (presets ? le(h.program, 2) + le(h.bank, 2) : "") + le(bags, 2) +
-             (presets ? std::string(12, '\0') : "");
-      for (const Zone& z : h.zones) {
-        bag += le(gens, 2) + le(mods, 2);
-        ++bags;
-        for (const Generator& g : z.generators) gen += le(g.op, 2) + le(g.amount, 2), ++gens;
-        for (const Modulator& m : z.modulators)
-          mod += le(m.source, 2) + le(m.destination, 2) + le(uint16_t(m.amount), 2) + le(m.amountSource, 2) +
-                 le(m.transform, 2),
-              ++mods;
-      }
-    }
-    hdr += name20(presets ? "EOP" : "EOI") + (presets ? std::string(4, '\0') : "") + le(bags, 2) +
-           (presets ? std::string(12, '\0') : "");
-    bag += le(gens, 2) + le(mods, 2);
-    gen += std::string(4, '\0');
-    mod += std::string(10, '\0');
-  };
-  std::string phdr, pbag, pmod, pgen, inst, ibag, imod, igen;
-  zones(f.presets, true, phdr, pbag, pmod, pgen);
-  zones(f.instruments, false, inst, ibag, imod, igen);
-  const std::string info = list("INFO", chunk("ifil", le(f.version, 2) + le(1, 2)) + chunk("INAM", "Fixture\0"s));
-  const std::string sdta = list("sdta", chunk("smpl", smpl) + (f.lowBytes ? chunk("sm24", sm24) : ""));
-  const std::string pdta =
-      list("pdta", chunk("phdr", phdr) + chunk("pbag", pbag) + chunk("pmod", pmod) + chunk("pgen", pgen) +
-                       chunk("inst", inst) + chunk("ibag", ibag) + chunk("imod", imod) + chunk("igen", igen) +
-                       chunk("shdr", shdr));
-  return chunk("RIFF", "sfbk" + info + sdta + pdta);
-}
+using namespace fixture;
 
 // Reads from `bytes` as a file would, and keeps how far any read reached.
 struct MemoryFile {
@@ -183,6 +84,20 @@ Font pianoAlone(bool lowBytes) {
   return f;
 }
 
+// The same font with compressed samples (MuseScore's version 3): each
+// sample's stream of a length of its own, the loop points unchanged. With
+// `padMissing` the odd-sized sample data is not padded, as in MuseScore's
+// files, which FluidSynth reads.
+Font compressed(Font f, bool padMissing) {
+  f.version = 3;
+  f.padMissing = padMissing;
+  for (Sample& s : f.samples) {
+    s.type |= COMPRESSED;
+    s.stream = "OggS" + s.name + std::string(s.points.size(), char(s.name[0]));
+  }
+  return f;
+}
+
 TEST(SoundfontSubset, KeepsThePresetsAskedForWithAllTheyUseNumberedAnew) {
   const PresetNumber asked[] = {{0, 0}, {0, 9}};
   for (bool lowBytes : {false, true}) {
@@ -196,6 +111,46 @@ TEST(SoundfontSubset, KeepsThePresetsAskedForWithAllTheyUseNumberedAnew) {
     EXPECT_EQ(subset.kept[0].program, 0);
     ASSERT_EQ(subset.missing.size(), 1u);
     EXPECT_EQ(subset.missing[0].program, 9);
+  }
+}
+
+TEST(SoundfontSubset, CompressedSamplesAreCopiedAsTheyAreEvenWithoutThePadByte) {
+  const PresetNumber asked[] = {{0, 0}};
+  for (bool padMissing : {false, true}) {
+    SCOPED_TRACE(padMissing ? "the pad byte left out" : "padded");
+    Font font = compressed(source(false), padMissing);
+    // One gap of an odd length: the sample data ends at an odd size.
+    font.samples[0].gapBefore = 3;
+    const std::string file = write(font);
+    ASSERT_EQ(file.find("LIST", file.find("smpl")) % 2, padMissing ? 1u : 0u);
+    MemoryFile in{file};
+    const soundfont::Subset subset = in.cut(asked);
+    ASSERT_EQ(subset.error, "");
+    EXPECT_EQ(subset.bytes, write(compressed(pianoAlone(false), false)));
+  }
+}
+
+TEST(SoundfontSubset, TellsTheVersionOfAFile) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    int version;
+  };
+  const Case cases[] = {
+      {"16-bit samples", write(source(false)), 2},
+      {"compressed samples", write(compressed(source(false), true)), 3},
+      {"no soundfont", "RIFF\x04\0\0\0WAVE", 0},
+      {"a truncated head", write(source(false)).substr(0, 30), 0},
+      {"nothing", "", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto read = [&](uint64_t offset, uint64_t length, std::string& into) {
+      if (offset > c.bytes.size() || length > c.bytes.size() - offset) return false;
+      into = c.bytes.substr(offset, length);
+      return true;
+    };
+    EXPECT_EQ(soundfont::versionOf(read, c.bytes.size()), c.version);
   }
 }
 
@@ -235,7 +190,7 @@ TEST(SoundfontSubset, RefusesWhatTheFileCannotHold) {
       {"a sample past the table", [](Font& f) { f.instruments[1].zones[1].generators[0].amount = 4; },
        "names a missing record"},
       {"a stereo link past the table", [](Font& f) { f.samples[2].link = 9; }, "stereo link"},
-      {"compressed samples", [](Font& f) { f.version = 3; }, "not a SoundFont 2"},
+      {"a version after 3", [](Font& f) { f.version = 4; }, "version"},
       {"none of the presets", [](Font& f) { f.presets[1].program = 1; }, "none of the presets"},
   };
   const PresetNumber asked[] = {{0, 0}};
@@ -290,19 +245,20 @@ TEST(SoundfontSubset, RefusesSizesAndOffsetsOutsideTheFile) {
 // Whatever a byte of the file says, nothing is read outside it, and what
 // comes out is a soundfont that can be cut again.
 TEST(SoundfontSubset, AnyByteChangedNeverLeadsOutsideTheFile) {
-  const std::string good = write(source(true));
   const PresetNumber asked[] = {{0, 0}};
-  for (size_t i = 0; i < good.size(); ++i)
-    for (char value : {'\0', '\x01', '\x7F', '\xFF'}) {
-      std::string bytes = good;
-      bytes[i] = value;
-      MemoryFile in{bytes};
-      const soundfont::Subset subset = in.cut(asked);
-      ASSERT_LE(in.reach, bytes.size()) << "byte " << i;
-      if (subset.bytes.empty()) continue;
-      MemoryFile out{subset.bytes};
-      ASSERT_EQ(out.cut(asked).error, "") << "byte " << i;
-    }
+  for (const std::string& good : {write(source(true)), write(compressed(source(false), true))}) {
+    for (size_t i = 0; i < good.size(); ++i)
+      for (char value : {'\0', '\x01', '\x7F', '\xFF'}) {
+        std::string bytes = good;
+        bytes[i] = value;
+        MemoryFile in{bytes};
+        const soundfont::Subset subset = in.cut(asked);
+        ASSERT_LE(in.reach, bytes.size()) << "byte " << i;
+        if (subset.bytes.empty()) continue;
+        MemoryFile out{subset.bytes};
+        ASSERT_EQ(out.cut(asked).error, "") << "byte " << i;
+      }
+  }
 }
 
 TEST(SoundfontSubset, AFileThatIsNoRegularFileIsRefused) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -184,6 +185,10 @@ std::string catalogueBytes(const std::string& language);
 const Image& loadBitmap(const char* resourceName);
 
 // The MIDI port: the default output, one packed short message sent at once.
+// `midiUsePrograms`, before the port opens, names every program that will be
+// selected: the port makes them ready as it opens, so that selecting one
+// never waits for its sounds to be read.
+void midiUsePrograms(std::span<const uint8_t> programs);
 void midiOpen();
 void midiSend(uint32_t packedMessage);
 void midiClose();

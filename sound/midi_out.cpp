@@ -2,6 +2,7 @@
 
 #include "base/key_notes.h"
 #include "platform/platform.h"
+#include "sound/programs_in_use.h"
 
 namespace {
 
@@ -21,6 +22,8 @@ uint8_t noteOf(uint32_t message) { return uint8_t(message >> 8); }
 
 MidiOut::MidiOut(const NoteSequence& notes, KeyLights lights, int32_t (*mode)())
     : notes(notes), lights(lights), mode(mode) {
+  static constexpr ProgramSet PROGRAMS = programsInUse();
+  platform::midiUsePrograms(std::span(PROGRAMS.programs.data(), PROGRAMS.count));
   platform::midiOpen();
   send(packMessage(PROGRAM_CHANGE, 0));
   send(packMessage(CONTROL_CHANGE, CONTROLLER_PAN, PAN_CENTRE));

@@ -33,6 +33,7 @@ struct DialogRecord {
 struct Log {
   // MIDI port.
   int midiOpens = 0;
+  std::vector<uint8_t> programsInUse;  // as the port was told before it opened
   int midiCloses = 0;
   std::vector<uint32_t> midi;
   // MIDI input.

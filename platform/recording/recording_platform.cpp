@@ -135,6 +135,10 @@ void exitSaveDone(int exitCode) {
   log().inputOpenAtExitSave = log().midiInputOpen;
 }
 
+void midiUsePrograms(std::span<const uint8_t> programs) {
+  log().programsInUse.assign(programs.begin(), programs.end());
+}
+
 void midiOpen() { ++log().midiOpens; }
 
 void midiSend(uint32_t packedMessage) { log().midi.push_back(packedMessage); }

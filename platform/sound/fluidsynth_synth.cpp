@@ -50,9 +50,18 @@ constexpr std::array<const char*, 5> FALLBACK_DRIVERS = {"pipewire", "pulseaudio
 constexpr int CHANNEL = 0;  // MIDI channel 1
 
 // The synthesiser's master gain. FluidSynth's own 0.2 leaves one piano key
-// at the loudest volume at -23 dBFS, far quieter than a desktop program is
-// expected to be; 0.8 puts it at -11 dBFS (and the default volume at -23).
+// at the loudest volume at -23 dBFS with FluidR3, far quieter than a desktop
+// program is expected to be, and soundfonts differ by several decibels (the
+// same key of MuseScore's is 3 dB quieter than FluidR3's, TimGM6mb's
+// another). So the gain is measured for each soundfont as it loads: middle C
+// struck at the loudest volume the program sends peaks at -10 dBFS (and at
+// the default volume near -22), whichever soundfont plays. This gain stands
+// where the measurement cannot be made (a soundfont without a piano).
 constexpr double MASTER_GAIN = 0.8;
+constexpr double KEY_PEAK = 0.316;  // -10 dBFS
+constexpr uint8_t MEASURED_KEY = 60, MEASURED_VELOCITY = 127, LOUDEST_VOLUME = 100;
+constexpr double MEASURED_SECONDS = 0.5;  // a piano's peak is in its first tenth
+constexpr double LEAST_GAIN = 0.05, MOST_GAIN = 16.0;
 // Ten keys struck at once at the loudest volume would then pass full scale:
 // the limiter holds every peak at -1 dBFS, and lets go over about 100 ms.
 constexpr float LIMIT_CEILING = 0.891f;
@@ -324,6 +333,7 @@ Synthesizer::Synthesizer(const SynthOptions& options) : options_(options), handl
     handles->synth.reset();
     return;
   }
+  setGainForSoundfont();
   if (options_.audioOutput) openAudioOutput();
 }
 
@@ -334,6 +344,43 @@ Synthesizer::~Synthesizer() {
     handles->stream.reset();
   }
 }
+
+namespace {
+
+// FluidSynth counts its channels in sixteens.
+int midiChannelsFor(size_t programsKept) { return 16 * int((programsKept + 1 + 15) / 16); }
+
+}  // namespace
+
+namespace {
+
+std::function<void(size_t)>& soundfontReadHook() {
+  static std::function<void(size_t)> hook;
+  return hook;
+}
+
+// FluidSynth's own soundfont loader, reading through the hook.
+fluid_sfloader_t* hookedSoundfontLoader(fluid_settings_t* settings) {
+  fluid_sfloader_t* loader = new_fluid_defsfloader(settings);
+  if (!loader) return nullptr;
+  auto open = [](const char* path) -> void* { return std::fopen(path, "rbe"); };
+  auto read = [](void* into, fluid_long_long_t count, void* file) {
+    soundfontReadHook()(size_t(count));
+    return std::fread(into, 1, size_t(count), static_cast<std::FILE*>(file)) == size_t(count) ? FLUID_OK
+                                                                                               : FLUID_FAILED;
+  };
+  auto seek = [](void* file, fluid_long_long_t offset, int origin) {
+    return ::fseeko(static_cast<std::FILE*>(file), off_t(offset), origin) == 0 ? FLUID_OK : FLUID_FAILED;
+  };
+  auto tell = [](void* file) { return fluid_long_long_t(::ftello(static_cast<std::FILE*>(file))); };
+  auto close = [](void* file) { return std::fclose(static_cast<std::FILE*>(file)) == 0 ? FLUID_OK : FLUID_FAILED; };
+  fluid_sfloader_set_callbacks(loader, open, read, seek, tell, close);
+  return loader;
+}
+
+}  // namespace
+
+void setSoundfontReadHook(std::function<void(size_t)> hook) { soundfontReadHook() = std::move(hook); }
 
 bool Synthesizer::makeSynth() {
   handles->settings.reset(new_fluid_settings());
@@ -349,6 +396,9 @@ bool Synthesizer::makeSynth() {
                    fluid_settings_setint(s, "audio.period-size", options_.periodSize) == FLUID_OK &&
                    fluid_settings_setint(s, "audio.periods", options_.periods) == FLUID_OK &&
                    fluid_settings_setint(s, "synth.polyphony", options_.polyphony) == FLUID_OK &&
+                   // The played channel and one for each program kept loaded.
+                   fluid_settings_setint(s, "synth.midi-channels", midiChannelsFor(options_.programs.size())) ==
+                       FLUID_OK &&
                    fluid_settings_setnum(s, "synth.gain", MASTER_GAIN) == FLUID_OK &&
                    // Left empty, the driver does not set the stream's role in
                    // the environment itself: prepareAudioEnvironment has.
@@ -365,8 +415,66 @@ bool Synthesizer::makeSynth() {
     problem_ = "the synthesiser could not be made";
     return false;
   }
+  if (soundfontReadHook())
+    if (fluid_sfloader_t* loader = hookedSoundfontLoader(s)) fluid_synth_add_sfloader(handles->synth.get(), loader);
   handles->limiter = std::make_unique<PeakLimiter>(options_.sampleRate);
   return true;
+}
+
+namespace {
+
+// The channels after the played one each hold one of the programs the
+// program selects, so that their samples stay loaded: with dynamic sample
+// loading FluidSynth reads (and for a compressed soundfont decodes) a
+// preset's samples when a channel first selects it, on the caller's thread,
+// and frees them when no channel holds it any more. Selected here, on the
+// thread that makes the synthesiser, a program change on the main thread
+// never waits for a file (MuseScore's piano takes a third of a second).
+// Nothing is ever played on these channels.
+void keepProgramsLoaded(fluid_synth_t* synth, int soundfontId, const std::vector<uint8_t>& programs) {
+  int channel = CHANNEL + 1;
+  for (uint8_t program : programs) {
+    if (channel >= fluid_synth_count_midi_channels(synth)) break;
+    if (fluid_synth_program_select(synth, channel, soundfontId, 0, program) == FLUID_OK) ++channel;
+  }
+}
+
+// The peak of one key at the loudest volume through the synthesiser as it
+// stands, at a gain of 1, dry: the reverberation and chorus are off while it
+// sounds (they add little to a key's first peak), so that nothing of it
+// rings on into what is played next. The synthesiser is left as it was.
+double peakOfOneKey(fluid_synth_t* synth, int sampleRate) {
+  constexpr int BLOCK = 64;
+  std::array<float, 2 * BLOCK> block{};
+  auto render = [&] { fluid_synth_write_float(synth, BLOCK, block.data(), 0, 2, block.data(), 1, 2); };
+  int volume = 0;
+  fluid_synth_get_cc(synth, CHANNEL, 7, &volume);
+  const float gain = fluid_synth_get_gain(synth);
+  fluid_synth_set_gain(synth, 1.0f);
+  fluid_synth_reverb_on(synth, -1, 0);
+  fluid_synth_chorus_on(synth, -1, 0);
+  fluid_synth_cc(synth, CHANNEL, 7, LOUDEST_VOLUME);
+  fluid_synth_noteon(synth, CHANNEL, MEASURED_KEY, MEASURED_VELOCITY);
+  double peak = 0;
+  for (int done = 0; done < int(MEASURED_SECONDS * sampleRate); done += BLOCK) {
+    render();
+    for (float v : block) peak = std::max(peak, double(std::fabs(v)));
+  }
+  fluid_synth_all_sounds_off(synth, CHANNEL);
+  render();
+  fluid_synth_cc(synth, CHANNEL, 7, volume);
+  fluid_synth_reverb_on(synth, -1, 1);
+  fluid_synth_chorus_on(synth, -1, 1);
+  fluid_synth_set_gain(synth, gain);
+  return peak;
+}
+
+}  // namespace
+
+void Synthesizer::setGainForSoundfont() {
+  const double peak = peakOfOneKey(handles->synth.get(), options_.sampleRate);
+  gain_ = peak > 0 ? std::clamp(KEY_PEAK / peak, LEAST_GAIN, MOST_GAIN) : MASTER_GAIN;
+  fluid_synth_set_gain(handles->synth.get(), float(gain_));
 }
 
 bool Synthesizer::loadSoundfont() {
@@ -410,6 +518,7 @@ bool Synthesizer::loadOneSoundfont(const std::string& path) {
     fluid_synth_sfunload(synth, id, 0);
     return false;
   }
+  keepProgramsLoaded(synth, id, options_.programs);
   soundfontLoadMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   loadedSoundfont_ = path;
   return true;

@@ -62,6 +62,11 @@ struct SynthOptions {
   // Voices sounding at once: a chord of held keys and the release tails of
   // the keys before it, two voices a note in the stereo presets.
   int polyphony = 64;
+  // The programs (of bank 0) that will be selected: their samples are read
+  // while the synthesiser is made, and stay in memory, so that selecting
+  // one of them reads nothing. Another program reads its samples when it
+  // is selected, on the caller's thread.
+  std::vector<uint8_t> programs;
 };
 
 class Synthesizer {
@@ -82,6 +87,8 @@ class Synthesizer {
   const std::string& lastWorkingDriver() const { return workedDriver_; }
   const std::string& soundfont() const { return loadedSoundfont_; }
   double soundfontLoadMs() const { return soundfontLoadMs_; }
+  // The master gain measured for the soundfont loaded.
+  double gain() const { return gain_; }
   int sampleRate() const { return options_.sampleRate; }
   int periodSize() const { return options_.periodSize; }
   int periods() const { return options_.periods; }
@@ -130,6 +137,7 @@ class Synthesizer {
   bool makeSynth();
   bool loadSoundfont();
   bool loadOneSoundfont(const std::string& path);
+  void setGainForSoundfont();
   bool openPulseStream();
 
   SynthOptions options_;
@@ -141,6 +149,7 @@ class Synthesizer {
   int openAttempts_ = 0;
   std::string loadedSoundfont_;
   double soundfontLoadMs_ = 0;
+  double gain_ = 0;
 };
 
 // Catches, once, what the sound libraries would print on standard error
@@ -190,6 +199,11 @@ void setMidiSendObserver(std::function<void(uint32_t packedMessage)> observer);
 // port's thread before each build of the synthesiser (midiOpen), so that a
 // test can hold the build back. Set both before midiOpen.
 void setMidiDeliveryObserver(std::function<void(uint32_t packedMessage)> observer);
+
+// For tests of what reads a soundfont: called with the size of every read
+// from a soundfont file by the synthesisers made from then on, on the thread
+// that reads, before the read. Empty: the library reads as it always does.
+void setSoundfontReadHook(std::function<void(size_t bytes)> hook);
 void setMidiBuildHook(std::function<void()> hook);
 
 }  // namespace platform

@@ -54,6 +54,7 @@ constexpr int EXIT_FADE_MS = 20;
 constexpr auto EXIT_DEADLINE = 300ms;
 
 struct Port {
+  std::vector<uint8_t> programs;
   std::function<void(uint32_t)> observer;
   std::function<void(uint32_t)> deliveryObserver;
   std::function<void()> buildHook;
@@ -120,6 +121,7 @@ void writeTrace(Port& p, uint32_t message) {
 std::unique_ptr<Synthesizer> buildSynthesizer(Port& p) {
   SynthOptions options;
   options.soundfonts = programSoundfonts();
+  options.programs = p.programs;
   options.audioOutput = !silentRun();
   if (options.soundfonts.empty()) {
     reportSilence(p, soundfontMissing());
@@ -261,6 +263,8 @@ bool stopSoundThread(Port& p, std::optional<Clock::duration> deadline = std::nul
 }
 
 }  // namespace
+
+void midiUsePrograms(std::span<const uint8_t> programs) { port().programs.assign(programs.begin(), programs.end()); }
 
 void midiOpen() {
   Port& p = port();

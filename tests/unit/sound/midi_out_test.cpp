@@ -1,7 +1,9 @@
 // The messages MidiOut sends for the start, the volume, the instrument and
 // the key held with the mouse.
+#include <algorithm>
 #include <memory>
 
+#include "sound/jingles.h"
 #include "tests/unit/sound/sound_fixture.h"
 
 namespace {
@@ -12,6 +14,22 @@ TEST(MidiOutStart, OpensThePortAndSendsProgramZeroThenPanCentreOnly) {
   EXPECT_EQ(program::log().midi, (Bytes{0x00C0, 0x400AB0}));
   EXPECT_EQ(midiOut.volume(), 50);
   EXPECT_EQ(midiOut.activity(), Idle);
+}
+
+// Before it opens, the port learns every program the sound will select: the
+// instruments of free play and the jingles'. It makes their sounds ready, so
+// that no change of instrument waits for them.
+TEST(MidiOutStart, ThePortIsToldEveryProgramItWillBeAskedFor) {
+  program::restart();
+  const std::vector<uint8_t>& told = program::log().programsInUse;
+  auto toldOf = [&](uint8_t program) { return std::find(told.begin(), told.end(), program) != told.end(); };
+  for (const Instrument& instrument : instrumentTable) EXPECT_TRUE(toldOf(instrument.program)) << instrument.name;
+  for (const Jingle* jingle : {&GOOD_JINGLE, &BAD_JINGLE})
+    for (const MidiEvent& event : *jingle)
+      if ((event.message & 0xF0) == 0xC0) EXPECT_TRUE(toldOf(uint8_t(event.message >> 8))) << event.message;
+  std::vector<uint8_t> once = told;
+  std::sort(once.begin(), once.end());
+  EXPECT_EQ(std::unique(once.begin(), once.end()), once.end()) << "each program once";
 }
 
 TEST(MidiOutStart, DestructionClosesThePortAndSendsNothing) {

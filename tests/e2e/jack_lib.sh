@@ -104,14 +104,17 @@ holds() { awk "BEGIN { exit !($1) }"; }
 # however long it is held; every new strike rises again. A window that falls
 # to under half the one before is a dropout of the dummy backend under load
 # (a piano's release fades more slowly): it is skipped, so that the sound
-# coming back after it does not count as a strike.
+# coming back after it does not count as a strike. The recording may begin
+# in the release of a note played before it (FluidR3's piano rings on for
+# a second): the first attack is the first rise out of quiet.
 strike_count() {
   sox "$1" -t dat - 2>/dev/null | awk -v rate="$JACK_RATE" '
     /^;/ { next }
     { sum += $2 * $2; n++
       if (n == rate / 50) {
         rms = sqrt(sum / n); sum = 0; n = 0; w++
-        if (!onset && rms > 0.0005) onset = w
+        if (rms <= 0.0005) quiet = 1
+        if (quiet && !onset && rms > 0.0005) onset = w
         if (onset && w <= onset + 7 && rms > attack) attack = rms
         if (rms < last / 2) next
         if (rms > last) rise += rms - last

@@ -42,9 +42,7 @@ using namespace std::chrono_literals;
 constexpr const char* CLIENT_NAME = "Velanti";
 // How long the main thread waits for the input to close.
 constexpr auto CLOSE_DEADLINE = 300ms;
-// Far more than a burst a player or a sequencer sends between two turns of
-// the main loop.
-constexpr size_t QUEUE_CAPACITY = size_t(1) << 15;
+constexpr size_t QUEUE_CAPACITY = INSTRUMENT_QUEUE_CAPACITY;
 
 struct MidiDriverDeleter {
   void operator()(fluid_midi_driver_t* p) const {
@@ -94,6 +92,14 @@ struct Input {
 
   // From the driver's thread to the main thread.
   SingleWriterRing<QUEUE_CAPACITY> queue;
+  // Messages the full ring could not take, since the main thread last said
+  // so, and the input whose keys are owed a release for them (0: none). The
+  // release is queued in the place of the first message the ring takes
+  // again, or made by the main thread once it has read the ring empty,
+  // whichever comes first: a dropped note-off never leaves a note sounding.
+  std::atomic<uint64_t> dropped{0};
+  std::atomic<uint64_t> droppedInAll{0};
+  std::atomic<uint32_t> releaseOwed{0};
   std::atomic<bool> wakePending{false};
   int wakeDescriptor = -1;
 };
@@ -125,10 +131,38 @@ uint64_t queued(uint32_t packedMessage, uint32_t inputGeneration) {
   return uint64_t(inputGeneration) << 32 | packedMessage;
 }
 
+// Stands in the ring where messages were dropped: no message the handler
+// queues has this status.
+constexpr uint32_t RELEASE_MARK = 0xFFFFFFFFu;
+
+// On the driver's thread.
+void queueMessage(Input& in, uint32_t packedMessage, uint32_t inputGeneration) {
+  const uint32_t owed = in.releaseOwed.exchange(0, std::memory_order_acq_rel);
+  if (owed != 0 && !in.queue.push(queued(RELEASE_MARK, owed))) {
+    in.releaseOwed.store(owed, std::memory_order_release);
+    in.dropped.fetch_add(1, std::memory_order_relaxed);
+    return;
+  }
+  if (!in.queue.push(queued(packedMessage, inputGeneration))) {
+    in.dropped.fetch_add(1, std::memory_order_relaxed);
+    in.releaseOwed.store(inputGeneration, std::memory_order_release);
+  }
+}
+
 void wakeMainThread(Input& in) {
-  if (in.wakePending.exchange(true)) return;
+  if (in.wakePending.exchange(true, std::memory_order_acq_rel)) return;
   const uint64_t one = 1;
   [[maybe_unused]] const ssize_t ignored = ::write(in.wakeDescriptor, &one, sizeof one);
+}
+
+// The keys and the pedal of an input whose messages were dropped are let go,
+// as for a lost input, and the drop is told each time it happens.
+void releaseAfterDrops(Input& in, const InstrumentSink& sink) {
+  const uint64_t count = in.dropped.exchange(0, std::memory_order_relaxed);
+  in.droppedInAll.fetch_add(count, std::memory_order_relaxed);
+  sayOnStandardError("the instrument sent faster than the program could read: " + std::to_string(count) +
+                     " of its messages were dropped, and its keys let go");
+  sink.lost();
 }
 
 }  // namespace
@@ -139,12 +173,18 @@ void drainInstrumentQueue(const InstrumentSink& sink) {
   Input& in = input();
   uint64_t count = 0;
   [[maybe_unused]] const ssize_t ignored = ::read(in.wakeDescriptor, &count, sizeof count);
-  in.wakePending.store(false);
+  in.wakePending.exchange(false, std::memory_order_acq_rel);
   uint64_t item = 0;
   while (in.queue.pop(item)) {
     if (uint32_t(item >> 32) != in.openGeneration.load()) continue;
-    sink.message(uint32_t(item));
+    if (uint32_t(item) == RELEASE_MARK)
+      releaseAfterDrops(in, sink);
+    else
+      sink.message(uint32_t(item));
   }
+  // Messages dropped and none taken since: the release is made here.
+  const uint32_t owed = in.releaseOwed.exchange(0, std::memory_order_acq_rel);
+  if (owed != 0 && owed == in.openGeneration.load()) releaseAfterDrops(in, sink);
   // After the messages that came before it: the keys they pressed are let go.
   if (in.lossPending.exchange(false) && in.openGeneration.load() != 0) {
     if (!in.lossReported)
@@ -285,8 +325,7 @@ int handleInstrumentEvent(void* data, fluid_midi_event_t* event) {
   }
   Input& in = input();
   if (in.wakeDescriptor < 0) return FLUID_OK;
-  in.queue.push(queued(status | (data1 & 0x7F) << 8 | (data2 & 0x7F) << 16,
-                       uint32_t(reinterpret_cast<uintptr_t>(data))));
+  queueMessage(in, status | (data1 & 0x7F) << 8 | (data2 & 0x7F) << 16, uint32_t(reinterpret_cast<uintptr_t>(data)));
   wakeMainThread(in);
   return FLUID_OK;
 }
@@ -299,7 +338,7 @@ int instrumentWakeDescriptor() {
 
 void instrumentQueueWatched() {
   Input& in = input();
-  in.wakePending.store(false);
+  in.wakePending.exchange(false, std::memory_order_acq_rel);
   wakeMainThread(in);
 }
 
@@ -325,5 +364,7 @@ void closeInstrumentInput() {
 }
 
 uint32_t openInputNumber() { return input().openGeneration.load(); }
+
+uint64_t droppedInstrumentMessages() { return input().droppedInAll.load(std::memory_order_relaxed); }
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 
 #include <fluidsynth.h>
 
+#include <cstddef>
 #include <cstdint>
 
 namespace platform {
@@ -18,6 +19,14 @@ namespace platform {
 int handleInstrumentEvent(void* data, fluid_midi_event_t* event);
 uint32_t openInputNumber();
 
+// How many messages the queue holds at most: more than a burst a player or a
+// sequencer sends between two turns of the main loop. Messages that find it
+// full are dropped and counted; once the main thread has read what it held,
+// the keys and the pedal of their input are let go, as when it is lost.
+constexpr size_t INSTRUMENT_QUEUE_CAPACITY = size_t(1) << 15;
+// Messages dropped so far in this run, as counted when their keys were let go.
+uint64_t droppedInstrumentMessages();
+
 // The wake-up of the main thread: a descriptor that turns readable when
 // messages are queued (made at the first call; -1 when none can be made).
 // Whoever watches it calls instrumentQueueWatched once it does, for what
@@ -25,8 +34,9 @@ uint32_t openInputNumber();
 int instrumentWakeDescriptor();
 void instrumentQueueWatched();
 
-// On the main thread: every message queued so far, in order, then the loss
-// of a JACK input once, after the messages that came before it.
+// On the main thread: every message queued so far, in order (the keys of an
+// input whose messages were dropped let go through `lost` in their place),
+// then the loss of a JACK input once, after the messages that came before it.
 struct InstrumentSink {
   void (*message)(uint32_t packedMessage);
   void (*lost)();

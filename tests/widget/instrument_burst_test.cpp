@@ -50,11 +50,74 @@ class InstrumentBurstTest : public QObject {
     program.stop();
   }
 
+  void aFullQueueIsCountedAndItsKeysLetGoOnceRead();
   void aBurstFromTheDriversThreadArrivesWholeAndInOrder();
 
  private:
   shell_test::StartedProgram program;
 };
+
+// The main thread held up (here in join) while the driver's thread sends more
+// than the queue holds: the messages past its end are dropped and counted,
+// the note-off among them with them, and once the main thread has read the
+// queue the key it would have released is let go all the same.
+void InstrumentBurstTest::aFullQueueIsCountedAndItsKeysLetGoOnceRead() {
+  constexpr size_t DROPPED = 100;
+  const Message held{0x90, 60, 100}, modulation{0xB0, 1, 10}, release{0x80, 60, 0};
+  // What the synthesiser gets when the note is struck and the input's keys
+  // are then let go, as for a lost input.
+  std::vector<uint32_t> expected;
+  platform::setMidiSendObserver([&](uint32_t m) { expected.push_back(m); });
+  platform::windowProc(MM_MIM_DATA, 0, intptr_t(packed(held)));
+  platform::windowProc(MM_MIM_CLOSE, 0, 0);
+  QVERIFY(expected.size() >= 2);
+
+  std::vector<uint32_t> sent;
+  platform::setMidiSendObserver([&](uint32_t m) { sent.push_back(m); });
+  const uint64_t droppedBefore = platform::droppedInstrumentMessages();
+  const uintptr_t input = platform::openInputNumber();
+  std::thread driver([&] {
+    fluid_midi_event_t* event = new_fluid_midi_event();
+    const auto send = [&](const Message& m) {
+      fluid_midi_event_set_type(event, m.type);
+      fluid_midi_event_set_channel(event, 0);
+      if (m.type == 0xB0) {
+        fluid_midi_event_set_control(event, m.key);
+        fluid_midi_event_set_value(event, m.velocity);
+      } else {
+        fluid_midi_event_set_key(event, m.key);
+        fluid_midi_event_set_velocity(event, m.velocity);
+      }
+      platform::handleInstrumentEvent(reinterpret_cast<void*>(input), event);
+    };
+    send(held);
+    // The modulation wheel, which the program reads nothing from, fills the
+    // queue and runs over it.
+    for (size_t i = 1; i < platform::INSTRUMENT_QUEUE_CAPACITY + DROPPED - 1; ++i) send(modulation);
+    send(release);
+    delete_fluid_midi_event(event);
+  });
+  driver.join();
+  QTRY_COMPARE_WITH_TIMEOUT(platform::droppedInstrumentMessages() - droppedBefore, uint64_t(DROPPED), 10000);
+  QTRY_COMPARE_WITH_TIMEOUT(sent, expected, 5000);
+
+  // The queue takes messages again.
+  sent.clear();
+  std::thread after([&] {
+    fluid_midi_event_t* event = new_fluid_midi_event();
+    fluid_midi_event_set_type(event, held.type);
+    fluid_midi_event_set_key(event, held.key);
+    fluid_midi_event_set_velocity(event, held.velocity);
+    platform::handleInstrumentEvent(reinterpret_cast<void*>(input), event);
+    fluid_midi_event_set_type(event, release.type);
+    platform::handleInstrumentEvent(reinterpret_cast<void*>(input), event);
+    delete_fluid_midi_event(event);
+  });
+  after.join();
+  QTRY_COMPARE_WITH_TIMEOUT(sent.size(), size_t(2), 5000);
+  QCOMPARE(sent.front(), expected.front());
+  platform::setMidiSendObserver({});
+}
 
 void InstrumentBurstTest::aBurstFromTheDriversThreadArrivesWholeAndInOrder() {
   const std::vector<Message> messages = burst();

@@ -15,6 +15,7 @@
 #include "view/progress_chart.h"
 #include "shell/menu_commands.h"
 #include "tests/unit/exercises/exercise_flow.h"
+#include "tests/support/time_scale.h"
 
 namespace {
 
@@ -397,8 +398,8 @@ TEST_F(ProgressRecord, AHugeRecordOpensAtOnceInLittleMemory) {
   program::command(CMD_MENU_HISTORY);
   const auto took = std::chrono::steady_clock::now() - start;
   const long grown = statusKiB("VmHWM") - before;
-  EXPECT_LT(took, std::chrono::milliseconds(100));
-  EXPECT_LT(grown, 6 * 1024) << "KiB";
+  EXPECT_LT(took, std::chrono::milliseconds(100) * test_support::timeScale());
+  if (test_support::memoryIsMeasurable()) EXPECT_LT(grown, 6 * 1024) << "KiB";
   ASSERT_EQ(program::log().progressDialogs.size(), 1u);
   const auto& panels = program::log().progressDialogs[0].panels;
   ASSERT_EQ(panels.size(), 2u);

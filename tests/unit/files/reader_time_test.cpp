@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "tests/support/time_scale.h"
 #include "sequence/midi_file.h"
 #include "sequence/musicxml_file.h"
 #include "sequence/xml_document.h"
@@ -18,13 +19,8 @@ namespace {
 
 // Seconds a reader may take for each MiB it is given. A linear reader takes
 // a few hundredths; the quadratic ones these files were built against took
-// ten seconds and more for the first MiB. Builds that run slower (the
-// sanitizers') scale it with VELANTI_TIME_SCALE.
-double budgetPerMiB() {
-  const char* scale = std::getenv("VELANTI_TIME_SCALE");
-  const double factor = scale ? std::atof(scale) : 1.0;
-  return 0.5 * (factor > 0 ? factor : 1.0);
-}
+// ten seconds and more for the first MiB. Slower builds scale it.
+double budgetPerMiB() { return 0.5 * test_support::timeScale(); }
 
 std::string repeated(const std::string& piece, size_t bytes) {
   std::string s;

@@ -10,16 +10,13 @@
 
 #include "settings/progress_history.h"
 #include "tests/support/program.h"
+#include "tests/support/time_scale.h"
 #include "tests/unit/settings/file_bytes.h"
 
 namespace {
 
 // As the readers' budget in the files tests.
-double budgetPerMiB() {
-  const char* scale = std::getenv("VELANTI_TIME_SCALE");
-  const double factor = scale ? std::atof(scale) : 1.0;
-  return 0.5 * (factor > 0 ? factor : 1.0);
-}
+double budgetPerMiB() { return 0.5 * test_support::timeScale(); }
 
 std::string repeated(const std::string& piece, size_t bytes) {
   std::string s;

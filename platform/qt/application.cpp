@@ -8,6 +8,7 @@
 #include "base/window_events.h"
 #include "platform/platform.h"
 #include "platform/qt/command_line.h"
+#include "platform/qt/display_loss.h"
 #include "platform/qt/exit_signals.h"
 #include "platform/sound/fluidsynth_synth.h"
 #include "platform/qt/fonts.h"
@@ -34,7 +35,7 @@ MainWindowWidget* theMainWindow = nullptr;
 }
 
 // exit() called from inside the event loop: Qt's, when the connection to the
-// display is lost. The settings are saved through the exit path unless it
+// X server is lost; and the Wayland plugin's word that its compositor is. The settings are saved through the exit path unless it
 // has already saved them (a failed save said on standard error, as after a
 // signal: there is no display for a message box), and the process ends
 // before any global is destroyed under the living application.
@@ -79,6 +80,7 @@ int runApplication(int argc, char** argv) {
   });
   startUp();
   std::atexit(onExitFromInsideTheLoop);
+  watchWaylandLoss(onExitFromInsideTheLoop);
   endProcess(app.exec());
 }
 

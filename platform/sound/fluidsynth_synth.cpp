@@ -602,16 +602,15 @@ bool Synthesizer::openPulseStream() {
   handles->framesRendered = 0;
   handles->outputEnded = false;
   std::string why;
-  const std::lock_guard turn(soundLibraryTurn());
+  // Without the sound libraries' turn: the stream has a libpulse context of
+  // its own, and its connection may wait two seconds on a server that does
+  // not answer, which an instrument reconnecting meanwhile must not wait for.
   handles->stream = PulseStream::open(settings, render, handles.get(), why);
   return handles->stream != nullptr;
 }
 
 void Synthesizer::closeAudioOutput() {
-  if (handles->stream) {
-    const std::lock_guard turn(soundLibraryTurn());
-    handles->stream.reset();
-  }
+  handles->stream.reset();
   closeDriverUnlessServerDied(handles->driver, lostWithJackServer());
   driverName_.clear();
 }

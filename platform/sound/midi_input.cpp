@@ -40,8 +40,11 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr const char* CLIENT_NAME = "Velanti";
-// How long the main thread waits for the input to close.
+// How long the main thread waits for the input to close; at exit, once the
+// settings are saved, only a moment: the process is ending, and a server
+// that holds the input's thread must not hold the exit.
 constexpr auto CLOSE_DEADLINE = 300ms;
+constexpr auto EXIT_CLOSE_DEADLINE = 25ms;
 constexpr size_t QUEUE_CAPACITY = INSTRUMENT_QUEUE_CAPACITY;
 
 struct MidiDriverDeleter {
@@ -359,7 +362,9 @@ void closeInstrumentInput() {
   in.openGeneration = 0;
   const uint64_t number = ask(in, {0});
   std::unique_lock lock(in.mutex);
-  if (!in.changed.wait_for(lock, CLOSE_DEADLINE, [&] { return in.done >= number; }))
+  const bool exiting = exitSaveIsDone();
+  if (!in.changed.wait_for(lock, exiting ? EXIT_CLOSE_DEADLINE : CLOSE_DEADLINE, [&] { return in.done >= number; }) &&
+      !exiting)
     sayOnStandardError("the instrument input did not close in time; it is left behind");
 }
 

@@ -50,8 +50,10 @@ constexpr auto SILENT_RENDER_INTERVAL = 10ms;
 constexpr auto REOPEN_INTERVAL = 1s;
 // At exit, a note still sounding fades out over this long.
 constexpr int EXIT_FADE_MS = 20;
-// At exit, how long the sound thread is waited for before it is left behind.
-constexpr auto EXIT_DEADLINE = 300ms;
+// At exit, how long the sound thread is waited for before it is left behind:
+// a thread that answers ends at once; one that does not is held by a server
+// or a soundfont still loading, and the process need not wait for either.
+constexpr auto EXIT_DEADLINE = 25ms;
 
 struct Port {
   std::vector<uint8_t> programs;
@@ -73,6 +75,9 @@ struct Port {
   bool stopping = false;
   // Set by the sound thread as its last act, under `mutex`.
   bool threadEnded = false;
+  // Set under `mutex` when the exit left the sound thread behind: the
+  // synthesiser it builds stays its own and is never the port's.
+  bool leftBehind = false;
   // The port is open (midiOpen) and the program runs (startSound): the
   // thread is started by whichever of the two comes second.
   bool open = false;
@@ -223,7 +228,10 @@ void runSoundThread(Port& p) {
     if (synth)
       for (uint32_t message : p.pending) deliver(p, *synth, message);
     p.pending.clear();
-    p.synth = std::move(synth);
+    if (p.leftBehind)
+      (void)synth.release();  // the process is ending: nothing is torn down
+    else
+      p.synth = std::move(synth);
     p.ready.store(true, std::memory_order_release);
   }
   p.changed.notify_all();
@@ -310,6 +318,9 @@ void midiClose() {
   const bool stopped = stopSoundThread(p, EXIT_DEADLINE);
   if (!stopped) {
     sayOnStandardError("the sound thread did not end in time; it is left behind");
+    // The thread may still be building the synthesiser or playing on it.
+    const std::lock_guard lock(p.mutex);
+    p.leftBehind = true;
     (void)p.synth.release();
   }
   if (p.synth) {

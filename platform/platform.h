@@ -144,9 +144,10 @@ void setHelpLanguage(const std::string& code);
 void messageBox(const char* text, const char* caption);
 
 // A modal question owned by the main window, with Yes, No and Cancel
-// buttons (Cancel the default, and what Escape and the close box give).
+// buttons (Cancel what Escape and the close box give, and the default
+// button unless another is named).
 enum class Answer { Yes, No, Cancel };
-Answer askYesNoCancel(const char* text, const char* caption);
+Answer askYesNoCancel(const char* text, const char* caption, Answer defaultAnswer = Answer::Cancel);
 
 // The window's title, UTF-8.
 void setWindowTitle(const std::string& utf8Title);

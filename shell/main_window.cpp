@@ -1,5 +1,7 @@
 #include "shell/main_window.h"
 
+#include <cstdio>
+
 #include "base/interface_language.h"
 #include "base/window_events.h"
 #include "platform/platform.h"
@@ -145,10 +147,15 @@ void exitProgram(ExitReport report) {
   // session manager may end the program at any moment of it. Why the
   // settings could not be saved goes where someone can see it without
   // the exit waiting for them.
-  if (report == ExitReport::StandardError)
+  if (report == ExitReport::StandardError) {
     settingsFile.save(reportOnStandardError);
-  else
+    // No one was asked about the staff's changes: they are kept for the
+    // next start.
+    if (!staffDocument.keepForRecovery())
+      std::fprintf(stderr, "velanti: the staff's unsaved notes could not be kept for the next start\n");
+  } else {
     settingsFile.save();
+  }
   platform::exitSaveDone(0);
   platform::midiInputClose();
   midiOut.releaseAllKeys();
@@ -159,7 +166,12 @@ void exitProgram(ExitReport report) {
 platform::Shell mainWindowProc() {
   platform::Shell shell;
   shell.create = thenRefreshTitle(windowCreated);
-  shell.size = thenRefreshTitle(+[] { mainView.layout(); });
+  // Once the view is laid out at start, notes the last run could not ask
+  // about are offered back (once a run).
+  shell.size = thenRefreshTitle(+[] {
+    mainView.layout();
+    staffDocument.offerRecovery();
+  });
   shell.paint = paintWindow;
   shell.tooltip = [](int32_t commandId) {
     const int32_t stringId = toolbar.tooltipText(commandId);

@@ -91,12 +91,14 @@ StaffContent StaffDocument::content() const {
 }
 
 void StaffDocument::keep(const std::string& newPath) {
+  recovered = false;
   path = newPath;
   keptNotes = currentNotes();
   refreshTitle();
 }
 
 void StaffDocument::forget() {
+  recovered = false;
   path.clear();
   keptNotes.clear();
   refreshTitle();
@@ -120,7 +122,7 @@ std::string StaffDocument::dialogFolder() const {
 }
 
 bool StaffDocument::mayDropChanges(bool evenUntitled) {
-  if (!hasChanges() || (path.empty() && !evenUntitled)) return true;
+  if (!hasChanges() || (path.empty() && !evenUntitled && !recovered)) return true;
   const std::string question = filledIn(translated("「%1」の変更を保存しますか？\n保存しないと、変更は失われます。"),
                                         {path.empty() ? std::string(translated(UNTITLED)) : baseName(path)});
   switch (platform::askYesNoCancel(question.c_str(), PROGRAM_NAME)) {
@@ -179,16 +181,7 @@ bool StaffDocument::openPath(const std::string& chosen) {
     platform::messageBox(text.c_str(), ERROR_CAPTION);
     return false;
   }
-  // The file's clef, as the staff menu would choose it: the staff is drawn
-  // anew for it and the settings keep it.
-  program.setClef(reading.content.clef);
-  notes.clear();
-  for (const NoteEvent& n : reading.content.notes) notes.addNote(n);
-  // Opening is not a step that Undo takes back note by note.
-  notes.undoDepth = 0;
-  view.placeRecordCursor(0, 0);
-  view.redrawStaff();
-  useSoundOf(reading.content);
+  putOnStaff(reading.content);
   keep(chosen);
   if (!reading.changes.empty()) {
     std::string text = translated("五線に合わせて、次のように変えました。");
@@ -196,6 +189,19 @@ bool StaffDocument::openPath(const std::string& chosen) {
     platform::messageBox(text.c_str(), PROGRAM_NAME);
   }
   return true;
+}
+
+void StaffDocument::putOnStaff(const StaffContent& opened) {
+  // The file's clef, as the staff menu would choose it: the staff is drawn
+  // anew for it and the settings keep it.
+  program.setClef(opened.clef);
+  notes.clear();
+  for (const NoteEvent& n : opened.notes) notes.addNote(n);
+  // Opening is not a step that Undo takes back note by note.
+  notes.undoDepth = 0;
+  view.placeRecordCursor(0, 0);
+  view.redrawStaff();
+  useSoundOf(opened);
 }
 
 bool StaffDocument::saveTo(const std::string& chosen, StaffFormat format) {
@@ -233,6 +239,7 @@ void StaffDocument::refreshTitle() {
   if (!writesOwnNotes() && (!path.empty() || !keptNotes.empty())) {
     path.clear();
     keptNotes.clear();
+    recovered = false;
   }
   const std::string now = title();
   if (now == shownTitle) return;

@@ -54,6 +54,17 @@ class StaffDocument {
   // and a file already there is left as it was.
   bool saveTo(const std::string& path, StaffFormat format);
 
+  // The program ended without a word with the user (a signal, the session's
+  // end): changes not in a file are written to the recovery file beside
+  // vk.ini, with the name of the file they belong to; without changes any
+  // recovery file is left as it is. False when they could not be kept.
+  bool keepForRecovery() const;
+  // At start: notes a run before kept for recovery are offered back. Yes
+  // puts them on the staff as unsaved changes of their file (or of an
+  // untitled staff that Exit asks about) and No drops them, both removing
+  // the recovery file; Cancel leaves it for the next start. Once a run.
+  void offerRecovery();
+
   // Brings the title up to date with the file and the changes: "Velanti"
   // while no file is open, as always.
   void refreshTitle();
@@ -68,11 +79,16 @@ class StaffDocument {
   AppState& program;
   MainView& view;
   std::vector<NoteEvent> keptNotes;  // as last opened or saved
+  // The notes came back from the recovery file onto an untitled staff: Exit
+  // and New ask before dropping them, as for a file's changes.
+  bool recovered = false;
+  bool recoveryOffered = false;
   std::string shownTitle = "Velanti";
 
   bool writesOwnNotes() const;
   std::vector<NoteEvent> currentNotes() const;
   StaffContent content() const;
+  void putOnStaff(const StaffContent& content);
   void keep(const std::string& newPath);
   std::string dialogFolder() const;
   void useSoundOf(const StaffContent& opened);

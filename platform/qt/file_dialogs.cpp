@@ -57,14 +57,16 @@ std::string defaultDocumentFolder() {
   return QDir::homePath().toStdString();
 }
 
-Answer askYesNoCancel(const char* text, const char* caption) {
+Answer askYesNoCancel(const char* text, const char* caption, Answer defaultAnswer) {
   QMessageBox box(QMessageBox::Question, QString::fromUtf8(caption), QString::fromUtf8(text),
                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, mainWindow());
   // In the program's language: Qt's own buttons would speak Qt's.
   box.button(QMessageBox::Yes)->setText(QString::fromUtf8(translated("はい")));
   box.button(QMessageBox::No)->setText(QString::fromUtf8(translated("いいえ")));
   box.button(QMessageBox::Cancel)->setText(QString::fromUtf8(translated("キャンセル")));
-  box.setDefaultButton(QMessageBox::Cancel);
+  box.setDefaultButton(defaultAnswer == Answer::Yes  ? QMessageBox::Yes
+                       : defaultAnswer == Answer::No ? QMessageBox::No
+                                                     : QMessageBox::Cancel);
   box.setEscapeButton(QMessageBox::Cancel);
   box.setObjectName("dropChangesQuestion");
   switch (box.exec()) {

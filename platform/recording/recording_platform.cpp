@@ -96,7 +96,7 @@ void setHelpLanguage(const std::string& code) { log().helpLanguages.push_back(co
 
 void messageBox(const char* text, const char* caption) { log().messageBoxes.emplace_back(text, caption); }
 
-Answer askYesNoCancel(const char* text, const char*) {
+Answer askYesNoCancel(const char* text, const char*, Answer) {
   log().questions.emplace_back(text);
   if (log().answers.empty()) return Answer::Cancel;
   const Answer answer = log().answers.front();

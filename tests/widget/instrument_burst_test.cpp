@@ -68,8 +68,8 @@ void InstrumentBurstTest::aFullQueueIsCountedAndItsKeysLetGoOnceRead() {
   // are then let go, as for a lost input.
   std::vector<uint32_t> expected;
   platform::setMidiSendObserver([&](uint32_t m) { expected.push_back(m); });
-  platform::windowProc(MM_MIM_DATA, 0, intptr_t(packed(held)));
-  platform::windowProc(MM_MIM_CLOSE, 0, 0);
+  platform::shell().instrument({packed(held)});
+  platform::shell().instrumentLost();
   QVERIFY(expected.size() >= 2);
 
   std::vector<uint32_t> sent;

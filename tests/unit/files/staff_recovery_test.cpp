@@ -41,13 +41,13 @@ class StaffRecoveryTest : public ::testing::Test {
   static std::vector<NoteEvent> staff() {
     return {noteSequence.userNotes.begin(), noteSequence.userNotes.begin() + noteSequence.userCount()};
   }
-  static void endOnSignal() { program::send(WM_DESTROY, EXIT_ON_SIGNAL, 0); }
+  static void endOnSignal() { program::close(CloseReason::Signal); }
   // A new run, answering the start's question with `answer`.
   static void startAnswering(Answer answer) {
     program::restart();
-    program::send(WM_CREATE);
+    program::create();
     program::log().answers = {answer};
-    program::send(WM_SIZE);
+    program::size();
     toolbar.create();
   }
 

@@ -45,6 +45,10 @@ struct Shell {
   std::function<void(MidiMessage message)> instrument;
   std::function<void()> instrumentLost;
   std::function<void(CloseReason reason)> close;
+  // The desktop session is ending (the session manager asks before it ends
+  // the program): false when the user chose to stay, which cancels the
+  // session's end. `mayAsk` when the session lets the program ask the user.
+  std::function<bool(bool mayAsk)> sessionEnding;
   // Makes the toolbar, once the window has had its create and first size events.
   std::function<void()> createToolbar;
   // The command line's choices of the settings folder: the folder

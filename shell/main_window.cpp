@@ -186,6 +186,7 @@ platform::Shell mainWindowProc() {
   shell.instrument = thenRefreshTitle(+[](MidiMessage message) { keyInput.instrumentMessage(message.packed); });
   shell.instrumentLost = thenRefreshTitle(+[] { keyInput.instrumentLost(); });
   shell.close = closeRequested;
+  shell.sessionEnding = [](bool mayAsk) { return staffDocument.mayEndSession(mayAsk); };
   return shell;
 }
 

@@ -59,6 +59,12 @@ class StaffDocument {
   // vk.ini, with the name of the file they belong to; without changes any
   // recovery file is left as it is. False when they could not be kept.
   bool keepForRecovery() const;
+  // The desktop session is ending: where the session lets the program ask,
+  // the question before changes are dropped, even for an untitled staff
+  // (false when the user cancels); elsewhere the changes are kept for
+  // recovery. Changes the user answered for are not kept again at the
+  // signal that follows.
+  bool mayEndSession(bool mayAsk);
   // At start: notes a run before kept for recovery are offered back. Yes
   // puts them on the staff as unsaved changes of their file (or of an
   // untitled staff that Exit asks about) and No drops them, both removing
@@ -83,6 +89,9 @@ class StaffDocument {
   // and New ask before dropping them, as for a file's changes.
   bool recovered = false;
   bool recoveryOffered = false;
+  // The notes as they were when the user answered for them at a session's end.
+  std::vector<NoteEvent> answeredNotes;
+  bool answered = false;
   std::string shownTitle = "Velanti";
 
   bool writesOwnNotes() const;

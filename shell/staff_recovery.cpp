@@ -67,8 +67,17 @@ bool holdsRecovery(int fd) {
 
 }  // namespace
 
-bool StaffDocument::keepForRecovery() const {
+bool StaffDocument::mayEndSession(bool mayAsk) {
   if (!hasChanges()) return true;
+  if (!mayAsk) return keepForRecovery(), true;
+  if (!mayDropChanges(true)) return false;
+  answered = true;
+  answeredNotes = currentNotes();
+  return true;
+}
+
+bool StaffDocument::keepForRecovery() const {
+  if (!hasChanges() || (answered && currentNotes() == answeredNotes)) return true;
   const ReplaceRules rules{.mustBeReadable = true, .acceptsLinkedFile = holdsRecovery};
   return writeWholeFile(settingsPath(RECOVERY_FILE_NAME), recoveryBytes(content(), path), rules) == FileWrite::Written;
 }

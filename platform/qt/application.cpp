@@ -1,6 +1,7 @@
 #include "platform/qt/application.h"
 
 #include <QApplication>
+#include <QSessionManager>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -44,6 +45,22 @@ void onExitFromInsideTheLoop() {
   endProcess(EXIT_FAILURE);
 }
 
+// The session manager asks before the session ends: the staff's changes are
+// asked about where the session allows it, or kept for the next start; a
+// session that ends the event loop itself still saves through the exit path.
+void watchSessionEnd(QApplication& app) {
+  QObject::connect(&app, &QGuiApplication::commitDataRequest, [](QSessionManager& manager) {
+    if (!shell().sessionEnding) return;
+    const bool mayAsk = manager.allowsInteraction();
+    const bool goOn = shell().sessionEnding(mayAsk);
+    if (mayAsk) manager.release();
+    if (!goOn) manager.cancel();
+  });
+  QObject::connect(&app, &QCoreApplication::aboutToQuit, [] {
+    if (!exitSaveIsDone() && shell().close) shell().close(CloseReason::Signal);
+  });
+}
+
 }  // namespace
 
 void startUp() {
@@ -80,6 +97,7 @@ int runApplication(int argc, char** argv) {
   });
   startUp();
   std::atexit(onExitFromInsideTheLoop);
+  watchSessionEnd(app);
   watchWaylandLoss(onExitFromInsideTheLoop);
   endProcess(app.exec());
 }

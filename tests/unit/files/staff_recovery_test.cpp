@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/shell_entry.h"
 #include "shell/menu_commands.h"
 #include "tests/support/program.h"
 #include "tests/unit/settings/file_bytes.h"
@@ -121,4 +122,25 @@ TEST_F(StaffRecoveryTest, NothingIsKeptWithoutChangesOrWhenTheUserEndedTheProgra
   startAnswering(Answer::Yes);
   EXPECT_TRUE(program::log().questions.empty());
   EXPECT_FALSE(std::filesystem::exists(RECOVERY));
+}
+
+// The session manager's question before a logout: where the session lets the
+// program ask, the user decides (Cancel stays in the session); elsewhere the
+// changes are kept, and what the user answered for is not kept again by the
+// signal that ends the program.
+TEST_F(StaffRecoveryTest, TheSessionsEndAsksWhereItMayAndKeepsOtherwise) {
+  writeWholeNote(0, 67);
+  program::log().answers = {Answer::Cancel};
+  EXPECT_FALSE(platform::shell().sessionEnding(true));
+  EXPECT_EQ(program::log().questions.size(), 1u);
+  program::log().answers = {Answer::No};
+  EXPECT_TRUE(platform::shell().sessionEnding(true));
+  endOnSignal();
+  EXPECT_FALSE(std::filesystem::exists(RECOVERY));
+
+  program::start();
+  writeWholeNote(0, 67);
+  EXPECT_TRUE(platform::shell().sessionEnding(false));
+  EXPECT_TRUE(program::log().questions.empty());
+  EXPECT_TRUE(std::filesystem::exists(RECOVERY));
 }

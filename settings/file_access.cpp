@@ -58,7 +58,11 @@ enum class Existing { Missing, Opened, Refused };
 // that an in-place write can put the old bytes back; `readable` says so.
 Existing openExistingForWriting(const std::string& path, bool mustRead, int& fd, bool& readable, struct stat& info) {
   if (::stat(path.c_str(), &info) != 0) return errno == ENOENT ? Existing::Missing : Existing::Refused;
-  if (!S_ISREG(info.st_mode)) return Existing::Refused;
+  if (!S_ISREG(info.st_mode)) {
+    // The reason a message can give; other kinds of file have none of their own.
+    errno = S_ISDIR(info.st_mode) ? EISDIR : 0;
+    return Existing::Refused;
+  }
   readable = true;
   fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | NEVER_BLOCK);
   if (fd < 0 && errno == EACCES && !mustRead) {

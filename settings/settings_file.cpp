@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -234,9 +235,11 @@ bool SettingsFile::load() {
   return true;
 }
 
-bool SettingsFile::save() { return save(platform::messageBox); }
+bool SettingsFile::save() { return save(platform::messageBox, true); }
 
-bool SettingsFile::save(FailureReport report) {
+bool SettingsFile::save(FailureReport report) { return save(report, false); }
+
+bool SettingsFile::save(FailureReport report, bool sayWhere) {
   std::string text;
   try {
     text = composeSettings(values.volume(), values.highScore(),
@@ -249,8 +252,18 @@ bool SettingsFile::save(FailureReport report) {
     report(MEMORY_ERROR, ERROR_CAPTION);
     return false;
   }
+  errno = 0;
   if (replaceFile(text)) return true;
-  report(FILE_OPEN_ERROR, ERROR_CAPTION);
+  if (!sayWhere) {
+    report(FILE_OPEN_ERROR, ERROR_CAPTION);
+    return false;
+  }
+  // The box's text as it always was, then which file and why, as the
+  // staff's own Save says them.
+  const int error = errno;
+  std::string said = std::string(FILE_OPEN_ERROR) + "\n" + settingsPath(SETTINGS_FILE_NAME);
+  if (error != 0) said += std::string("\n") + std::strerror(error);
+  report(said.c_str(), ERROR_CAPTION);
   return false;
 }
 

@@ -51,11 +51,14 @@ class SettingsFile {
   // given the same text and caption (an exit a signal asked for must not
   // wait on a box). Every failure is told, and the old file stays whole.
   using FailureReport = void (*)(const char* text, const char* caption);
+  // The box names the file and the reason under its text; `report` gets the
+  // text alone, and names the file itself.
   bool save();
   bool save(FailureReport report);
 
  private:
   KeptValues values;
+  bool save(FailureReport report, bool sayWhere);
 };
 
 // The file, and the name under which earlier versions wrote it first before

@@ -297,7 +297,12 @@ struct SettingsFileSystem : ::testing::Test {
   }
 };
 
-const std::vector<std::string> FILE_OPEN_ERROR_BOX = {"File Open Error !!", "Error"};
+// The exit's failed save: the box's text as it always was, then the file and,
+// where the system gave one, the reason, a line each; the caption last.
+bool isFileOpenErrorBox(const std::vector<std::string>& lines) {
+  return (lines.size() == 3 || lines.size() == 4) && lines.front() == "File Open Error !!" &&
+         lines[1] == "folder/vk.ini" && lines.back() == "Error";
+}
 
 TEST_F(SettingsFileSystem, SaveWritesWhatCreatingTheFileAnewWouldAndNothingElse) {
   struct Case {
@@ -374,7 +379,7 @@ TEST_F(SettingsFileSystem, SaveWritesWhatCreatingTheFileAnewWouldAndNothingElse)
     const Outcome got = runInChild(root, c.asUser, [] { return settingsFile.save(); });
     if (!got.finished) continue;  // runInChild has said why
     EXPECT_EQ(got.result, !c.box);
-    EXPECT_EQ(got.boxes, c.box ? FILE_OPEN_ERROR_BOX : std::vector<std::string>{});
+    EXPECT_TRUE(c.box ? isFileOpenErrorBox(got.boxes) : got.boxes.empty()) << ::testing::PrintToString(got.boxes);
     EXPECT_EQ(describe(snapshot(root)), describe(withEveryTree(c.after)));
   }
 }
@@ -504,7 +509,7 @@ TEST_F(SettingsFileSystem, NoStrangersFileIsChangedAndNoFailurePassesInSilence) 
     if (!got.finished) continue;  // runInChild has said why
     EXPECT_EQ(got.result, c.done);
     const bool boxed = c.run == Run::Save && !c.done;
-    EXPECT_EQ(got.boxes, boxed ? FILE_OPEN_ERROR_BOX : std::vector<std::string>{});
+    EXPECT_TRUE(boxed ? isFileOpenErrorBox(got.boxes) : got.boxes.empty()) << ::testing::PrintToString(got.boxes);
     const bool toldOnStandardError = c.run == Run::SaveOnSignal && !c.done;
     EXPECT_EQ(said, toldOnStandardError ? "velanti: folder/vk.ini not saved: Error: File Open Error !!\n" : "");
     EXPECT_EQ(describe(snapshot(root)), c.after.empty() ? asBefore : describe(withEveryTree(c.after)));

@@ -206,7 +206,7 @@ TEST_F(Settings, SaveOverADirectoryNamedLikeTheFileSaysSo) {
   std::filesystem::create_directories(std::string(SETTINGS_FILE_NAME) + "/inside");
   EXPECT_FALSE(settingsFile.save());
   ASSERT_EQ(program::log().messageBoxes.size(), 1u);
-  EXPECT_EQ(program::log().messageBoxes[0].first, "File Open Error !!");
+  EXPECT_EQ(program::log().messageBoxes[0].first, "File Open Error !!\nvk.ini\nIs a directory");
   EXPECT_TRUE(std::filesystem::is_directory(SETTINGS_FILE_NAME));
   EXPECT_FALSE(std::filesystem::exists(SETTINGS_TEMP_NAME));
 }
@@ -233,7 +233,7 @@ TEST_F(Settings, AFailedSaveAtASignalsExitIsToldOnStandardErrorInsteadOfABox) {
     std::string said;
   };
   const Case cases[] = {
-      {"the exit commands", program::exit, {{"File Open Error !!", "Error"}}, ""},
+      {"the exit commands", program::exit, {{"File Open Error !!\nvk.ini\nIs a directory", "Error"}}, ""},
       {"a signal", [] { program::close(CloseReason::Signal); }, {}, "velanti: vk.ini not saved: Error: File Open Error !!\n"},
   };
   for (const Case& c : cases) {

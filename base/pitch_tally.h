@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <vector>
 
 struct PitchTally {
   int32_t asked = 0;
@@ -16,3 +17,14 @@ struct PitchTally {
 
 // One tally for each MIDI note.
 using PitchTallies = std::array<PitchTally, 128>;
+
+// One set's or one game's answers to a note, on the learner's local day
+// (days since 1970-01-01 of the date the record wrote).
+struct DatedTally {
+  int64_t day = 0;
+  PitchTally tally;
+  bool operator==(const DatedTally&) const = default;
+};
+
+// Each note's answers set by set, oldest first.
+using PitchHistory = std::array<std::vector<DatedTally>, 128>;

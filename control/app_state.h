@@ -55,8 +55,8 @@ class AppState {
   // How each note was answered in the running set or game, for the record.
   PitchTallies hearingTally{};
   PitchTallies gameTally{};
-  // Learning aid of the game: more of the notes the record shows the learner
-  // gets wrong or slowly.
+  // Learning aid of the game and the hearing sets: more of the notes the
+  // record shows are due today, or that the learner gets wrong or slowly.
   bool weakNotesAid = false;
   // Aids for reading at the learner's own pace, each chosen from the menu:
   // the game and the staff wait for the right key; in the ear training keys
@@ -114,6 +114,9 @@ class AppState {
   int64_t stepStartMs = 0;
   void tallyHearingAnswer();
   void recordGameEnd();
+  // The weak-notes aid's weights for a set or game of `exercise` (a Mode)
+  // in the clef, from the record; the notes as they always come without it.
+  void leanOnPracticePlan(int32_t exercise);
   void recordFinishedHearingSet();
 };
 

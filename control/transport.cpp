@@ -1,5 +1,6 @@
 // Play, Stop, Check and the TIMER_MAIN tick, for every mode.
 #include <chrono>
+#include <ctime>
 
 #include "base/window_events.h"
 #include "control/app_state.h"
@@ -7,7 +8,7 @@
 #include "sequence/hearing_exercise.h"
 #include "sequence/mini_game.h"
 #include "sequence/note_sequence.h"
-#include "sequence/weak_notes.h"
+#include "sequence/practice_schedule.h"
 #include "settings/progress_history.h"
 #include "sound/midi_out.h"
 #include "view/main_view.h"
@@ -61,6 +62,7 @@ void AppState::play() {
       if (phase == Ready) {
         questionLevels.clear();
         hearingTally = {};
+        leanOnPracticePlan(Hearing);
       }
       notes.generateQuestion(hearingLevel, clef, practiceSpan);
       questionLevels.push_back(hearingLevel);
@@ -76,10 +78,7 @@ void AppState::play() {
       break;
     case Game:
       notes.clear();
-      if (weakNotesAid)
-        notes.setNoteWeights(weakNoteWeights(readNoteRecord().game[size_t(clef)]));
-      else
-        notes.clearNoteWeights();
+      leanOnPracticePlan(Game);
       notes.generateGameStream(clef, practiceSpan);
       view.redrawStaff();
       counter = 0;
@@ -97,6 +96,19 @@ void AppState::play() {
   view.drawStatusLine();
 }
 
+void AppState::leanOnPracticePlan(int32_t exercise) {
+  if (!weakNotesAid) {
+    notes.clearNoteWeights();
+    return;
+  }
+  const NoteRecord record = readNoteRecord();
+  const size_t c = size_t(clef);
+  const PracticePlan plan =
+      planPractice(exercise == Game ? record.gameHistory[c] : record.hearingHistory[c], progressToday(std::time(nullptr)));
+  // The game opens with the notes due today; a melody has its level's start.
+  notes.setNoteWeights(practiceWeights(plan), exercise == Game ? plan.due : std::vector<uint8_t>{});
+}
+
 void AppState::stop() {
   if (mode == Game) {
     platform::disarmTimer();
@@ -109,7 +121,11 @@ void AppState::stop() {
     sound.releaseAllKeys();
     runGameScoreDialog(score, highScore);
   } else {
-    if (mode == Hearing && phase != Ready) recordHearingSet(questionLevels, score, counter, true);
+    if (mode == Hearing && phase != Ready && !questionLevels.empty()) {
+      ProgressEntry entry = hearingEntry(questionLevels, score, counter, true);
+      entry.weakNotes = weakNotesAid;
+      recordEntry(entry);
+    }
     const bool jinglePlaying = mode == Hearing && (phase == Good || phase == Bad);
     // A jingle cut short would leave its own instrument selected, and the
     // next questions must sound with the piano.
@@ -132,6 +148,7 @@ void AppState::recordGameEnd() {
 
 void AppState::recordFinishedHearingSet() {
   ProgressEntry entry = hearingEntry(questionLevels, score, counter, false);
+  entry.weakNotes = weakNotesAid;
   entry.clef = clef;  // for its notes' lines: the set's line names no clef
   entry.pitches = askedNotes(hearingTally);
   recordEntry(entry);

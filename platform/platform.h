@@ -119,6 +119,9 @@ struct ProgressPanel {
   // The dates of the chart's first and last points, under its ends; none
   // drawn when empty.
   std::string firstDate, lastDate;
+  // A second picture under the chart (the weak-notes panels' map of the
+  // notes); none when empty.
+  Image map;
 };
 // The weak-notes panels, when there are any, stand in a row of their own
 // under the others.

@@ -8,6 +8,10 @@
 #include "sequence/note_sequence.h"
 #include "sequence/random.h"
 
+#include <algorithm>
+#include <map>
+#include <vector>
+
 const char* const SCORE_MESSAGES[5] = {
     textToTranslate("う～～ん。　　もうひといき！"),
     textToTranslate("もうちょっとだ！　　ガンバって！！"),
@@ -106,17 +110,76 @@ int32_t keptWithin(int32_t index, const QuestionWalk& walk) {
   return index < walk.lowest ? walk.lowest : index > walk.highest ? walk.highest : index;
 }
 
+using Weights = std::array<int32_t, 128>;
+
+void storeQuestionNote(std::array<NoteEvent, NOTE_CAPACITY>& out, int32_t i, int32_t index, const QuestionWalk& walk) {
+  NoteEvent note = questionNote(i, index);
+  note.pitch = uint8_t(note.pitch + walk.semitoneShift);
+  note.staff = walk.splitAcrossStaves ? grandStaffFor(note.pitch) : walk.staff;
+  out[size_t(i)] = note;
+}
+
+// How many of the 32768 draws give each value of a rule's function.
+std::map<int32_t, int64_t> drawShares(int32_t (*rule)(int32_t)) {
+  std::map<int32_t, int64_t> shares;
+  for (int32_t r = 0; r <= RANDOM_MAX; ++r) ++shares[rule(r)];
+  return shares;
+}
+
+// The weak-notes aid keeps a level's melodies to its rules (its start notes,
+// its steps and its range) and only leans each draw towards the notes that
+// weigh more: each allowed note is drawn as often as the level's own draw
+// would give it, times its weight.
+struct WeightedDraw {
+  const Weights& weights;
+  const QuestionWalk& walk;
+  int64_t weightOf(int32_t index) const {
+    return std::max(1, weights[size_t(WHITE_KEY_NOTES[size_t(index)] + walk.semitoneShift) & 0x7F]);
+  }
+  // Among the white keys `from` + each of the shares' offsets that lie in the walk.
+  int32_t draw(int32_t from, const std::map<int32_t, int64_t>& shares, bool keptIn) const {
+    std::vector<std::pair<int32_t, int64_t>> choices;
+    int64_t total = 0;
+    for (const auto& [offset, share] : shares) {
+      int32_t index = from + offset;
+      if (keptIn) index = keptWithin(index, walk);
+      else if (index < walk.lowest || index > walk.highest) continue;
+      choices.emplace_back(index, share * weightOf(index));
+      total += choices.back().second;
+    }
+    if (choices.empty()) return keptWithin(from, walk);
+    int64_t target = int64_t(drawRandom()) * total / (RANDOM_MAX + 1);
+    for (const auto& [index, weight] : choices) {
+      target -= weight;
+      if (target < 0) return index;
+    }
+    return choices.back().first;
+  }
+};
+
+// Level 1's steps: up, down, or the same note again.
+int32_t firstLevelStep(int32_t r) { return r >= 16384 ? 1 : r < 10922 ? -1 : 0; }
+
+int32_t weightedQuestion(std::array<NoteEvent, NOTE_CAPACITY>& out, int32_t level, const QuestionWalk& walk,
+                         const Weights& weights) {
+  const LevelRule& rule = LEVEL_RULES[level - 1];
+  const WeightedDraw weighted{weights, walk};
+  const std::map<int32_t, int64_t> steps = drawShares(level == 1 ? firstLevelStep : rule.step);
+  int32_t index = level == 1 ? keptWithin(C4_WHITE_INDEX + walk.startShift, walk)
+                             : weighted.draw(walk.startShift, drawShares(rule.startIndex), true);
+  for (int32_t i = 0; i < rule.length; ++i) {
+    storeQuestionNote(out, i, index, walk);
+    index = weighted.draw(index, steps, false);
+  }
+  return rule.length;
+}
+
 // The treble questions are the walk over B3..C5 unmoved. A level-1 walk can
 // climb at most four white keys from C4, so its upper bound never refuses a
 // treble step.
 int32_t walkQuestion(std::array<NoteEvent, NOTE_CAPACITY>& out, int32_t level, const QuestionWalk& walk) {
   const LevelRule& rule = LEVEL_RULES[level - 1];
-  auto store = [&](int32_t i, int32_t index) {
-    NoteEvent note = questionNote(i, index);
-    note.pitch = uint8_t(note.pitch + walk.semitoneShift);
-    note.staff = walk.splitAcrossStaves ? grandStaffFor(note.pitch) : walk.staff;
-    out[size_t(i)] = note;
-  };
+  auto store = [&](int32_t i, int32_t index) { storeQuestionNote(out, i, index, walk); };
   if (level == 1) {
     // The candidate lives across draws: a middle draw keeps it, so a refused
     // step down from B3 stays refused until a step up comes.
@@ -174,7 +237,9 @@ void NoteSequence::generateQuestion(int32_t level) { generateQuestion(level, Tre
 
 void NoteSequence::generateQuestion(int32_t level, int32_t clef, const NoteSpan& span) {
   if (level < 1 || level > 5) return;
-  questionCount = walkQuestion(questionNotes, level, walkFor(clef, span));
+  const QuestionWalk walk = walkFor(clef, span);
+  questionCount = weighted ? weightedQuestion(questionNotes, level, walk, noteWeights)
+                           : walkQuestion(questionNotes, level, walk);
 }
 
 bool NoteSequence::checkAnswer() const {

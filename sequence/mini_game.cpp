@@ -94,12 +94,16 @@ StreamWalk streamWalkFor(int32_t clef, const NoteSpan& span) {
 
 }  // namespace
 
-void NoteSequence::setNoteWeights(const std::array<int32_t, 128>& weights) {
+void NoteSequence::setNoteWeights(const std::array<int32_t, 128>& weights, const std::vector<uint8_t>& leading) {
   noteWeights = weights;
+  leadingNotes = leading;
   weighted = true;
 }
 
-void NoteSequence::clearNoteWeights() { weighted = false; }
+void NoteSequence::clearNoteWeights() {
+  weighted = false;
+  leadingNotes.clear();
+}
 
 // One draw over the stream's keys by their weights, leaving out the key of
 // the two slots before when they are the same.
@@ -126,10 +130,16 @@ void NoteSequence::generateGameStream(int32_t clef, const NoteSpan& span) {
   if (index < walk.lowest) index = walk.lowest;
   if (index > walk.highest) index = walk.highest;
   int32_t previous = -1, beforePrevious = -2;
+  std::vector<int32_t> leading;
+  for (uint8_t pitch : leadingNotes)
+    for (int32_t i = walk.lowest; i <= walk.highest; ++i)
+      if (WHITE_KEY_NOTES[size_t(i)] == pitch) leading.push_back(i);
+  leadingNotes.clear();  // only the game's first stream opens with them
   for (int slot = STREAM_FIRST_NOTE; slot < STREAM_END; ++slot) {
     // The weak-notes aid draws each note by its weight instead of walking.
     if (weighted) {
-      index = weightedIndex(walk.lowest, walk.highest, previous, beforePrevious);
+      const size_t lead = size_t(slot - STREAM_FIRST_NOTE);
+      index = lead < leading.size() ? leading[lead] : weightedIndex(walk.lowest, walk.highest, previous, beforePrevious);
       beforePrevious = previous;
       previous = index;
     }

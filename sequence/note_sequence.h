@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "base/clef.h"
 #include "base/midi_event.h"
@@ -104,13 +105,17 @@ class NoteSequence {
   void generateGameStream();
   void generateGameStream(int32_t clef, const NoteSpan& span = {});
   // The weak-notes aid: the stream's notes drawn by these weights (by MIDI
-  // note) instead of the walk, until cleared; cleared, the stream is the walk.
-  void setNoteWeights(const std::array<int32_t, 128>& weights);
+  // note) instead of the walk, and each question's notes leant towards them
+  // within its level's rules, until cleared; cleared, the stream is the walk.
+  // The leading notes (those due today) open the next stream, in their order,
+  // where the stream's keys hold them.
+  void setNoteWeights(const std::array<int32_t, 128>& weights, const std::vector<uint8_t>& leadingNotes = {});
   void clearNoteWeights();
 
  private:
   ModeAndLevel program;
   bool weighted = false;
   std::array<int32_t, 128> noteWeights{};
+  std::vector<uint8_t> leadingNotes;
   int32_t weightedIndex(int32_t lowest, int32_t highest, int32_t previous, int32_t beforePrevious);
 };

@@ -164,6 +164,7 @@ std::string formatProgressLine(const ProgressEntry& entry) {
     line += kindWord + std::string("hearing level=") + std::to_string(entry.level) + " score=" + std::to_string(entry.score);
     if (entry.stopped) line += " asked=" + std::to_string(entry.asked);
     if (!entry.levels.empty()) line += " levels=" + levelsText(entry.levels);
+    if (entry.weakNotes) line += " aid=weak";
   } else {
     line += kindWord + std::string("game score=") + std::to_string(entry.score) + " stage=" + std::to_string(entry.stage);
     if (entry.clef > 0 && entry.clef < int32_t(std::size(CLEF_WORDS)))
@@ -278,6 +279,7 @@ bool parseProgressLine(std::string_view line, ProgressEntry& entry) {
     if (!levelsField(fields, read.levels)) return false;
     if (read.stopped && (!fieldValue(fields, "asked", read.asked) || read.asked < 0 || read.asked > QUESTIONS_IN_A_SET))
       return false;
+    for (size_t i = 2; i < fields.size(); ++i) read.weakNotes = read.weakNotes || fields[i] == "aid=weak";
   } else if (fields[1] == GAME_WORD) {
     read.kind = ProgressKind::Game;
     if (!fieldValue(fields, "score", read.score) || !fieldValue(fields, "stage", read.stage)) return false;
@@ -370,8 +372,11 @@ NoteRecord readNoteRecord() {
     int32_t clef = 0;
     uint8_t pitch = 0;
     PitchTally tally;
-    if (parseNotesLine(std::string_view(text).substr(at, end - at), kind, clef, pitch, tally)) {
-      PitchTally& sum = (kind == ProgressKind::Hearing ? record.hearing : record.game)[size_t(clef)][pitch];
+    const std::string_view line = std::string_view(text).substr(at, end - at);
+    if (parseNotesLine(line, kind, clef, pitch, tally)) {
+      const bool hearing = kind == ProgressKind::Hearing;
+      (hearing ? record.hearingHistory : record.gameHistory)[size_t(clef)][pitch].push_back({progressDay(line), tally});
+      PitchTally& sum = (hearing ? record.hearing : record.game)[size_t(clef)][pitch];
       sum.asked += tally.asked;
       sum.right += tally.right;
       sum.rightMs += tally.rightMs;
@@ -412,6 +417,14 @@ int64_t progressSeconds(const std::string& when) {
   }
   return seconds;
 }
+
+int64_t progressDay(std::string_view when) {
+  if (!isTimestamp(when.substr(0, std::min(when.find(' '), when.size())))) return 0;
+  const std::string date(when.substr(0, 10));
+  return daysFromCivil(digitsValue(date, 0, 4), digitsValue(date, 5, 2), digitsValue(date, 8, 2));
+}
+
+int64_t progressToday(std::time_t now) { return progressDay(localTimestamp(now)); }
 
 std::vector<ProgressEntry> progressByDate(std::vector<ProgressEntry> entries, std::time_t now, int32_t& futureCount) {
   const size_t before = entries.size();

@@ -29,7 +29,7 @@ struct ProgressEntry {
   // Stopped before its end: a hearing set after `asked` questions, a game.
   bool stopped = false;
   int32_t asked = 0;
-  // The game was played with more of the learner's weak notes.
+  // The set or game was played with more of the learner's weak notes.
   bool weakNotes = false;
   // How each note was answered, written as `notes` lines after the entry's.
   // Only the notes asked: the record's reader keeps none of these.
@@ -43,7 +43,7 @@ constexpr const char* HISTORY_FILE_NAME = "vk_history.txt";
 std::string localTimestamp(std::time_t moment);
 
 // One line of the file, without its line end:
-//   <when> hearing level=<1..5> score=<0..100>[ levels=<1..5>,...]
+//   <when> hearing level=<1..5> score=<0..100>[ levels=<1..5>,...][ aid=weak]
 //   <when> game score=<n> stage=<1..3>[ clef=bass|grand]
 // (a game in the treble clef names no clef, as before clefs could be chosen)
 // Later versions may add key=value fields; a reader skips those it does not
@@ -57,7 +57,7 @@ std::string formatProgressLine(const ProgressEntry& entry);
 // and each note the set or game asked, in a line of its own that readers
 // before it skip as a kind they do not know:
 //   <when> notes <hearing|game> pitch=<0..127> asked=<n> right=<n>[ ms=<n>][ wrong=<pitch>:<n>,...][ clef=bass|grand]
-// A game played with the weak-notes aid carries aid=weak.
+// A set or game played with the weak-notes aid carries aid=weak.
 // The lines an entry appends, each with its line end.
 std::string progressLines(const ProgressEntry& entry);
 bool parseProgressLine(std::string_view line, ProgressEntry& entry);
@@ -84,12 +84,21 @@ constexpr size_t PROGRESS_READ_LIMIT = size_t(1) << 20;
 struct NoteRecord {
   std::array<PitchTallies, 3> hearing{};
   std::array<PitchTallies, 3> game{};
+  // The same answers line by line, dated: what the schedule of each note and
+  // the weak notes of late are read from.
+  std::array<PitchHistory, 3> hearingHistory{};
+  std::array<PitchHistory, 3> gameHistory{};
 };
 NoteRecord readNoteRecord();
 bool parseNotesLine(std::string_view line, ProgressKind& kind, int32_t& clef, uint8_t& pitch, PitchTally& tally);
 
 // Seconds since 1970 (UTC) of an entry's timestamp.
 int64_t progressSeconds(const std::string& when);
+// The learner's day of a timestamp: days since 1970-01-01 of the local date
+// it was written with, so that a day ends at the learner's midnight.
+int64_t progressDay(std::string_view when);
+// Today as progressDay counts it.
+int64_t progressToday(std::time_t now);
 // The entries in the order they were played, by their dates whatever the
 // order of the lines (a clock put back leaves lines out of order); those
 // dated after `now` are taken out and counted in `futureCount`.

@@ -31,9 +31,12 @@ constexpr std::string_view LANGUAGE_KEY = "LANGUAGE=";
 constexpr std::string_view WAIT_KEY = "WAIT=";
 constexpr std::string_view ANSWER_KEYS_KEY = "ANSWERKEYS=";
 constexpr std::string_view TONIC_KEY = "TONIC=";
+constexpr std::string_view KEEP_KEY = "KEEP=";
+constexpr std::string_view WEAK_KEY = "WEAK=";
 constexpr uint32_t RANGE_NOTE_FACTOR = 100;
 constexpr std::string_view KEYS[] = {VOLUME_KEY, HISCORE_KEY, NAMES_KEY, ANSWER_KEY, FOLDER_KEY, CLEF_KEY, RANGE_KEY,
-                                     LANGUAGE_KEY, WAIT_KEY, ANSWER_KEYS_KEY, TONIC_KEY};
+                                     LANGUAGE_KEY, WAIT_KEY, ANSWER_KEYS_KEY, TONIC_KEY, KEEP_KEY,
+                                     WEAK_KEY};
 constexpr const char* LINE_END = "\r\n";
 constexpr char CR = '\r';
 constexpr int32_t VOLUME_WHEN_MISSING = 50;
@@ -115,6 +118,8 @@ SwitchedAid switchedAid(const char* data, size_t size, size_t offset, const Kept
   if (keyAt(data, size, offset, WAIT_KEY)) return {&WAIT_KEY, values.setWaitForKeys};
   if (keyAt(data, size, offset, ANSWER_KEYS_KEY)) return {&ANSWER_KEYS_KEY, values.setAnswerOnKeys};
   if (keyAt(data, size, offset, TONIC_KEY)) return {&TONIC_KEY, values.setTonicFirst};
+  if (keyAt(data, size, offset, KEEP_KEY)) return {&KEEP_KEY, values.setKeepAnswer};
+  if (keyAt(data, size, offset, WEAK_KEY)) return {&WEAK_KEY, values.setWeakNotes};
   return {};
 }
 
@@ -165,6 +170,8 @@ std::string composeSettings(int32_t volume, int32_t highScore, const LearningAid
   appendSwitchedOn(text, WAIT_KEY, aids.waitForKeys);
   appendSwitchedOn(text, ANSWER_KEYS_KEY, aids.answerOnKeys);
   appendSwitchedOn(text, TONIC_KEY, aids.tonicFirst);
+  appendSwitchedOn(text, KEEP_KEY, aids.keepAnswer);
+  appendSwitchedOn(text, WEAK_KEY, aids.weakNotes);
   return text;
 }
 
@@ -245,7 +252,8 @@ bool SettingsFile::save(FailureReport report, bool sayWhere) {
     text = composeSettings(values.volume(), values.highScore(),
                            {values.noteNames(), values.showAnswer(), values.clef ? values.clef() : TrebleClef,
                             values.practiceSpan ? values.practiceSpan() : NoteSpan{}, switchedOn(values.waitForKeys),
-                            switchedOn(values.answerOnKeys), switchedOn(values.tonicFirst)},
+                            switchedOn(values.answerOnKeys), switchedOn(values.tonicFirst),
+                            switchedOn(values.keepAnswer), switchedOn(values.weakNotes)},
                            values.fileFolder ? values.fileFolder() : std::string(),
                            values.language ? values.language() : AutomaticLanguage);
   } catch (const std::bad_alloc&) {

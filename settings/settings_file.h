@@ -40,6 +40,11 @@ struct KeptValues {
   void (*setAnswerOnKeys)(bool on) = nullptr;
   bool (*tonicFirst)() = nullptr;
   void (*setTonicFirst)(bool on) = nullptr;
+  // 正解を残す and 苦手な音を多く; null: the file keeps neither.
+  bool (*keepAnswer)() = nullptr;
+  void (*setKeepAnswer)(bool kept) = nullptr;
+  bool (*weakNotes)() = nullptr;
+  void (*setWeakNotes)(bool more) = nullptr;
 };
 
 class SettingsFile {
@@ -87,6 +92,9 @@ struct LearningAidChoices {
   bool waitForKeys = false;
   bool answerOnKeys = false;
   bool tonicFirst = false;
+  // After them, as KEEP=1 and WEAK=1.
+  bool keepAnswer = false;  // 正解を残す
+  bool weakNotes = false;   // 苦手な音を多く
 };
 
 // The file's text for a volume and a high score, and the parse of a file's
@@ -94,8 +102,10 @@ struct LearningAidChoices {
 // the file access.
 // The folder of the staff's files follows as FOLDER=, written only once a
 // file dialog has been used (and never a name with a line break in it).
-// Last comes LANGUAGE=ja or LANGUAGE=en, only when the menu has chosen a
-// language: left automatic, the file is as it was.
+// Then comes LANGUAGE=ja or LANGUAGE=en, only when the menu has chosen a
+// language: left automatic, the file is as it was. The switched aids follow,
+// each only when on: WAIT=1, ANSWERKEYS=1, TONIC=1, KEEP=1 (正解を残す) and
+// WEAK=1 (苦手な音を多く).
 std::string composeSettings(int32_t volume, int32_t highScore, const LearningAidChoices& aids = {},
                             const std::string& fileFolder = {}, int32_t language = 0);
 void applySettings(const char* data, size_t size, const KeptValues& values);

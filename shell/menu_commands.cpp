@@ -69,13 +69,29 @@ bool staffFilesWork() {
          midiOut.activity() != Sequence;
 }
 
+bool weakNotesAidMayChange() {
+  return (appState.mode == Game || appState.mode == Hearing) && appState.phase == Ready;
+}
+
 bool answerKeptAndQuiet() { return appState.answerKept && midiOut.activity() == Idle; }
 
+// A chart's points are the finished sets or games; the stopped ones are
+// only counted, since a score cut short says nothing of the learner's.
 struct Series {
   std::vector<int32_t> scores;
   int32_t lastStage = 0;
-  int32_t stopped = 0;  // of the scores, those of sets or games stopped before their end
+  int32_t stopped = 0;  // sets or games stopped before their end, not among the scores
   std::vector<std::string> dates;  // of each score, as the record writes them
+  void add(const ProgressEntry& entry) {
+    if (entry.stopped) {
+      ++stopped;
+      return;
+    }
+    scores.push_back(entry.score);
+    lastStage = entry.stage;
+    dates.push_back(entry.when);
+  }
+  bool empty() const { return scores.empty() && stopped == 0; }
 };
 
 // "12/20", with the year when the chart's dates span more than one.
@@ -97,16 +113,22 @@ void labelTimeAxis(platform::ProgressPanel& panel, const Series& series) {
 }
 
 std::string figures(const Series& series, const char* unit) {
+  if (series.scores.empty())
+    return filledIn(translated("やり終えた回はまだありません（途中でやめた回 %1）"), {std::to_string(series.stopped)});
   const int32_t best = *std::max_element(series.scores.begin(), series.scores.end());
   auto scored = [unit](int32_t score) { return filledIn(translated(unit), {std::to_string(score)}); };
   std::string text = filledIn(translated("最高 %1　最新 %2"), {scored(best), scored(series.scores.back())});
   if (series.lastStage > 0) text += filledIn(translated("（ステージ%1）"), {std::to_string(series.lastStage)});
-  text += filledIn(translated("　%1回"), {std::to_string(series.scores.size())});
+  text += filledIn(translated("　%1回"), {std::to_string(series.scores.size() + size_t(series.stopped))});
   if (series.stopped > 0) text += filledIn(translated("（うち途中でやめた回 %1）"), {std::to_string(series.stopped)});
   // The chart has room for the latest few; the count says all.
   if (series.scores.size() > size_t(PROGRESS_CHART_POINTS))
     text += filledIn(translated("　グラフは最新の%1回"), {std::to_string(PROGRESS_CHART_POINTS)});
   return text;
+}
+
+int32_t gameTop(const Series& game) {
+  return chartTopFor(game.scores.empty() ? 0 : *std::max_element(game.scores.begin(), game.scores.end()));
 }
 
 platform::ProgressPanel panel(std::string title, const Series& series, int32_t topScore, const char* unit) {
@@ -150,12 +172,16 @@ void showProgressReport() {
   if (future > 0 && !panels.empty())
     panels.back().summary += "\n" + filledIn(translated("日付が未来の記録 %1件は除きました"), {std::to_string(future)});
   const NoteRecord notes = readNoteRecord();
+  const int64_t today = progressToday(std::time(nullptr));
   // Each clef apart: its notes are read from other lines and spaces.
   std::vector<platform::ProgressPanel> weakNotes;
   for (int32_t clef = TrebleClef; clef < CLEF_COUNT; ++clef) {
-    for (auto& weak : weakNotesPanels(translated(HEARING_WEAK_TITLES[clef]), notes.hearing[size_t(clef)], false))
+    const size_t c = size_t(clef);
+    for (auto& weak : weakNotesPanels(translated(HEARING_WEAK_TITLES[clef]), notes.hearing[c],
+                                      planPractice(notes.hearingHistory[c], today), clef, false))
       weakNotes.push_back(std::move(weak));
-    for (auto& weak : weakNotesPanels(translated(GAME_WEAK_TITLES[clef]), notes.game[size_t(clef)], true))
+    for (auto& weak : weakNotesPanels(translated(GAME_WEAK_TITLES[clef]), notes.game[c],
+                                      planPractice(notes.gameHistory[c], today), clef, true))
       weakNotes.push_back(std::move(weak));
   }
   platform::showProgressDialog(panels, translated(NO_PROGRESS_TEXT), weakNotes);
@@ -172,7 +198,7 @@ platform::MenuItemState menuItemState(int commandId) {
     case CMD_MENU_HEAR_AGAIN: return {questionWaitsForAnswer() || answerKeptAndQuiet(), false};
     case CMD_MENU_HEAR_OWN: return {answerKeptAndQuiet(), false};
     case CMD_MENU_KEEP_ANSWER: return {appState.mode == Hearing && appState.showAnswer, appState.keepAnswer};
-    case CMD_MENU_WEAK_NOTES: return {appState.mode == Game && appState.phase == Ready, appState.weakNotesAid};
+    case CMD_MENU_WEAK_NOTES: return {weakNotesAidMayChange(), appState.weakNotesAid};
     case CMD_MENU_ANSWER_KEYS: return {appState.mode == Hearing, appState.answerOnKeys};
     case CMD_MENU_TONIC: return {appState.mode == Hearing, appState.tonicFirst};
     case CMD_MENU_OPEN:
@@ -203,8 +229,8 @@ bool runMenuCommand(int32_t commandId) {
     case CMD_MENU_HEAR_AGAIN: appState.replayQuestion(); return true;
     case CMD_MENU_HEAR_OWN: appState.hearKeptAnswer(User); return true;
     case CMD_MENU_WEAK_NOTES:
-      // The stream of a running game stays as it was drawn.
-      if (appState.mode == Game && appState.phase == Ready) appState.weakNotesAid = !appState.weakNotesAid;
+      // A running game's stream, and a running set's notes, stay as they were drawn.
+      if (weakNotesAidMayChange()) appState.weakNotesAid = !appState.weakNotesAid;
       return true;
     case CMD_MENU_ANSWER_KEYS:
       if (appState.mode == Hearing) appState.answerOnKeys = !appState.answerOnKeys;
@@ -248,39 +274,31 @@ bool runMenuCommand(int32_t commandId) {
 
 std::vector<platform::ProgressPanel> progressPanels(const std::vector<ProgressEntry>& entries) {
   Series levels[HEARING_LEVELS];
+  // Sets and games with more of the weak notes are harder: they are charted apart.
+  Series weakNotesLevels[HEARING_LEVELS];
   // The games of each clef apart: their notes are not the same to read.
   Series games[CLEF_COUNT];
-  // Games with more of the weak notes are harder: they are charted apart.
   Series weakNotesGame;
   for (const ProgressEntry& entry : entries) {
-    if (entry.kind == ProgressKind::Hearing) {
-      levels[entry.level - 1].scores.push_back(entry.score);
-      levels[entry.level - 1].stopped += entry.stopped ? 1 : 0;
-      levels[entry.level - 1].dates.push_back(entry.when);
-    } else {
-      Series& game = entry.weakNotes ? weakNotesGame : games[isClef(entry.clef) ? entry.clef : TrebleClef];
-      game.scores.push_back(entry.score);
-      game.lastStage = entry.stage;
-      game.stopped += entry.stopped ? 1 : 0;
-      game.dates.push_back(entry.when);
-    }
+    if (entry.kind == ProgressKind::Hearing)
+      (entry.weakNotes ? weakNotesLevels : levels)[entry.level - 1].add(entry);
+    else
+      (entry.weakNotes ? weakNotesGame : games[isClef(entry.clef) ? entry.clef : TrebleClef]).add(entry);
   }
   std::vector<platform::ProgressPanel> panels;
   for (int32_t level = 1; level <= HEARING_LEVELS; ++level) {
-    const Series& series = levels[level - 1];
-    if (!series.scores.empty())
-      panels.push_back(panel(filledIn(translated("ヒアリング　レベル%1"), {std::to_string(level)}), series,
+    if (!levels[level - 1].empty())
+      panels.push_back(panel(filledIn(translated("ヒアリング　レベル%1"), {std::to_string(level)}), levels[level - 1],
                              HEARING_TOP_SCORE, POINTS));
   }
-  for (int32_t clef = TrebleClef; clef < CLEF_COUNT; ++clef) {
-    const Series& game = games[clef];
-    if (game.scores.empty()) continue;
-    const int32_t best = *std::max_element(game.scores.begin(), game.scores.end());
-    panels.push_back(panel(translated(GAME_PANEL_TITLES[clef]), game, chartTopFor(best), POINTS));
+  for (int32_t level = 1; level <= HEARING_LEVELS; ++level) {
+    if (!weakNotesLevels[level - 1].empty())
+      panels.push_back(panel(filledIn(translated("ヒアリング　レベル%1　苦手な音を多く"), {std::to_string(level)}),
+                             weakNotesLevels[level - 1], HEARING_TOP_SCORE, POINTS));
   }
-  if (!weakNotesGame.scores.empty()) {
-    const int32_t best = *std::max_element(weakNotesGame.scores.begin(), weakNotesGame.scores.end());
-    panels.push_back(panel(translated("ミニゲーム　苦手な音を多く"), weakNotesGame, chartTopFor(best), POINTS));
-  }
+  for (int32_t clef = TrebleClef; clef < CLEF_COUNT; ++clef)
+    if (!games[clef].empty()) panels.push_back(panel(translated(GAME_PANEL_TITLES[clef]), games[clef], gameTop(games[clef]), POINTS));
+  if (!weakNotesGame.empty())
+    panels.push_back(panel(translated("ミニゲーム　苦手な音を多く"), weakNotesGame, gameTop(weakNotesGame), POINTS));
   return panels;
 }

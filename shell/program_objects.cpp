@@ -59,6 +59,10 @@ constexpr KeptValues KEPT_VALUES = {
     [](bool on) { appState.answerOnKeys = on; },
     [] { return appState.tonicFirst; },
     [](bool on) { appState.tonicFirst = on; },
+    [] { return appState.keepAnswer; },
+    [](bool kept) { appState.keepAnswer = kept; },
+    [] { return appState.weakNotesAid; },
+    [](bool more) { appState.weakNotesAid = more; },
 };
 
 constexpr KeyLights KEY_LIGHTS = {

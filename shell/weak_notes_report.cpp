@@ -9,7 +9,9 @@
 
 namespace {
 
-constexpr int WEAKEST_SHOWN = 3;
+constexpr size_t NEXT_NOTES_SHOWN = 5;
+// From this box on a note comes back after four days or more: it is known.
+constexpr int32_t KNOWN_BOX = 3;
 constexpr int CONFUSIONS_SHOWN = 3;
 constexpr int NOTES_A_LINE = 5;
 
@@ -22,15 +24,36 @@ std::string seconds(const PitchTally& t) {
   return filledIn(translated("%1秒"), {text});
 }
 
+// `item` after the items of `list`.
+std::string listed(const std::string& list, const std::string& item) {
+  return list.empty() ? item : filledIn(translated("%1、%2"), {list, item});
+}
+
+std::string namesListed(const std::vector<uint8_t>& pitches, size_t most) {
+  std::string names;
+  for (size_t i = 0; i < pitches.size() && i < most; ++i) names = listed(names, noteName(pitches[i]));
+  return names;
+}
+
 std::string accuracyLine(uint8_t pitch, const PitchTally& t, bool timed) {
   std::string text = noteName(pitch) + " " + std::to_string(percentRight(t)) + "%";
   if (timed && t.right > 0) text += filledIn(translated("（%1）"), {seconds(t)});
   return text;
 }
 
-// `item` after the items of `list`.
-std::string listed(const std::string& list, const std::string& item) {
-  return list.empty() ? item : filledIn(translated("%1、%2"), {list, item});
+// Due today, the map's key, and in one line what to practise next: the
+// notes due first, then the weak ones.
+std::string practiceLines(const PracticePlan& plan) {
+  const std::string due = namesListed(plan.due, plan.due.size());
+  std::string text = filledIn(translated("今日の復習: %1"), {due.empty() ? translated("なし") : due});
+  std::vector<uint8_t> next = plan.due;
+  for (uint8_t pitch : plan.weak)
+    if (std::find(next.begin(), next.end(), pitch) == next.end()) next.push_back(pitch);
+  text += "\n" + (next.empty() ? std::string(translated("次の練習: 今日の復習はありません。新しい音や次のレベルへ進みましょう"))
+                                : filledIn(translated("次の練習: %1を「苦手な音を多く」で"),
+                                           {namesListed(next, NEXT_NOTES_SHOWN)}));
+  text += "\n" + std::string(translated("地図: 赤 苦手・まちがえた　橙 今日の復習　水色 覚えかけ　紺 覚えた　白抜き まだ"));
+  return text;
 }
 
 }  // namespace
@@ -40,8 +63,21 @@ std::string noteName(uint8_t pitch) {
   return NAMES[pitch % 12] + std::to_string(int(pitch) / 12 - 1);
 }
 
+std::array<NoteStanding, 128> noteStandings(const PracticePlan& plan) {
+  std::array<NoteStanding, 128> standings{};
+  for (size_t pitch = 0; pitch < plan.notes.size(); ++pitch) {
+    const NotePractice& note = plan.notes[pitch];
+    if (!note.schedule.seen) standings[pitch] = NoteStanding::Unseen;
+    else if (note.weak || note.schedule.box == 0) standings[pitch] = NoteStanding::Missed;
+    else if (note.due) standings[pitch] = NoteStanding::Due;
+    else if (note.schedule.box < KNOWN_BOX) standings[pitch] = NoteStanding::Learning;
+    else standings[pitch] = NoteStanding::Known;
+  }
+  return standings;
+}
+
 std::vector<platform::ProgressPanel> weakNotesPanels(const std::string& title, const PitchTallies& tallies,
-                                                     bool timed) {
+                                                     const PracticePlan& plan, int32_t clef, bool timed) {
   std::vector<uint8_t> asked;
   for (size_t pitch = 0; pitch < tallies.size(); ++pitch)
     if (tallies[pitch].asked > 0) asked.push_back(uint8_t(pitch));
@@ -57,18 +93,10 @@ std::vector<platform::ProgressPanel> weakNotesPanels(const std::string& title, c
     else table = filledIn(translated("%1　%2"), {table, line});
   }
 
-  // The weakest: the lowest share right, then the slowest.
-  std::vector<uint8_t> weakest = asked;
-  auto meanMs = [&](uint8_t p) { return tallies[p].right > 0 ? tallies[p].rightMs / tallies[p].right : 0; };
-  std::stable_sort(weakest.begin(), weakest.end(), [&](uint8_t a, uint8_t b) {
-    const int32_t pa = percentRight(tallies[a]), pb = percentRight(tallies[b]);
-    return pa != pb ? pa < pb : meanMs(a) > meanMs(b);
-  });
-  weakest.resize(std::min(weakest.size(), size_t(WEAKEST_SHOWN)));
   std::string weakList;
-  for (size_t i = 0; i < weakest.size(); ++i)
-    weakList = listed(weakList, accuracyLine(weakest[i], tallies[weakest[i]], timed));
-  std::string summary = table + "\n" + filledIn(translated("苦手な音: %1"), {weakList});
+  for (uint8_t pitch : plan.weak) weakList = listed(weakList, accuracyLine(pitch, plan.notes[pitch].recent, timed));
+  std::string summary =
+      table + "\n" + filledIn(translated("苦手な音: %1"), {weakList.empty() ? translated("なし") : weakList});
 
   struct Confusion {
     uint8_t asked, given;
@@ -87,9 +115,11 @@ std::vector<platform::ProgressPanel> weakNotesPanels(const std::string& title, c
                                                                           std::to_string(confusions[i].count)}));
     summary += "\n" + filledIn(translated("よくある間違い: %1"), {mistakes});
   }
+  summary += "\n" + practiceLines(plan);
   platform::ProgressPanel panel;
   panel.title = title;
   panel.chart = drawAccuracyChart(percents);
   panel.summary = summary;
+  panel.map = drawNoteMap(clef, noteStandings(plan));
   return {panel};
 }

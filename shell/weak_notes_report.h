@@ -1,6 +1,7 @@
-// The record's weak-notes view: for the hearing sets and the games, each
-// note's share of right answers and its time, the three weakest notes and
-// the most frequent confusions.
+// The record's weak-notes view: for the hearing sets and the games of each
+// clef, each note's share of right answers and its time, the notes the weak
+// rule names, the most frequent confusions, what is due today, a map of the
+// staff's notes by how well each is known, and what to practise next.
 #pragma once
 
 #include <string>
@@ -8,11 +9,16 @@
 
 #include "base/pitch_tally.h"
 #include "platform/platform.h"
+#include "sequence/practice_schedule.h"
+#include "view/note_map.h"
 
 // "C4", "F#4": the letter name with its octave (C4 is middle C).
 std::string noteName(uint8_t pitch);
 
-// The panel of one exercise's tallies, titled `title`; none when no note
-// was asked.
+// How well each note stands in a plan, for the map.
+std::array<NoteStanding, 128> noteStandings(const PracticePlan& plan);
+
+// The panel of one exercise's tallies in `clef`, titled `title`; none when
+// no note was asked.
 std::vector<platform::ProgressPanel> weakNotesPanels(const std::string& title, const PitchTallies& tallies,
-                                                     bool timed);
+                                                     const PracticePlan& plan, int32_t clef, bool timed);

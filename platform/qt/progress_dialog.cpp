@@ -40,6 +40,12 @@ QWidget* panelWidget(const ProgressPanel& panel, QWidget* parent) {
     dates->addWidget(last);
     layout->addLayout(dates);
   }
+  if (!panel.map.empty()) {
+    auto* map = new QLabel(box);
+    map->setObjectName("progressMap");
+    map->setPixmap(pixmapOf(panel.map));
+    layout->addWidget(map);
+  }
   auto* summary = new QLabel(QString::fromStdString(panel.summary), box);
   summary->setObjectName("progressSummary");
   layout->addWidget(summary);

@@ -81,8 +81,14 @@ TEST_F(RecordFlow, StoppedSetsAndGamesAreRecordedAsStopped) {
   ASSERT_EQ(program::log().progressDialogs.size(), 1u);
   const auto& panels = program::log().progressDialogs[0].panels;
   ASSERT_EQ(panels.size(), 2u);
-  EXPECT_EQ(panels[0].summary, "最高 0点　最新 0点　1回（うち途中でやめた回 1）");
+  // Stopped sets and games are counted, never charted: a score cut short
+  // says nothing of the learner's.
+  EXPECT_EQ(panels[0].summary, "やり終えた回はまだありません（途中でやめた回 1）");
+  EXPECT_TRUE(panels[0].firstDate.empty());
   EXPECT_EQ(panels[1].summary, "最高 0点　最新 0点（ステージ1）　2回（うち途中でやめた回 1）");
+  // The game's chart has the finished game alone: one point, one date.
+  EXPECT_EQ(panels[1].firstDate, panels[1].lastDate);
+  EXPECT_FALSE(panels[1].firstDate.empty());
 }
 
 TEST_F(RecordFlow, TheDialogCountsEveryScoreAndLeavesOutTheFuture) {

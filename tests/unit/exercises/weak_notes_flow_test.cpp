@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "sequence/weak_notes.h"
 #include "settings/progress_history.h"
 #include "tests/unit/exercises/exercise_flow.h"
 
@@ -75,14 +76,27 @@ TEST_F(WeakNotesFlow, AGameRecordsEachNotesAnswersAndTheViewNamesTheWeakOnes) {
     }
   }
 
+  // A note is judged weak only on five answers or more: until then the view
+  // names none, however wrong the few answers were.
+  int d4 = asked.at(D4);
+  if (d4 < WEAK_NOTE_LEAST_ANSWERS) {
+    program::command(CMD_MENU_HISTORY);
+    const auto& early = program::log().progressDialogs.back().weakNotes;
+    ASSERT_EQ(early.size(), 1u);
+    EXPECT_NE(early[0].summary.find("苦手な音: なし\n"), std::string::npos) << early[0].summary;
+  }
+  for (int game = 0; game < 10 && d4 < WEAK_NOTE_LEAST_ANSWERS; ++game) d4 += playFirstStage()[D4];
+  ASSERT_GE(d4, WEAK_NOTE_LEAST_ANSWERS);
+
   program::command(CMD_MENU_HISTORY);
-  ASSERT_EQ(program::log().progressDialogs.size(), 1u);
-  const auto& weak = program::log().progressDialogs[0].weakNotes;
+  const auto& weak = program::log().progressDialogs.back().weakNotes;
   ASSERT_EQ(weak.size(), 1u);
   EXPECT_EQ(weak[0].title, "苦手な音　ミニゲーム");
-  EXPECT_NE(weak[0].summary.find("苦手な音: D4 0%"), std::string::npos) << weak[0].summary;
-  EXPECT_NE(weak[0].summary.find("よくある間違い: D4 → E4: " + std::to_string(asked.at(D4)) + "回"), std::string::npos)
+  // D4 alone: every other note was answered right, at the game's pace.
+  EXPECT_NE(weak[0].summary.find("苦手な音: D4 0%\n"), std::string::npos) << weak[0].summary;
+  EXPECT_NE(weak[0].summary.find("よくある間違い: D4 → E4: " + std::to_string(d4) + "回"), std::string::npos)
       << weak[0].summary;
+  EXPECT_NE(weak[0].summary.find("今日の復習: D4\n"), std::string::npos) << weak[0].summary;
 }
 
 TEST_F(WeakNotesFlow, AHearingSetRecordsTheNotesGivenInstead) {

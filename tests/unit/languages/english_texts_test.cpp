@@ -33,28 +33,46 @@ TEST_F(EnglishTexts, TheRecordOfProgressSpeaksEnglish) {
   std::vector<ProgressEntry> entries;
   entries.push_back({"2026-12-19T10:00:00+09:00", ProgressKind::Hearing, 2, 70});
   entries.push_back({"2026-12-20T10:00:00+09:00", ProgressKind::Hearing, 2, 90});
+  entries.push_back({"2026-12-20T10:30:00+09:00", ProgressKind::Game, 0, 4000, 1, BassClef});
   ProgressEntry game{"2026-12-20T11:00:00+09:00", ProgressKind::Game, 0, 5400, 2, BassClef};
   game.stopped = true;
   entries.push_back(game);
+  ProgressEntry stoppedSet{"2026-12-20T12:00:00+09:00", ProgressKind::Hearing, 3, 20};
+  stoppedSet.stopped = true;
+  entries.push_back(stoppedSet);
   const std::vector<platform::ProgressPanel> panels = progressPanels(entries);
-  ASSERT_EQ(panels.size(), 2u);
+  ASSERT_EQ(panels.size(), 3u);
   EXPECT_EQ(panels[0].title, "Ear training, level 2");
   EXPECT_EQ(panels[0].summary, "Best 90 points, latest 90 points; played 2");
-  EXPECT_EQ(panels[1].title, "Mini game, bass clef");
-  EXPECT_EQ(panels[1].summary, "Best 5400 points, latest 5400 points (stage 2); played 1 (stopped early: 1)");
+  EXPECT_EQ(panels[1].title, "Ear training, level 3");
+  EXPECT_EQ(panels[1].summary, "None finished yet (stopped early: 1)");
+  EXPECT_EQ(panels[2].title, "Mini game, bass clef");
+  // The stopped game is counted, not charted: the best and latest are the finished one's.
+  EXPECT_EQ(panels[2].summary, "Best 4000 points, latest 4000 points (stage 1); played 2 (stopped early: 1)");
   EXPECT_FALSE(hasJapanese(translated(NO_PROGRESS_TEXT)));
 }
 
 TEST_F(EnglishTexts, TheWeakNotesSummaryListsInEnglish) {
+  // C4 is weak (half right in six answers); E4 was never missed, so it is
+  // never named weak, however few notes there are to compare it with.
   PitchTallies tallies{};
-  tallies[60] = {4, 2, 3000, {{62, 2}}};
+  tallies[60] = {6, 3, 4500, {{62, 3}}};
   tallies[64] = {2, 2, 1000, {}};
-  const auto panels = weakNotesPanels("Weak notes: mini game", tallies, true);
+  constexpr int64_t TODAY = 20000;
+  PitchHistory history{};
+  history[60] = {{TODAY, tallies[60]}};
+  history[64] = {{TODAY, tallies[64]}};
+  const auto panels = weakNotesPanels("Weak notes: mini game", tallies, planPractice(history, TODAY), TrebleClef, true);
   ASSERT_EQ(panels.size(), 1u);
   EXPECT_EQ(panels[0].summary,
             "C4 50% (1.5 s)    E4 100% (0.5 s)\n"
-            "Weak notes: C4 50% (1.5 s), E4 100% (0.5 s)\n"
-            "Common mistakes: C4 → D4: 2×");
+            "Weak notes: C4 50% (1.5 s)\n"
+            "Common mistakes: C4 → D4: 3×\n"
+            "Due today: C4\n"
+            "Practise next: C4, with “More of my weak notes”\n"
+            "Map: red weak or missed, orange due today, light blue learning, navy known, hollow not asked yet");
+  tallies = {};
+  EXPECT_EQ(weakNotesPanels("", tallies, planPractice({}, TODAY), TrebleClef, true).size(), 0u);
 }
 
 TEST_F(EnglishTexts, TheStaffFilesProblemsSpeakEnglish) {

@@ -1,0 +1,115 @@
+#include "view/note_map.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "base/key_notes.h"
+#include "view/staff_mapping.h"
+
+namespace {
+
+constexpr int ROW_STEP = 3;  // a line and a space: six pixels between lines
+constexpr int MARGIN = 6;
+constexpr int STAVES_GAP = 9;
+constexpr int HEAD_HALF_WIDTH = 3, HEAD_HALF_HEIGHT = 2;
+constexpr int LEDGER_HALF = 5;
+constexpr int MOST_SPACING = 12;
+// The lines of a staff lie under its top snap row: two ledger lines' rows,
+// then five lines a line apart.
+constexpr int32_t TOP_LINE_BELOW_TOP_INDEX = 4;
+constexpr int32_t LINES = 5;
+
+// The white keys a place of the clef shows: on the grand staff middle C
+// and above on the treble staff, the keys below it on the bass staff.
+struct MapStaff {
+  const StaffPlace* place;
+  int32_t lowest, highest;
+  int top;  // y of the highest key's row
+};
+
+std::vector<MapStaff> mapStaves(int32_t clef) {
+  std::vector<MapStaff> staves;
+  int top = MARGIN;
+  for (const StaffPlace& place : staffPlaces(clef)) {
+    int32_t lowest = place.lowestWritable, highest = place.highestWritable;
+    if (clef == GrandStaff) {
+      if (place.staff == UpperStaff) lowest = std::max(lowest, C4_WHITE_INDEX);
+      else highest = std::min(highest, C4_WHITE_INDEX - 1);
+    }
+    staves.push_back({&place, lowest, highest, top});
+    top += (highest - lowest) * ROW_STEP + STAVES_GAP;
+  }
+  return staves;
+}
+
+const MapStaff& staffOf(const std::vector<MapStaff>& staves, int32_t index) {
+  for (const MapStaff& staff : staves)
+    if (index >= staff.lowest && index <= staff.highest) return staff;
+  return staves.front();
+}
+
+int rowY(const MapStaff& staff, int32_t index) { return staff.top + (staff.highest - index) * ROW_STEP; }
+
+int mapHeight(const std::vector<MapStaff>& staves) {
+  const MapStaff& last = staves.back();
+  return last.top + (last.highest - last.lowest) * ROW_STEP + MARGIN + 1;
+}
+
+Pixel colourOf(NoteStanding standing) {
+  switch (standing) {
+    case NoteStanding::Missed: return NOTE_MAP_MISSED;
+    case NoteStanding::Due: return NOTE_MAP_DUE;
+    case NoteStanding::Learning: return NOTE_MAP_LEARNING;
+    case NoteStanding::Known: return NOTE_MAP_KNOWN;
+    default: return NOTE_MAP_UNSEEN;
+  }
+}
+
+// An oval head; a hollow one keeps only its rim.
+void drawHead(Image& map, const MapHead& at, Pixel colour, bool hollow) {
+  for (int dy = -HEAD_HALF_HEIGHT; dy <= HEAD_HALF_HEIGHT; ++dy) {
+    const int half = std::abs(dy) == HEAD_HALF_HEIGHT ? HEAD_HALF_WIDTH - 1 : HEAD_HALF_WIDTH;
+    for (int dx = -half; dx <= half; ++dx) {
+      const bool rim = std::abs(dy) == HEAD_HALF_HEIGHT || std::abs(dx) == half;
+      if (hollow && !rim) continue;
+      fillRect(map, {at.x + dx, at.y + dy, at.x + dx + 1, at.y + dy + 1}, colour);
+    }
+  }
+}
+
+}  // namespace
+
+MapHead noteMapHead(int32_t clef, int32_t whiteIndex) {
+  const int32_t lowest = lowestWritableIndex(clef), highest = highestWritableIndex(clef);
+  const int spacing = std::min(MOST_SPACING, (NOTE_MAP_WIDTH - 2 * MARGIN - 2 * LEDGER_HALF) / std::max(1, highest - lowest));
+  const std::vector<MapStaff> staves = mapStaves(clef);
+  return {MARGIN + LEDGER_HALF + (whiteIndex - lowest) * spacing, rowY(staffOf(staves, whiteIndex), whiteIndex)};
+}
+
+Image drawNoteMap(int32_t clef, const std::array<NoteStanding, 128>& standings) {
+  const std::vector<MapStaff> staves = mapStaves(clef);
+  Image map(NOTE_MAP_WIDTH, mapHeight(staves), rgb(255, 255, 255));
+  const int32_t lowest = lowestWritableIndex(clef), highest = highestWritableIndex(clef);
+  const int left = noteMapHead(clef, lowest).x - LEDGER_HALF, right = noteMapHead(clef, highest).x + LEDGER_HALF + 1;
+  for (const MapStaff& staff : staves)
+    for (int32_t line = 0; line < LINES; ++line) {
+      const int y = rowY(staff, staff.place->topIndex - TOP_LINE_BELOW_TOP_INDEX - 2 * line);
+      fillRect(map, {left, y, right, y + 1}, NOTE_MAP_STAFF);
+    }
+  for (int32_t index = lowest; index <= highest; ++index) {
+    const MapHead head = noteMapHead(clef, index);
+    const MapStaff& staff = staffOf(staves, index);
+    const int32_t topLine = staff.place->topIndex - TOP_LINE_BELOW_TOP_INDEX;
+    const int32_t bottomLine = topLine - 2 * (LINES - 1);
+    for (int32_t ledger = topLine + 2; ledger <= index; ledger += 2)
+      fillRect(map, {head.x - LEDGER_HALF, rowY(staff, ledger), head.x + LEDGER_HALF + 1, rowY(staff, ledger) + 1},
+               NOTE_MAP_STAFF);
+    for (int32_t ledger = bottomLine - 2; ledger >= index; ledger -= 2)
+      fillRect(map, {head.x - LEDGER_HALF, rowY(staff, ledger), head.x + LEDGER_HALF + 1, rowY(staff, ledger) + 1},
+               NOTE_MAP_STAFF);
+    const NoteStanding standing = standings[WHITE_KEY_NOTES[size_t(index)]];
+    drawHead(map, head, colourOf(standing), standing == NoteStanding::Unseen);
+  }
+  return map;
+}

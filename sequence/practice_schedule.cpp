@@ -75,7 +75,7 @@ NoteWeights practiceWeights(const PracticePlan& plan) {
     seenWeight += weights[pitch];
     ++seen;
   }
-  const int32_t unseenWeight = std::max<int32_t>(BASE_NOTE_WEIGHT, seen > 0 ? int32_t(seenWeight / seen) : 0);
+  const int32_t unseenWeight = std::max<int32_t>(BASE_NOTE_WEIGHT, seen > 0 ? int32_t(seenWeight / seen / 2) : 0);
   for (size_t pitch = 0; pitch < plan.notes.size(); ++pitch)
     if (!plan.notes[pitch].schedule.seen) weights[pitch] = unseenWeight;
   return weights;

@@ -56,8 +56,9 @@ struct PracticePlan {
 PracticePlan planPractice(const PitchHistory& history, int64_t today);
 
 // The aid's weights: the weak-notes weights of the latest answers, raised by
-// DUE_NOTE_WEIGHT for a note due today. A note never asked weighs what the
-// asked ones weigh on average (at least the base), so that the aid takes
-// nothing from the notes the learner has not met yet.
+// DUE_NOTE_WEIGHT for a note due today. A note never asked weighs half what
+// the asked ones weigh on average, and never less than the base: the due and
+// the weak notes come before it, yet it keeps well over a third of the share
+// it has without the aid (a third would need a third of the average).
 constexpr int32_t DUE_NOTE_WEIGHT = 600;
 NoteWeights practiceWeights(const PracticePlan& plan);

@@ -3,6 +3,7 @@
 // more of them charted apart.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -10,6 +11,8 @@
 #include <vector>
 
 #include "sequence/weak_notes.h"
+#include "shell/menu_commands.h"
+#include "view/note_map.h"
 #include "settings/progress_history.h"
 #include "tests/unit/exercises/exercise_flow.h"
 
@@ -136,6 +139,89 @@ TEST_F(WeakNotesFlow, AHearingSetRecordsTheNotesGivenInstead) {
   EXPECT_EQ(weak[0].title, "苦手な音　ヒアリング");
   // Level 1 starts every question on C4: the first note written D4 ten times.
   EXPECT_NE(weak[0].summary.find("よくある間違い: C4 → D4: 10回"), std::string::npos) << weak[0].summary;
+}
+
+// A hearing set at `level` in which every note is written right but those
+// of `missed`, written a step higher; the number of times each was asked.
+std::map<uint8_t, int> playHearingSet(int32_t level, uint8_t missed) {
+  program::command(CMD_MODE_HEARING);
+  appState.setHearingLevel(level);
+  program::log().dialogScript.push_back(IDOK);
+  program::command(CMD_PLAY);
+  std::map<uint8_t, int> asked;
+  for (int q = 0; q < 10; ++q) {
+    while (appState.phase == Playing) program::tick();
+    for (int i = 0; i < noteSequence.questionCount; ++i) {
+      NoteEvent n = noteSequence.questionNotes[size_t(i)];
+      ++asked[n.pitch];
+      if (n.pitch == missed) n.pitch = uint8_t(n.pitch + 1);
+      noteSequence.addNote(n);
+    }
+    program::command(CMD_CHECK);
+    while (appState.phase == Good || appState.phase == Bad) program::tick();
+  }
+  EXPECT_EQ(appState.phase, Ready);
+  return asked;
+}
+
+std::string hearingWeakSummary() {
+  program::command(CMD_MENU_HISTORY);
+  const auto& weak = program::log().progressDialogs.back().weakNotes;
+  EXPECT_EQ(weak.size(), 1u);
+  return weak.empty() ? "" : weak[0].summary;
+}
+
+TEST_F(WeakNotesFlow, APerfectSetNamesNoWeakNote) {
+  playHearingSet(1, 0);
+  const std::string summary = hearingWeakSummary();
+  EXPECT_NE(summary.find("\n苦手な音: なし\n"), std::string::npos) << summary;
+  // Every note answered right today comes back tomorrow: nothing is due.
+  EXPECT_NE(summary.find("\n今日の復習: なし\n"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("\n次の練習: 今日の復習はありません。"), std::string::npos) << summary;
+}
+
+TEST_F(WeakNotesFlow, ASetWithOnlyE4MissedNamesE4Only) {
+  const std::map<uint8_t, int> asked = playHearingSet(2, E4);
+  ASSERT_GE(asked.at(E4), WEAK_NOTE_LEAST_ANSWERS) << "the seeded set asks E4 too seldom to judge";
+  const std::string summary = hearingWeakSummary();
+  EXPECT_NE(summary.find("\n苦手な音: E4 0%\n"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("\n今日の復習: E4\n"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("\n次の練習: E4を「苦手な音を多く」で\n"), std::string::npos) << summary;
+  // The map under the chart: E4's head red, C4 (right today, back tomorrow)
+  // light blue, a note never asked hollow.
+  const auto& panel = program::log().progressDialogs.back().weakNotes[0];
+  EXPECT_EQ(panel.map.width, NOTE_MAP_WIDTH);
+  const auto headColour = [&](uint8_t pitch) {
+    const int32_t index = int32_t(std::find(WHITE_KEY_NOTES.begin(), WHITE_KEY_NOTES.end(), pitch) - WHITE_KEY_NOTES.begin());
+    const MapHead head = noteMapHead(TrebleClef, index);
+    return panel.map.at(head.x, head.y);
+  };
+  EXPECT_EQ(headColour(E4), NOTE_MAP_MISSED);
+  EXPECT_EQ(headColour(60), NOTE_MAP_LEARNING);
+  EXPECT_EQ(headColour(83), Pixel(rgb(255, 255, 255))) << "B5 was never asked: its head is hollow";
+}
+
+TEST_F(WeakNotesFlow, TheAidIsOfferedInTheEarTrainingAndItsSetsAreChartedApart) {
+  program::command(CMD_MODE_HEARING);
+  EXPECT_TRUE(menuItemState(CMD_MENU_WEAK_NOTES).enabled);
+  program::command(CMD_MENU_WEAK_NOTES);
+  ASSERT_TRUE(appState.weakNotesAid);
+  playHearingSet(1, 0);
+  std::ifstream file(HISTORY_FILE_NAME);
+  std::string line, setLine;
+  while (std::getline(file, line))
+    if (line.find(" hearing level=") != std::string::npos) setLine = line;
+  EXPECT_NE(setLine.find(" aid=weak"), std::string::npos) << setLine;
+  program::command(CMD_MENU_HISTORY);
+  const auto& panels = program::log().progressDialogs.back().panels;
+  ASSERT_EQ(panels.size(), 1u);
+  EXPECT_EQ(panels[0].title, "ヒアリング　レベル1　苦手な音を多く");
+  // While a set runs the aid stays as the set was drawn.
+  program::command(CMD_PLAY);
+  EXPECT_FALSE(menuItemState(CMD_MENU_WEAK_NOTES).enabled);
+  program::command(CMD_MENU_WEAK_NOTES);
+  EXPECT_TRUE(appState.weakNotesAid);
+  program::command(CMD_STOP);
 }
 
 TEST_F(WeakNotesFlow, GamesWithTheAidAreChartedApart) {

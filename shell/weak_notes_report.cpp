@@ -13,7 +13,9 @@ constexpr size_t NEXT_NOTES_SHOWN = 5;
 // From this box on a note comes back after four days or more: it is known.
 constexpr int32_t KNOWN_BOX = 3;
 constexpr int CONFUSIONS_SHOWN = 3;
-constexpr int NOTES_A_LINE = 5;
+// Four notes with their times to a line keep two panels side by side within
+// a screen 1024 pixels wide in either language.
+constexpr int NOTES_A_LINE = 4;
 
 int32_t percentRight(const PitchTally& t) { return t.asked > 0 ? int32_t(int64_t(t.right) * 100 / t.asked) : -1; }
 
@@ -52,7 +54,7 @@ std::string practiceLines(const PracticePlan& plan) {
   text += "\n" + (next.empty() ? std::string(translated("次の練習: 今日の復習はありません。新しい音や次のレベルへ進みましょう"))
                                 : filledIn(translated("次の練習: %1を「苦手な音を多く」で"),
                                            {namesListed(next, NEXT_NOTES_SHOWN)}));
-  text += "\n" + std::string(translated("地図: 赤 苦手・まちがえた　橙 今日の復習　水色 覚えかけ　紺 覚えた　白抜き まだ"));
+  text += "\n" + std::string(translated("地図: 赤 苦手・まちがえた　橙 今日の復習\n水色 覚えかけ　紺 覚えた　白抜き まだ"));
   return text;
 }
 

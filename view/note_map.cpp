@@ -5,16 +5,22 @@
 #include <vector>
 
 #include "base/key_notes.h"
+#include "base/note_names.h"
+#include "platform/platform.h"
+#include "view/key_names.h"
 #include "view/staff_mapping.h"
 
 namespace {
 
-constexpr int ROW_STEP = 3;  // a line and a space: six pixels between lines
+constexpr int ROW_STEP = 4;  // a line and a space: eight pixels between lines
 constexpr int MARGIN = 6;
-constexpr int STAVES_GAP = 9;
-constexpr int HEAD_HALF_WIDTH = 3, HEAD_HALF_HEIGHT = 2;
+constexpr int STAVES_GAP = 12;
+constexpr int HEAD_HALF_WIDTH = 4, HEAD_HALF_HEIGHT = 3;
 constexpr int LEDGER_HALF = 5;
-constexpr int MOST_SPACING = 12;
+constexpr int MOST_SPACING = 13;
+// Under the staves every C is named with its octave, so that a head can be
+// found by its note.
+constexpr int LABEL_GAP = 4;
 // The lines of a staff lie under its top snap row: two ledger lines' rows,
 // then five lines a line apart.
 constexpr int32_t TOP_LINE_BELOW_TOP_INDEX = 4;
@@ -53,7 +59,7 @@ int rowY(const MapStaff& staff, int32_t index) { return staff.top + (staff.highe
 
 int mapHeight(const std::vector<MapStaff>& staves) {
   const MapStaff& last = staves.back();
-  return last.top + (last.highest - last.lowest) * ROW_STEP + MARGIN + 1;
+  return last.top + (last.highest - last.lowest) * ROW_STEP + HEAD_HALF_HEIGHT + LABEL_GAP + KEY_NAME_CELL_HEIGHT + MARGIN;
 }
 
 Pixel colourOf(NoteStanding standing) {
@@ -64,6 +70,14 @@ Pixel colourOf(NoteStanding standing) {
     case NoteStanding::Known: return NOTE_MAP_KNOWN;
     default: return NOTE_MAP_UNSEEN;
   }
+}
+
+void drawOctaveName(Image& map, int centreX, int32_t whiteIndex) {
+  const Image& glyphs = platform::loadBitmap("IDB_KEY_NAMES");
+  const int cell = keyNameCell(LetterNames, whiteIndex);
+  const int top = map.height - MARGIN - KEY_NAME_CELL_HEIGHT;
+  andBlock(map, centreX - KEY_NAME_CELL_WIDTH / 2, top, KEY_NAME_CELL_WIDTH, KEY_NAME_CELL_HEIGHT, glyphs,
+           cell * KEY_NAME_CELL_WIDTH, 0);
 }
 
 // An oval head; a hollow one keeps only its rim.
@@ -110,6 +124,7 @@ Image drawNoteMap(int32_t clef, const std::array<NoteStanding, 128>& standings) 
                NOTE_MAP_STAFF);
     const NoteStanding standing = standings[WHITE_KEY_NOTES[size_t(index)]];
     drawHead(map, head, colourOf(standing), standing == NoteStanding::Unseen);
+    if (index % 7 == 0) drawOctaveName(map, head.x, index);
   }
   return map;
 }

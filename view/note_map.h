@@ -19,7 +19,7 @@ enum class NoteStanding : uint8_t {
 constexpr int NOTE_MAP_WIDTH = 300;
 constexpr Pixel NOTE_MAP_STAFF = rgb(160, 160, 160);
 constexpr Pixel NOTE_MAP_UNSEEN = rgb(160, 160, 160);
-constexpr Pixel NOTE_MAP_MISSED = rgb(255, 0, 0);
+constexpr Pixel NOTE_MAP_MISSED = rgb(224, 0, 0);
 constexpr Pixel NOTE_MAP_DUE = rgb(255, 140, 0);
 constexpr Pixel NOTE_MAP_LEARNING = rgb(96, 160, 255);
 constexpr Pixel NOTE_MAP_KNOWN = rgb(0, 0, 128);

@@ -70,7 +70,7 @@ TEST_F(EnglishTexts, TheWeakNotesSummaryListsInEnglish) {
             "Common mistakes: C4 → D4: 3×\n"
             "Due today: C4\n"
             "Practise next: C4, with “More of my weak notes”\n"
-            "Map: red weak or missed, orange due today, light blue learning, navy known, hollow not asked yet");
+            "Map: red weak or missed, orange due today,\nlight blue learning, navy known, hollow not asked yet");
   tallies = {};
   EXPECT_EQ(weakNotesPanels("", tallies, planPractice({}, TODAY), TrebleClef, true).size(), 0u);
 }

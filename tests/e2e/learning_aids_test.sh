@@ -3,7 +3,7 @@
 # from the real right-click menu: names on the keys in both styles, the right
 # answer beside a wrong one given with the mouse, the question heard again
 # (the synthesiser is given the same notes again), two finished hearing sets
-# and a game in the record's dialog, and all of it still there after a
+# and a stopped game in the record's dialog (counted, not charted), and all of it still there after a
 # restart. Answers are given with Check as soon as it is offered: an empty
 # staff is a wrong answer, so a set of ten runs at the pace of the music.
 source "$(dirname "$0")/lib.sh" "$1"
@@ -149,7 +149,8 @@ DIALOG=$(find_window 'ゲーム結果発表')
 [ -n "$DIALOG" ] || fail "Stop did not open the game's result dialog"
 close_with_return "$DIALOG" 'ゲーム結果発表'
 
-history_shows "$SHOTS/aids_history.png" 2
+# The stopped game is counted, not charted: the sets' chart alone has a latest point.
+history_shows "$SHOTS/aids_history.png" 1
 [ "$(grep -c ' hearing level=1 score=0$' "$WORKDIR/vk_history.txt")" -eq 2 ] || fail "the sets are not in the record"
 [ "$(grep -c ' game score=0 stage=1$' "$WORKDIR/vk_history.txt")" -eq 1 ] || fail "the game is not in the record"
 exit_through_toolbar
@@ -161,7 +162,7 @@ start_app
 screenshot "$SHOTS/aids_restarted.png"
 compare -metric AE -extract 720x130+20+316 "$SHOTS/aids_names_letters.png" "$SHOTS/aids_restarted.png" null: 2>/dev/null ||
   fail "the keys do not carry the C D E names after a restart"
-history_shows "$SHOTS/aids_history_restarted.png" 2
+history_shows "$SHOTS/aids_history_restarted.png" 1
 click_button "$BUTTON_HEARING"
 wait_pixel 30 260 $VIOLET || fail "the Hearing button did not switch the mode"
 right_click_at 400 300

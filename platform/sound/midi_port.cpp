@@ -62,6 +62,7 @@ struct Port {
   std::function<void()> buildHook;
   bool silenceReported = false;
   std::FILE* trace = nullptr;
+  std::FILE* deliveryTrace = nullptr;
 
   // Guards `pending`, `synth` and `ready` while the synthesiser is built,
   // and `stopping` for the sound thread.
@@ -109,10 +110,14 @@ bool silentRun() { return std::getenv("VELANTI_SILENT") != nullptr; }
 
 // End-to-end tests name a file here to read every message the synthesiser is
 // given, one hexadecimal packed message a line, as it is sent.
+// Benches name a file here to read when the synthesiser has taken each
+// message: the time (seconds since the epoch, to the microsecond) and the
+// message, a line each.
 void openTrace(Port& p) {
   const char* path = std::getenv("VELANTI_MIDI_TRACE");
-  if (p.trace || !path || *path == '\0') return;
-  p.trace = std::fopen(path, "ae");
+  if (!p.trace && path && *path != '\0') p.trace = std::fopen(path, "ae");
+  const char* deliveries = std::getenv("VELANTI_MIDI_DELIVERY_TRACE");
+  if (!p.deliveryTrace && deliveries && *deliveries != '\0') p.deliveryTrace = std::fopen(deliveries, "ae");
 }
 
 void writeTrace(Port& p, uint32_t message) {
@@ -216,6 +221,11 @@ void watchOutput(Port& p, Synthesizer& synth) {
 void deliver(Port& p, Synthesizer& synth, uint32_t message) {
   if (p.deliveryObserver) p.deliveryObserver(message);
   synth.send(message);
+  if (p.deliveryTrace) {
+    const auto since = std::chrono::system_clock::now().time_since_epoch();
+    std::fprintf(p.deliveryTrace, "%.6f %06x\n", std::chrono::duration<double>(since).count(), unsigned(message));
+    std::fflush(p.deliveryTrace);
+  }
 }
 
 void runSoundThread(Port& p) {
@@ -328,8 +338,10 @@ void midiClose() {
     p.synth->abandon();
   }
   p.synth.reset();
-  if (p.trace) std::fclose(p.trace);
-  p.trace = nullptr;
+  for (std::FILE** trace : {&p.trace, &p.deliveryTrace}) {
+    if (*trace) std::fclose(*trace);
+    *trace = nullptr;
+  }
 }
 
 Synthesizer* midiPortSynthesizer() {

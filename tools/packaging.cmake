@@ -45,6 +45,7 @@ add_custom_command(OUTPUT ${debian_dir}/changelog.Debian.gz
   DEPENDS ${debian_dir}/changelog
   VERBATIM)
 add_custom_target(velanti_debian_changelog ALL DEPENDS ${debian_dir}/changelog.Debian.gz)
+set(debian_sources ${CMAKE_CURRENT_LIST_DIR}/debian)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/debian/package_files.cmake.in ${debian_dir}/package_files.cmake @ONLY)
 set(CPACK_INSTALL_SCRIPTS ${debian_dir}/package_files.cmake)
 include(CPack)

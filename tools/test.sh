@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Sets everything up on a fresh Debian 12 machine, builds, and runs every test:
-# unit, widget, real-synthesiser and end-to-end; then, in a second build with
+# Sets everything up on a fresh Debian 12 machine (the program's packages and
+# those of the tests and benchmarks), builds, and runs every test: unit,
+# widget, real-synthesiser and end-to-end; then, in a second build with
 # clang under AddressSanitizer and UndefinedBehaviorSanitizer, the unit,
 # widget and synthesiser tests again and each reader's fuzz target for a
 # fixed time (VELANTI_FUZZ_SECONDS, 30 by default).

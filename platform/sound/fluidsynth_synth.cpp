@@ -276,15 +276,43 @@ std::mutex& soundLibraryTurn() {
 
 void sayOnStandardError(const std::string& text) { writeToStandardError("velanti: " + text + "\n"); }
 
+namespace {
+
+// A soundfont of version 3 (MuseScore's .sf3): its samples are compressed,
+// decoded as each preset is first selected. Read from the version the file
+// states in its INFO list, which comes first.
+bool holdsCompressedSamples(const char* path) {
+  std::FILE* file = std::fopen(path, "rbe");
+  if (!file) return false;
+  unsigned char head[256];
+  const size_t got = std::fread(head, 1, sizeof head, file);
+  std::fclose(file);
+  auto u32 = [&](size_t at) {
+    return uint32_t(head[at]) | uint32_t(head[at + 1]) << 8 | uint32_t(head[at + 2]) << 16 |
+           uint32_t(head[at + 3]) << 24;
+  };
+  if (got < 24 || std::memcmp(head, "RIFF", 4) != 0 || std::memcmp(head + 8, "sfbk", 4) != 0 ||
+      std::memcmp(head + 12, "LIST", 4) != 0 || std::memcmp(head + 20, "INFO", 4) != 0)
+    return false;
+  const size_t infoEnd = std::min<size_t>(got, 20 + size_t(u32(16)));
+  for (size_t at = 24; at + 10 <= infoEnd; at += 8 + u32(at + 4) + (u32(at + 4) & 1))
+    if (std::memcmp(head + at, "ifil", 4) == 0) return (head[at + 8] | head[at + 9] << 8) == 3;
+  return false;
+}
+
+}  // namespace
+
 std::vector<std::string> existingSoundfonts(std::span<const char* const> places) {
-  std::vector<std::string> found;
+  std::vector<std::string> found, compressed;
   std::set<std::filesystem::path> files;
   for (const char* place : places) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(place, error)) continue;
     const std::filesystem::path file = std::filesystem::canonical(place, error);
-    if (error || files.insert(file).second) found.emplace_back(place);
+    if (!error && !files.insert(file).second) continue;
+    (holdsCompressedSamples(place) ? compressed : found).emplace_back(place);
   }
+  found.insert(found.end(), compressed.begin(), compressed.end());
   return found;
 }
 

@@ -22,7 +22,9 @@ constexpr std::array<const char*, 6> SOUNDFONT_PLACES = {
     "/usr/share/soundfonts/default.sf2",    "/usr/share/soundfonts/FluidR3_GM.sf2",
 };
 // The places of `places` that hold a file, in their order, each file once
-// (the default-GM names are links to one of the others).
+// (the default-GM names are links to one of the others), except that those
+// with compressed samples (MuseScore's .sf3) come after all the others: the
+// same sound whether MuseScore is installed or not, and no sample decoded.
 std::vector<std::string> existingSoundfonts(std::span<const char* const> places = SOUNDFONT_PLACES);
 // The first of them; empty when there is none.
 std::string findSoundfont();

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/midi_event.h"
+#include "tests/support/soundfont_writer.h"
 #include "platform/sound/fluidsynth_synth.h"
 
 namespace {
@@ -258,6 +259,17 @@ TEST_F(BrokenSoundfont, EachExistingFileOfThePlacesIsTriedOnceInOrder) {
   const std::string linkName = link.string();
   const char* places[] = {missing.c_str(), linkName.c_str(), a.c_str(), b.c_str(), folder.c_str()};
   EXPECT_EQ(platform::existingSoundfonts(places), (std::vector<std::string>{linkName, a}));
+}
+
+// One with compressed samples comes after the 16-bit ones, wherever it
+// stands among the places (MuseScore's default-GM.sf3 stands first).
+TEST_F(BrokenSoundfont, ACompressedOneComesAfterThoseOf16BitSamples) {
+  fixture::Font font;
+  const std::string plain = write("plain.sf2", fixture::write(font));
+  font.version = 3;
+  const std::string compressed = write("compressed.sf3", fixture::write(font));
+  const char* places[] = {compressed.c_str(), plain.c_str()};
+  EXPECT_EQ(platform::existingSoundfonts(places), (std::vector<std::string>{plain, compressed}));
 }
 
 }  // namespace

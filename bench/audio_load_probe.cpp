@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "base/midi_event.h"
+#include "tests/support/running_program.h"
 #include "platform/sound/fluidsynth_synth.h"
 
 namespace {

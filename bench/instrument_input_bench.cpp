@@ -15,13 +15,14 @@
 #include <vector>
 
 #include "base/window_events.h"
+#include "tests/support/running_program.h"
 #include "platform/shell_entry.h"
 #include "platform/platform.h"
 #include "platform/sound/fluidsynth_synth.h"
 #include "platform/qt/instrument_watch.h"
 #include "platform/sound/midi_input.h"
 #include "shell/main_window.h"
-#include "shell/program_objects.h"
+#include "tests/support/running_program.h"
 
 namespace {
 
@@ -65,6 +66,7 @@ int main(int argc, char** argv) {
   platform::startSound();
   platform::watchInstrumentQueue();
   // The view laid out, so that each note draws its key as in the program.
+  running();
   platform::shell().size();
   // The port's observer runs just before the synthesiser is called.
   platform::setMidiSendObserver([](uint32_t message) {

@@ -14,7 +14,7 @@
 #include "base/key_notes.h"
 #include "platform/qt/application.h"
 #include "platform/sound/fluidsynth_synth.h"
-#include "shell/program_objects.h"
+#include "tests/support/running_program.h"
 #include "sound/jingles.h"
 
 namespace {
@@ -60,14 +60,14 @@ std::vector<double> scheduleErrors(const MidiEvent* list, int expected, void (*s
 // 32 quarter notes back to back, as the compiler lays them out: the first
 // note-on at once, then every 512 ms a note-off with the next note-on.
 const MidiEvent* quarterNotes() {
-  auto& list = noteSequence.compiledEvents;
+  auto& list = running().noteSequence.compiledEvents;
   for (int i = 0; i < 32; ++i) {
     const uint8_t note = uint8_t(60 + i % 12);
     list[size_t(2 * i)] = {0, packMessage(0x90, note, 127)};
     list[size_t(2 * i + 1)] = {512, packMessage(0x80, note, 127)};
   }
-  noteSequence.questionCount = 32;  // the count Hearing mode plays
-  noteSequence.hasCompiled = true;
+  running().noteSequence.questionCount = 32;  // the count Hearing mode plays
+  running().noteSequence.hasCompiled = true;
   return list.data();
 }
 
@@ -75,13 +75,13 @@ const MidiEvent* quarterNotes() {
 // chords over its twenty quarter slots, played by Play as a user plays it,
 // with the keys lit as they sound.
 void writeFullStaff() {
-  appState.mode = Keyboard;
-  noteSequence.clear();
+  running().appState.mode = Keyboard;
+  running().noteSequence.clear();
   const uint8_t lengths[3] = {16, 32, 64};
-  for (int i = 0; noteSequence.userCount() < 64; ++i) {
+  for (int i = 0; running().noteSequence.userCount() < 64; ++i) {
     const uint16_t time = uint16_t(16 * (i % 20));
     const uint8_t length = lengths[i % 3];
-    noteSequence.addNote({time, length, WHITE_KEY_NOTES[size_t(10 + (i * 7) % 18)], 0});
+    running().noteSequence.addNote({time, length, WHITE_KEY_NOTES[size_t(10 + (i * 7) % 18)], 0});
   }
 }
 
@@ -96,18 +96,19 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QTemporaryDir workingDirectory;
   QDir::setCurrent(workingDirectory.path());
+  running();
   platform::startUp();
   // Hearing mode with no question pending: the end of a list starts nothing
   // and no key is drawn, so only the player's own work is timed.
-  appState.mode = Hearing;
-  appState.phase = Ready;
+  running().appState.mode = Hearing;
+  running().appState.phase = Ready;
 
-  const auto good = scheduleErrors(GOOD_JINGLE.data(), 6, [](const MidiEvent*) { midiOut.playGoodJingle(); });
+  const auto good = scheduleErrors(GOOD_JINGLE.data(), 6, [](const MidiEvent*) { running().midiOut.playGoodJingle(); });
   const MidiEvent* notes = quarterNotes();
-  const auto melody = scheduleErrors(notes, 64, [](const MidiEvent* l) { midiOut.startSequence(l); });
+  const auto melody = scheduleErrors(notes, 64, [](const MidiEvent* l) { running().midiOut.startSequence(l); });
 
   writeFullStaff();
-  const auto staff = scheduleErrors(noteSequence.compiledEvents.data(), 128, [](const MidiEvent*) { appState.play(); });
+  const auto staff = scheduleErrors(running().noteSequence.compiledEvents.data(), 128, [](const MidiEvent*) { running().appState.play(); });
 
   std::printf("Playback schedule error on TIMER_MAIN (actual minus ideal time, ms)\n");
   std::printf("%-28s %6s %12s %12s %14s\n", "list", "events", "median", "worst", "last event");

@@ -11,7 +11,7 @@
 #include "platform/platform.h"
 #include "platform/sound/fluidsynth_synth.h"
 #include "shell/main_window.h"
-#include "shell/program_objects.h"
+#include "tests/support/running_program.h"
 
 namespace {
 
@@ -84,11 +84,11 @@ void reportKeyDown() {
   platform::setMidiSendObserver([&](uint32_t) { called = Clock::now(); });
   for (int i = 0; i < RUNS; ++i) {
     const auto start = Clock::now();
-    midiOut.keyDown(uint8_t(60 + i % 12));
+    running().midiOut.keyDown(uint8_t(60 + i % 12));
     const auto end = Clock::now();
     toCall.push_back(msBetween(start, called));
     whole.push_back(msBetween(start, end));
-    midiOut.keyUp();
+    running().midiOut.keyUp();
   }
   platform::setMidiSendObserver({});
   const Spread a = spreadOf(toCall), b = spreadOf(whole);
@@ -106,6 +106,7 @@ int main() {
   // Sound as the program has it once its command line is read.
   platform::startSound();
   // The view laid out, so that keyDown draws its key as in the program.
+  running();
   platform::shell().size();
   reportOutput();
   reportSoundfontLoads();

@@ -7,7 +7,7 @@
 #include "platform/shell_entry.h"
 #include "platform/qt/opaque_image.h"
 #include "shell/main_window.h"
-#include "shell/program_objects.h"
+#include "tests/support/running_program.h"
 
 namespace {
 
@@ -15,30 +15,31 @@ void startProgram() {
   static bool started = false;
   if (started) return;
   started = true;
+  running();
   platform::shell().create();
   platform::shell().size();
 }
 
 // 64 quarter notes over the whole staff, on a rising and falling line.
 void fillStaff() {
-  noteSequence.clear();
-  for (int i = 0; noteSequence.userCount() < 64; ++i) {
+  running().noteSequence.clear();
+  for (int i = 0; running().noteSequence.userCount() < 64; ++i) {
     const uint8_t pitch = uint8_t(48 + (i * 5) % 37);
-    noteSequence.addNote({uint16_t((i % 20) * 16), 16, pitch, 0});
+    running().noteSequence.addNote({uint16_t((i % 20) * 16), 16, pitch, 0});
   }
 }
 
 void BM_RedrawStaff64Notes(benchmark::State& state) {
   startProgram();
   fillStaff();
-  for (auto _ : state) mainView.redrawStaff();
-  noteSequence.clear();
+  for (auto _ : state) running().mainView.redrawStaff();
+  running().noteSequence.clear();
 }
 BENCHMARK(BM_RedrawStaff64Notes);
 
 void BM_DrawStatusLine(benchmark::State& state) {
   startProgram();
-  for (auto _ : state) mainView.drawStatusLine();
+  for (auto _ : state) running().mainView.drawStatusLine();
 }
 BENCHMARK(BM_DrawStatusLine);
 
@@ -57,10 +58,10 @@ void BM_Compile64Notes(benchmark::State& state) {
   startProgram();
   fillStaff();
   for (auto _ : state) {
-    benchmark::DoNotOptimize(noteSequence.compile(User));
-    noteSequence.freeCompiled();
+    benchmark::DoNotOptimize(running().noteSequence.compile(User));
+    running().noteSequence.freeCompiled();
   }
-  noteSequence.clear();
+  running().noteSequence.clear();
 }
 BENCHMARK(BM_Compile64Notes);
 
@@ -78,20 +79,20 @@ BENCHMARK(BM_KeyPressPointerToSynth)->Unit(benchmark::kMicrosecond);
 // note names off (0), in letters (1) and in solfege (2).
 void BM_KeyHighlightWithNames(benchmark::State& state) {
   startProgram();
-  mainView.setNoteNames(int32_t(state.range(0)));
+  running().mainView.setNoteNames(int32_t(state.range(0)));
   for (auto _ : state) {
-    mainView.showKey(61, true);  // C#4: its strip crosses two names
-    mainView.showKey(61, false);
+    running().mainView.showKey(61, true);  // C#4: its strip crosses two names
+    running().mainView.showKey(61, false);
   }
-  mainView.setNoteNames(NoNames);
+  running().mainView.setNoteNames(NoNames);
 }
 BENCHMARK(BM_KeyHighlightWithNames)->Arg(0)->Arg(1)->Arg(2);
 
 void BM_ResetKeyboardWithNames(benchmark::State& state) {
   startProgram();
-  mainView.setNoteNames(int32_t(state.range(0)));
-  for (auto _ : state) mainView.resetKeyboard();
-  mainView.setNoteNames(NoNames);
+  running().mainView.setNoteNames(int32_t(state.range(0)));
+  for (auto _ : state) running().mainView.resetKeyboard();
+  running().mainView.setNoteNames(NoNames);
 }
 BENCHMARK(BM_ResetKeyboardWithNames)->Arg(0)->Arg(2)->Unit(benchmark::kMicrosecond);
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "base/clef.h"
@@ -16,9 +17,9 @@ class NoteSequence;
 // The toolbar's buttons as the mode switch and the transport set them: the
 // shell's Toolbar does the work.
 struct ToolbarButtons {
-  bool (*enableButton)(int32_t commandId, int32_t flag);
-  bool (*checkModeButton)(int32_t commandId);
-  bool (*checkNoteLengthButton)(int32_t commandId);
+  std::function<bool(int32_t commandId, int32_t flag)> enableButton;
+  std::function<bool(int32_t commandId)> checkModeButton;
+  std::function<bool(int32_t commandId)> checkNoteLengthButton;
 };
 
 class AppState {

@@ -51,13 +51,18 @@ struct Shell {
   std::function<bool(bool mayAsk)> sessionEnding;
   // Makes the toolbar, once the window has had its create and first size events.
   std::function<void()> createToolbar;
-  // The command line's choices of the settings folder: the folder
-  // --xdg-config means (empty when the environment gives none), and making a
-  // folder the settings folder (false, with why in `problem`, when it cannot be used).
-  std::function<std::string()> xdgSettingsFolder;
-  std::function<bool(const std::string& folder, std::string& problem)> useSettingsFolder;
 };
+// The program made connects its calls; ended, it connects empty ones.
 void connectShell(Shell shell);
+
+// The command line's choices of the settings folder, read before the
+// program is made: the folder --xdg-config means (empty when the
+// environment gives none), and making a folder the settings folder (false,
+// with why in `problem`, when it cannot be used).
+struct SettingsFolderChoice {
+  std::function<std::string()> xdgFolder;
+  std::function<bool(const std::string& folder, std::string& problem)> use;
+};
 
 // TIMER_MAIN. Arming a running timer replaces its interval and restarts the
 // count; a tick that arrives after disarming is harmless for the logic.

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "base/clef.h"
@@ -44,8 +45,8 @@ struct UndoEntry {
 // the mode decides what the staff shows and which area plays, the hearing
 // level how long a question is.
 struct ModeAndLevel {
-  int32_t (*mode)();
-  int32_t (*hearingLevel)();
+  std::function<int32_t()> mode;
+  std::function<int32_t()> hearingLevel;
 };
 
 class NoteSequence {

@@ -111,7 +111,7 @@ bool replaceFile(const std::string& text) {
 // One of the aids kept as KEY=1, and where it goes.
 struct SwitchedAid {
   const std::string_view* key = nullptr;
-  void (*set)(bool on) = nullptr;
+  std::function<void(bool on)> set;
 };
 
 SwitchedAid switchedAid(const char* data, size_t size, size_t offset, const KeptValues& values) {
@@ -123,7 +123,7 @@ SwitchedAid switchedAid(const char* data, size_t size, size_t offset, const Kept
   return {};
 }
 
-bool switchedOn(bool (*get)()) { return get != nullptr && get(); }
+bool switchedOn(const std::function<bool()>& get) { return get && get(); }
 
 }  // namespace
 

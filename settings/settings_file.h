@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "base/clef.h"
@@ -11,40 +12,40 @@
 // object above. A volume or a note-name style out of range is refused by its
 // setter, which is how a damaged file leaves the value as it was.
 struct KeptValues {
-  int32_t (*volume)();
-  void (*setVolume)(int32_t volume);
-  int32_t (*highScore)();
-  void (*setHighScore)(int32_t highScore);
-  int32_t (*noteNames)();
-  void (*setNoteNames)(int32_t style);
-  bool (*showAnswer)();
-  void (*setShowAnswer)(bool shown);
+  std::function<int32_t()> volume;
+  std::function<void(int32_t volume)> setVolume;
+  std::function<int32_t()> highScore;
+  std::function<void(int32_t highScore)> setHighScore;
+  std::function<int32_t()> noteNames;
+  std::function<void(int32_t style)> setNoteNames;
+  std::function<bool()> showAnswer;
+  std::function<void(bool shown)> setShowAnswer;
   // The folder the staff's file dialogs last used; may be left null.
-  std::string (*fileFolder)() = nullptr;
-  void (*setFileFolder)(const std::string& folder) = nullptr;
+  std::function<std::string()> fileFolder;
+  std::function<void(const std::string& folder)> setFileFolder;
   // The clef and the range aid's span; null: the file keeps none. The
   // setters refuse what the program cannot show.
-  int32_t (*clef)() = nullptr;
-  void (*setClef)(int32_t clef) = nullptr;
-  NoteSpan (*practiceSpan)() = nullptr;
-  void (*setPracticeSpan)(const NoteSpan& span) = nullptr;
+  std::function<int32_t()> clef;
+  std::function<void(int32_t clef)> setClef;
+  std::function<NoteSpan()> practiceSpan;
+  std::function<void(const NoteSpan& span)> setPracticeSpan;
   // The interface's language chosen from the menu (an InterfaceLanguage);
   // null: the file keeps none.
-  int32_t (*language)() = nullptr;
-  void (*setLanguage)(int32_t language) = nullptr;
+  std::function<int32_t()> language;
+  std::function<void(int32_t language)> setLanguage;
   // The aids that wait for the right key, take the ear training's answers
   // from the keys and sound the tonic chord first; null: the file keeps none.
-  bool (*waitForKeys)() = nullptr;
-  void (*setWaitForKeys)(bool on) = nullptr;
-  bool (*answerOnKeys)() = nullptr;
-  void (*setAnswerOnKeys)(bool on) = nullptr;
-  bool (*tonicFirst)() = nullptr;
-  void (*setTonicFirst)(bool on) = nullptr;
+  std::function<bool()> waitForKeys;
+  std::function<void(bool on)> setWaitForKeys;
+  std::function<bool()> answerOnKeys;
+  std::function<void(bool on)> setAnswerOnKeys;
+  std::function<bool()> tonicFirst;
+  std::function<void(bool on)> setTonicFirst;
   // 正解を残す and 苦手な音を多く; null: the file keeps neither.
-  bool (*keepAnswer)() = nullptr;
-  void (*setKeepAnswer)(bool kept) = nullptr;
-  bool (*weakNotes)() = nullptr;
-  void (*setWeakNotes)(bool more) = nullptr;
+  std::function<bool()> keepAnswer;
+  std::function<void(bool kept)> setKeepAnswer;
+  std::function<bool()> weakNotes;
+  std::function<void(bool more)> setWeakNotes;
 };
 
 class SettingsFile {

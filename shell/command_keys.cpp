@@ -12,11 +12,13 @@ bool buttonEnabled(int32_t commandId) { return (platform::toolbarState(commandId
 
 int32_t whenEnabled(int32_t commandId) { return buttonEnabled(commandId) ? commandId : 0; }
 
-int32_t whenMenuEnabled(int32_t commandId) { return menuItemState(commandId).enabled ? commandId : 0; }
+int32_t whenMenuEnabled(const Program& p, int32_t commandId) {
+  return menuItemState(p, commandId).enabled ? commandId : 0;
+}
 
 }  // namespace
 
-int32_t commandOfKey(Key key) {
+int32_t commandOfKey(const Program& p, Key key) {
   switch (key) {
     case Key::Space: return buttonEnabled(CMD_PLAY) ? CMD_PLAY : whenEnabled(CMD_STOP);
     case Key::Return: return whenEnabled(CMD_CHECK);
@@ -26,8 +28,8 @@ int32_t commandOfKey(Key key) {
     case Key::Digit1: return whenEnabled(CMD_WHOLE);
     case Key::Digit2: return whenEnabled(CMD_HALF);
     case Key::Digit3: return whenEnabled(CMD_QUARTER);
-    case Key::R: return whenMenuEnabled(CMD_MENU_HEAR_AGAIN);
-    case Key::M: return whenMenuEnabled(CMD_MENU_HEAR_OWN);
+    case Key::R: return whenMenuEnabled(p, CMD_MENU_HEAR_AGAIN);
+    case Key::M: return whenMenuEnabled(p, CMD_MENU_HEAR_OWN);
     default: return 0;
   }
 }

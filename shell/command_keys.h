@@ -8,6 +8,8 @@
 
 #include "base/window_events.h"
 
+class Program;
+
 // The command a key gives now, 0 when it gives none: a key whose button or
 // menu item is disabled gives nothing, as a click on it would.
-int32_t commandOfKey(Key key);
+int32_t commandOfKey(const Program& program, Key key);

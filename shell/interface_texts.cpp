@@ -6,7 +6,7 @@
 #include "base/interface_language.h"
 #include "base/translation.h"
 #include "platform/platform.h"
-#include "shell/program_objects.h"
+#include "view/main_view.h"
 #include "view/key_names.h"
 
 namespace {
@@ -26,7 +26,7 @@ std::string languageToUse() {
 
 int32_t chosenLanguage() { return choice; }
 
-void chooseLanguage(int32_t chosen) {
+void chooseLanguage(MainView& view, int32_t chosen) {
   choice = *chosenLanguageCode(chosen) != '\0' ? chosen : AutomaticLanguage;
   const std::string code = languageToUse();
   if (code == SOURCE_LANGUAGE)
@@ -38,7 +38,7 @@ void chooseLanguage(int32_t chosen) {
   // solfege names are the language's own: a learner who reads no Japanese
   // gets the English page and Do Re Mi in Latin letters.
   platform::setHelpLanguage(languageInUse());
-  mainView.setSolfegeScript(code == SOURCE_LANGUAGE ? SolfegeScript::Katakana : SolfegeScript::Latin);
+  view.setSolfegeScript(code == SOURCE_LANGUAGE ? SolfegeScript::Katakana : SolfegeScript::Latin);
 }
 
 const char* languageInUse() {

@@ -5,9 +5,11 @@
 
 #include <cstdint>
 
+class MainView;
+
 // The menu's choice, an InterfaceLanguage.
 int32_t chosenLanguage();
 // Chooses and applies it; a value of no language counts as automatic.
-void chooseLanguage(int32_t choice);
+void chooseLanguage(MainView& view, int32_t choice);
 // The language code in use: "ja", or a catalogue's ("en").
 const char* languageInUse();

@@ -7,7 +7,7 @@
 #include "base/translation.h"
 #include "base/window_events.h"
 #include "shell/interface_texts.h"
-#include "shell/program_objects.h"
+#include "shell/program.h"
 #include "shell/weak_notes_report.h"
 #include "view/progress_chart.h"
 
@@ -56,24 +56,24 @@ int32_t clefOf(int commandId) {
 }
 
 // A clef is changed only while nothing plays and no set or game runs.
-bool clefMayChange() { return appState.phase == Ready && midiOut.activity() == Idle; }
+bool clefMayChange(const Program& p) { return p.appState.phase == Ready && p.midiOut.activity() == Idle; }
 
-bool questionWaitsForAnswer() {
-  return appState.mode == Hearing && appState.phase == Input && midiOut.activity() == Idle;
+bool questionWaitsForAnswer(const Program& p) {
+  return p.appState.mode == Hearing && p.appState.phase == Input && p.midiOut.activity() == Idle;
 }
 
 // The staff's files are the free-play and record modes' own notes, and open
 // only while nothing plays.
-bool staffFilesWork() {
-  return (appState.mode == Keyboard || appState.mode == Record) && appState.phase == Ready &&
-         midiOut.activity() != Sequence;
+bool staffFilesWork(const Program& p) {
+  return (p.appState.mode == Keyboard || p.appState.mode == Record) && p.appState.phase == Ready &&
+         p.midiOut.activity() != Sequence;
 }
 
-bool weakNotesAidMayChange() {
-  return (appState.mode == Game || appState.mode == Hearing) && appState.phase == Ready;
+bool weakNotesAidMayChange(const Program& p) {
+  return (p.appState.mode == Game || p.appState.mode == Hearing) && p.appState.phase == Ready;
 }
 
-bool answerKeptAndQuiet() { return appState.answerKept && midiOut.activity() == Idle; }
+bool answerKeptAndQuiet(const Program& p) { return p.appState.answerKept && p.midiOut.activity() == Idle; }
 
 // A chart's points are the finished sets or games; the stopped ones are
 // only counted, since a score cut short says nothing of the learner's.
@@ -150,18 +150,18 @@ std::vector<std::string> whiteKeyNames(int32_t lowest, int32_t highest) {
   return names;
 }
 
-void choosePracticeSpan() {
-  const int32_t lowest = lowestWritableIndex(appState.clef);
-  const int32_t highest = highestWritableIndex(appState.clef);
-  const NoteSpan current = appState.practiceSpan;
+void choosePracticeSpan(Program& p) {
+  const int32_t lowest = lowestWritableIndex(p.appState.clef);
+  const int32_t highest = highestWritableIndex(p.appState.clef);
+  const NoteSpan current = p.appState.practiceSpan;
   // Unset, the dialog offers the whole of the clef's staves.
   const NoteSpan shown = current.isSet() ? current : NoteSpan{lowest, highest};
   const platform::SpanChoice choice =
       platform::askNoteSpan(whiteKeyNames(lowest, highest), shown.lowest - lowest, shown.highest - lowest);
   if (choice.answer == platform::SpanAnswer::Set)
-    appState.setPracticeSpan({lowest + choice.lowest, lowest + choice.highest});
+    p.appState.setPracticeSpan({lowest + choice.lowest, lowest + choice.highest});
   else if (choice.answer == platform::SpanAnswer::Cleared)
-    appState.setPracticeSpan({});
+    p.appState.setPracticeSpan({});
 }
 
 void showProgressReport() {
@@ -189,25 +189,25 @@ void showProgressReport() {
 
 }  // namespace
 
-platform::MenuItemState menuItemState(int commandId) {
+platform::MenuItemState menuItemState(const Program& p, int commandId) {
   switch (commandId) {
     case CMD_MENU_NAMES_NONE:
     case CMD_MENU_NAMES_LETTERS:
-    case CMD_MENU_NAMES_SOLFEGE: return {true, mainView.noteNames == noteNamesOf(commandId)};
-    case CMD_MENU_SHOW_ANSWER: return {appState.mode == Hearing, appState.showAnswer};
-    case CMD_MENU_HEAR_AGAIN: return {questionWaitsForAnswer() || answerKeptAndQuiet(), false};
-    case CMD_MENU_HEAR_OWN: return {answerKeptAndQuiet(), false};
-    case CMD_MENU_KEEP_ANSWER: return {appState.mode == Hearing && appState.showAnswer, appState.keepAnswer};
-    case CMD_MENU_WEAK_NOTES: return {weakNotesAidMayChange(), appState.weakNotesAid};
-    case CMD_MENU_ANSWER_KEYS: return {appState.mode == Hearing, appState.answerOnKeys};
-    case CMD_MENU_TONIC: return {appState.mode == Hearing, appState.tonicFirst};
+    case CMD_MENU_NAMES_SOLFEGE: return {true, p.mainView.noteNames == noteNamesOf(commandId)};
+    case CMD_MENU_SHOW_ANSWER: return {p.appState.mode == Hearing, p.appState.showAnswer};
+    case CMD_MENU_HEAR_AGAIN: return {questionWaitsForAnswer(p) || answerKeptAndQuiet(p), false};
+    case CMD_MENU_HEAR_OWN: return {answerKeptAndQuiet(p), false};
+    case CMD_MENU_KEEP_ANSWER: return {p.appState.mode == Hearing && p.appState.showAnswer, p.appState.keepAnswer};
+    case CMD_MENU_WEAK_NOTES: return {weakNotesAidMayChange(p), p.appState.weakNotesAid};
+    case CMD_MENU_ANSWER_KEYS: return {p.appState.mode == Hearing, p.appState.answerOnKeys};
+    case CMD_MENU_TONIC: return {p.appState.mode == Hearing, p.appState.tonicFirst};
     case CMD_MENU_OPEN:
     case CMD_MENU_SAVE:
-    case CMD_MENU_SAVE_AS: return {staffFilesWork(), false};
+    case CMD_MENU_SAVE_AS: return {staffFilesWork(p), false};
     case CMD_MENU_CLEF_TREBLE:
     case CMD_MENU_CLEF_BASS:
-    case CMD_MENU_CLEF_GRAND: return {clefMayChange(), appState.clef == clefOf(commandId)};
-    case CMD_MENU_RANGE: return {clefMayChange(), appState.practiceSpan.isSet()};
+    case CMD_MENU_CLEF_GRAND: return {clefMayChange(p), p.appState.clef == clefOf(commandId)};
+    case CMD_MENU_RANGE: return {clefMayChange(p), p.appState.practiceSpan.isSet()};
     case CMD_MENU_LANGUAGE_AUTO:
     case CMD_MENU_LANGUAGE_JAPANESE:
     case CMD_MENU_LANGUAGE_ENGLISH: return {true, chosenLanguage() == languageOf(commandId)};
@@ -215,58 +215,58 @@ platform::MenuItemState menuItemState(int commandId) {
   }
 }
 
-bool runMenuCommand(int32_t commandId) {
+bool runMenuCommand(Program& p, int32_t commandId) {
   switch (commandId) {
     case CMD_MENU_NAMES_NONE:
     case CMD_MENU_NAMES_LETTERS:
-    case CMD_MENU_NAMES_SOLFEGE: mainView.setNoteNames(noteNamesOf(commandId)); return true;
+    case CMD_MENU_NAMES_SOLFEGE: p.mainView.setNoteNames(noteNamesOf(commandId)); return true;
     case CMD_MENU_SHOW_ANSWER:
-      if (appState.mode != Hearing) return true;
-      appState.showAnswer = !appState.showAnswer;
+      if (p.appState.mode != Hearing) return true;
+      p.appState.showAnswer = !p.appState.showAnswer;
       // Turned off while a wrong answer's notes are shown, they go at once.
-      if (!appState.showAnswer && mainView.answerShown) mainView.showAnswer(false);
+      if (!p.appState.showAnswer && p.mainView.answerShown) p.mainView.showAnswer(false);
       return true;
-    case CMD_MENU_HEAR_AGAIN: appState.replayQuestion(); return true;
-    case CMD_MENU_HEAR_OWN: appState.hearKeptAnswer(User); return true;
+    case CMD_MENU_HEAR_AGAIN: p.appState.replayQuestion(); return true;
+    case CMD_MENU_HEAR_OWN: p.appState.hearKeptAnswer(User); return true;
     case CMD_MENU_WEAK_NOTES:
       // A running game's stream, and a running set's notes, stay as they were drawn.
-      if (weakNotesAidMayChange()) appState.weakNotesAid = !appState.weakNotesAid;
+      if (weakNotesAidMayChange(p)) p.appState.weakNotesAid = !p.appState.weakNotesAid;
       return true;
     case CMD_MENU_ANSWER_KEYS:
-      if (appState.mode == Hearing) appState.answerOnKeys = !appState.answerOnKeys;
+      if (p.appState.mode == Hearing) p.appState.answerOnKeys = !p.appState.answerOnKeys;
       return true;
     case CMD_MENU_TONIC:
       // Heard from the next question on, or the next time it is heard again.
-      if (appState.mode == Hearing) appState.tonicFirst = !appState.tonicFirst;
+      if (p.appState.mode == Hearing) p.appState.tonicFirst = !p.appState.tonicFirst;
       return true;
     case CMD_MENU_KEEP_ANSWER:
       // Taken back while an answer is kept, the set still waits for Play.
-      if (appState.mode == Hearing && appState.showAnswer) appState.keepAnswer = !appState.keepAnswer;
+      if (p.appState.mode == Hearing && p.appState.showAnswer) p.appState.keepAnswer = !p.appState.keepAnswer;
       return true;
     case CMD_MENU_CLEF_TREBLE:
     case CMD_MENU_CLEF_BASS:
     case CMD_MENU_CLEF_GRAND:
-      if (clefMayChange()) {
-        midiOut.releaseAllKeys();
-        appState.setClef(clefOf(commandId));
+      if (clefMayChange(p)) {
+        p.midiOut.releaseAllKeys();
+        p.appState.setClef(clefOf(commandId));
       }
       return true;
     case CMD_MENU_RANGE:
-      if (clefMayChange()) choosePracticeSpan();
+      if (clefMayChange(p)) choosePracticeSpan(p);
       return true;
     case CMD_MENU_HISTORY: showProgressReport(); return true;
     case CMD_MENU_LANGUAGE_AUTO:
     case CMD_MENU_LANGUAGE_JAPANESE:
-    case CMD_MENU_LANGUAGE_ENGLISH: chooseLanguage(languageOf(commandId)); return true;
+    case CMD_MENU_LANGUAGE_ENGLISH: chooseLanguage(p.mainView, languageOf(commandId)); return true;
     case CMD_MENU_OPEN:
     case CMD_MENU_SAVE:
     case CMD_MENU_SAVE_AS:
       // The shortcuts arrive whatever the menu would allow.
-      if (!staffFilesWork()) return true;
-      midiOut.releaseAllKeys();
-      if (commandId == CMD_MENU_OPEN) staffDocument.open();
-      else if (commandId == CMD_MENU_SAVE) staffDocument.save();
-      else staffDocument.saveAs();
+      if (!staffFilesWork(p)) return true;
+      p.midiOut.releaseAllKeys();
+      if (commandId == CMD_MENU_OPEN) p.staffDocument.open();
+      else if (commandId == CMD_MENU_SAVE) p.staffDocument.save();
+      else p.staffDocument.saveAs();
       return true;
     default: return false;
   }

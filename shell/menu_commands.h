@@ -9,11 +9,13 @@
 #include "platform/platform.h"
 #include "settings/progress_history.h"
 
+class Program;
+
 // Enabled and checked state of a menu item in the current mode and phase.
-platform::MenuItemState menuItemState(int commandId);
+platform::MenuItemState menuItemState(const Program& program, int commandId);
 
 // Runs a command of the menu's additions; false for any other id.
-bool runMenuCommand(int32_t commandId);
+bool runMenuCommand(Program& program, int32_t commandId);
 
 // The dialog's panels for a record: one a hearing level played, in level
 // order, then the game's, each with its chart and figures.

@@ -20,8 +20,8 @@ uint8_t noteOf(uint32_t message) { return uint8_t(message >> 8); }
 
 }  // namespace
 
-MidiOut::MidiOut(const NoteSequence& notes, KeyLights lights, int32_t (*mode)())
-    : notes(notes), lights(lights), mode(mode) {
+MidiOut::MidiOut(const NoteSequence& notes, KeyLights lights, std::function<int32_t()> mode)
+    : notes(notes), lights(std::move(lights)), mode(std::move(mode)) {
   static constexpr ProgramSet PROGRAMS = programsInUse();
   platform::midiUsePrograms(std::span(PROGRAMS.programs.data(), PROGRAMS.count));
   platform::midiOpen();

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 #include "base/midi_event.h"
 
@@ -35,15 +36,15 @@ constexpr std::array<Instrument, 4> instrumentTable = {{
 // The keys drawn as they sound and go quiet: the view draws them, and the
 // shell connects it here, so that the sound knows no screen.
 struct KeyLights {
-  void (*show)(uint8_t note, bool pressed);
-  void (*releaseAll)();  // every key drawn released at once
+  std::function<void(uint8_t note, bool pressed)> show;
+  std::function<void()> releaseAll;  // every key drawn released at once
 };
 
 class MidiOut {
  public:
   // Opens the port, sends program 0 and pan centre. A list to play takes its
   // length from `notes`; `mode` says whether its notes light the keys.
-  MidiOut(const NoteSequence& notes, KeyLights lights, int32_t (*mode)());
+  MidiOut(const NoteSequence& notes, KeyLights lights, std::function<int32_t()> mode);
   ~MidiOut();  // closes the port
   MidiOut(const MidiOut&) = delete;
   MidiOut& operator=(const MidiOut&) = delete;
@@ -89,7 +90,7 @@ class MidiOut {
 
   const NoteSequence& notes;
   KeyLights lights;
-  int32_t (*mode)();
+  std::function<int32_t()> mode;
   int32_t activity_ = Idle;
   uint32_t heldMessage = 0;
   int32_t volume_ = 50;

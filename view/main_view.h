@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "base/clef.h"
 #include "base/raster.h"
@@ -45,24 +46,24 @@ class Painter;
 }
 
 struct ShownState {
-  int32_t (*mode)();
-  int32_t (*phase)();
-  int32_t (*noteLength)();
-  int32_t (*hearingLevel)();
-  int32_t (*instrumentIndex)();
-  int32_t (*score)();
-  void (*setInstrument)(int32_t index);
-  void (*setHearingLevel)(int32_t level);
-  int32_t (*clef)();  // a Clef; without it the treble clef
+  std::function<int32_t()> mode;
+  std::function<int32_t()> phase;
+  std::function<int32_t()> noteLength;
+  std::function<int32_t()> hearingLevel;
+  std::function<int32_t()> instrumentIndex;
+  std::function<int32_t()> score;
+  std::function<void(int32_t index)> setInstrument;
+  std::function<void(int32_t level)> setHearingLevel;
+  std::function<int32_t()> clef;  // a Clef; without it the treble clef
 };
 
 // Where the keys the pointer plays go: the program's one path for key
 // presses, connected by the shell, so that the view keeps only the pointer's
 // gestures.
 struct PointerKeys {
-  bool (*press)(uint8_t note);  // a press on a key, with its meaning in the mode
-  void (*slide)(uint8_t note);  // the pointer slid onto a key: it only sounds
-  bool (*release)();            // the mouse's key let go; false if none sounded
+  std::function<bool(uint8_t note)> press;  // a press on a key, with its meaning in the mode
+  std::function<void(uint8_t note)> slide;  // the pointer slid onto a key: it only sounds
+  std::function<bool()> release;            // the mouse's key let go; false if none sounded
 };
 
 // The status line's 32 characters (NUL ends the text).

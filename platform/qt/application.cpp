@@ -84,8 +84,7 @@ void shutDown() {
   theMainWindow = nullptr;
 }
 
-int runApplication(int argc, char** argv) {
-  if (const std::optional<int> exitStatus = readCommandLine(argc, argv)) return *exitStatus;
+void runApplication(int argc, char** argv) {
   // The application name is the window's class (WM_CLASS) on X11, the desktop
   // file name its app id elsewhere: both match the desktop entry.
   QCoreApplication::setApplicationName(APPLICATION_ID);

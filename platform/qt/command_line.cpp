@@ -75,16 +75,16 @@ QStringList argumentsOf(int argc, char** argv) {
 
 // Settles the folder vk.ini lives in; false (with the message printed) when
 // it cannot be used.
-bool useSettingsFolder(const std::string& folder, const char* optionName) {
+bool useSettingsFolder(const SettingsFolderChoice& choice, const std::string& folder, const char* optionName) {
   std::string problem;
-  if (shell().useSettingsFolder && shell().useSettingsFolder(folder, problem)) return true;
+  if (choice.use && choice.use(folder, problem)) return true;
   sayOnStandardError(std::string(optionName) + ": cannot keep the settings in '" + folder + "': " + problem);
   return false;
 }
 
 }  // namespace
 
-std::optional<int> readCommandLine(int argc, char** argv) {
+std::optional<int> readCommandLine(int argc, char** argv, const SettingsFolderChoice& choice) {
   QCommandLineParser parser;
   // Qt's own options are written with one dash (-platform offscreen).
   parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -124,15 +124,15 @@ std::optional<int> readCommandLine(int argc, char** argv) {
     return EXIT_SUCCESS;
   }
   if (parser.isSet(configDir) &&
-      !useSettingsFolder(parser.value(configDir).toLocal8Bit().toStdString(), "--config-dir"))
+      !useSettingsFolder(choice, parser.value(configDir).toLocal8Bit().toStdString(), "--config-dir"))
     return EXIT_BAD_SETTINGS_FOLDER;
   if (parser.isSet(xdgConfig)) {
-    const std::string folder = shell().xdgSettingsFolder ? shell().xdgSettingsFolder() : std::string();
+    const std::string folder = choice.xdgFolder ? choice.xdgFolder() : std::string();
     if (folder.empty()) {
       sayOnStandardError("--xdg-config: neither XDG_CONFIG_HOME nor HOME is an absolute path");
       return EXIT_BAD_SETTINGS_FOLDER;
     }
-    if (!useSettingsFolder(folder, "--xdg-config")) return EXIT_BAD_SETTINGS_FOLDER;
+    if (!useSettingsFolder(choice, folder, "--xdg-config")) return EXIT_BAD_SETTINGS_FOLDER;
   }
   return std::nullopt;
 }

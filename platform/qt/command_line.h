@@ -4,6 +4,8 @@
 
 #include <optional>
 
+#include "platform/platform.h"
+
 namespace platform {
 
 // The reverse-DNS id that names the program to the desktop: the desktop
@@ -14,6 +16,6 @@ inline constexpr const char* APPLICATION_ID = "org.velanti.Velanti";
 // sets the settings folder. Returns the exit status when the program must
 // end now (0 after --help or --version, 2 for a bad command line, 1 for a
 // settings folder that cannot be used), nothing when it is to run.
-std::optional<int> readCommandLine(int argc, char** argv);
+std::optional<int> readCommandLine(int argc, char** argv, const SettingsFolderChoice& choice);
 
 }  // namespace platform

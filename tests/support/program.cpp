@@ -13,9 +13,9 @@ void pointer(PointerAction action, int x, int y, bool leftHeld) { shell().pointe
 }  // namespace
 
 void restart() {
-  endProgramObjects();
+  endProgram();
   recording::reset();
-  remakeProgramObjects();
+  makeProgram();
 }
 
 void start() {
@@ -65,7 +65,7 @@ void instrumentLost() { shell().instrumentLost(); }
 
 void close(CloseReason reason) { shell().close(reason); }
 
-void exit() { exitProgram(ExitReport::MessageBox); }
+void exit() { exitProgram(running(), ExitReport::MessageBox); }
 
 recording::Log& log() { return recording::log(); }
 

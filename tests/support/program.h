@@ -1,5 +1,4 @@
-// Runs the program's logic in a unit test: the six objects rebuilt as for a
-// new run, events delivered through the calls the shell hands the platform,
+// Runs the program's logic in a unit test: a Program made as for a new run, events delivered through the calls the shell hands the platform,
 // the recording platform in place of the desktop.
 #pragma once
 
@@ -8,12 +7,12 @@
 #include "base/window_events.h"
 #include "platform/recording/recording.h"
 #include "shell/main_window.h"
-#include "shell/program_objects.h"
+#include "tests/support/running_program.h"
 
 namespace program {
 
-// Destroys the program's objects in reverse order, forgets everything recorded and
-// constructs them again in order, as a new run of the program does.
+// Ends the program running (its objects in reverse order), forgets
+// everything recorded and makes a new one, as a new run of the program does.
 void restart();
 // restart, then the start-up of the entry: create, first size, toolbar.
 void start();

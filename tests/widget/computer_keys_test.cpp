@@ -7,7 +7,7 @@
 
 #include "platform/platform.h"
 #include "platform/sound/fluidsynth_synth.h"
-#include "shell/program_objects.h"
+#include "tests/support/running_program.h"
 #include "shell_fixture.h"
 
 using namespace shell_test;
@@ -84,7 +84,7 @@ class ComputerKeysTest : public QObject {
     QFocusEvent out(QEvent::FocusOut, Qt::PopupFocusReason);
     QApplication::sendEvent(platform::mainWindow(), &out);
     QCOMPARE(sent, (std::vector<uint32_t>{on(67), off(67)}));
-    QVERIFY(!midiOut.keySounds(67));
+    QVERIFY(!running().midiOut.keySounds(67));
   }
 };
 

@@ -26,7 +26,7 @@
 #include "settings/progress_history.h"
 #include "shell/interface_texts.h"
 #include "shell/main_window.h"
-#include "shell/program_objects.h"
+#include "tests/support/running_program.h"
 #include "shell_fixture.h"
 #include "tests/support/compiled_catalogue.h"
 
@@ -197,13 +197,13 @@ void InterfaceLanguageTest::choosingEnglishRetextsTheOpenWindowAndIsKept() {
   QCOMPARE(after.languageChecks, (QList<bool>{false, false, true}));
 
   // Kept by the exit path's save, and read by the next start's load.
-  QVERIFY(settingsFile.save());
+  QVERIFY(running().settingsFile.save());
   QFile file(program.path("vk.ini"));
   QVERIFY(file.open(QIODevice::ReadOnly));
   QVERIFY(file.readAll().endsWith("LANGUAGE=en\r\n"));
-  chooseLanguage(AutomaticLanguage);
+  chooseLanguage(running().mainView, AutomaticLanguage);
   QCOMPARE(tooltipOf(1), QString("音符消去"));
-  QVERIFY(settingsFile.load());
+  QVERIFY(running().settingsFile.load());
   QCOMPARE(chosenLanguage(), int32_t(EnglishLanguage));
   QCOMPARE(tooltipOf(1), QString("Eraser"));
 }
@@ -226,9 +226,9 @@ void InterfaceLanguageTest::everyDialogSpeaksEnglish() {
       // The question before an untitled staff's notes are dropped.
       {"question",
        [] {
-         noteSequence.addNote({0, 64, 60, 0, 0});
-         staffDocument.mayDropChanges(true);
-         noteSequence.clear();
+         running().noteSequence.addNote({0, 64, 60, 0, 0});
+         running().staffDocument.mayDropChanges(true);
+         running().noteSequence.clear();
        }},
   };
   for (const Opened& d : dialogs) {
@@ -287,7 +287,7 @@ void InterfaceLanguageTest::templateDialogsFitTheirTexts() {
   const QStringList substitutes = QFont::substitutes(face);
   QFont::removeSubstitutions(face);
   QFont::insertSubstitution(face, family);
-  chooseLanguage(language);
+  chooseLanguage(running().mainView, language);
 
   bool checked = false;
   whenModalShown([&](QWidget* shown) {
@@ -309,7 +309,7 @@ void InterfaceLanguageTest::templateDialogsFitTheirTexts() {
 
   QFont::removeSubstitutions(face);
   QFont::insertSubstitutions(face, substitutes);
-  chooseLanguage(AutomaticLanguage);
+  chooseLanguage(running().mainView, AutomaticLanguage);
   QVERIFY(checked);
 }
 

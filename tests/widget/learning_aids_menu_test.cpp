@@ -9,7 +9,7 @@
 
 #include "platform/platform.h"
 #include "settings/progress_history.h"
-#include "shell/program_objects.h"
+#include "tests/support/running_program.h"
 #include "view/progress_chart.h"
 #include "shell_fixture.h"
 
@@ -87,10 +87,10 @@ void LearningAidsMenuTest::theMenuOffersTheAidsInOrderGreyedByMode() {
   readMenu(top, names);
   QVERIFY(top[3].enabled);
   QVERIFY(!top[4].enabled);
-  appState.phase = Input;
+  running().appState.phase = Input;
   readMenu(top, names);
   QVERIFY(top[4].enabled);
-  appState.phase = Ready;
+  running().appState.phase = Ready;
   route(CMD_MODE_KEYBOARD);
 }
 
@@ -109,7 +109,7 @@ void LearningAidsMenuTest::choosingANameStyleChecksItAlone() {
   });
   QTest::mousePress(mainWindow(), Qt::RightButton, {}, QPoint(400, 300));
   QTRY_COMPARE(program.sent, std::vector<int>{CMD_MENU_NAMES_SOLFEGE});
-  QCOMPARE(mainView.noteNames, int32_t(SolfegeNames));
+  QCOMPARE(running().mainView.noteNames, int32_t(SolfegeNames));
 
   QList<ItemView> top, names;
   readMenu(top, names);

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/sound/fluidsynth_synth.h"
-#include "shell/program_objects.h"
+#include "tests/support/running_program.h"
 #include "shell_fixture.h"
 
 namespace {
@@ -20,7 +20,7 @@ constexpr uint32_t noteOn(int p) { return 0x90 | (uint32_t(p) << 8) | (127u << 1
 constexpr uint32_t noteOff(int p) { return 0x80 | (uint32_t(p) << 8) | (127u << 16); }
 
 // The grey inner line that a pressed white key shows, in the white-key row.
-bool whiteKeyShownPressed(int whiteIndex) { return mainView.backBuffer.at(20 + 20 * whiteIndex, 416) == 0x808080u; }
+bool whiteKeyShownPressed(int whiteIndex) { return running().mainView.backBuffer.at(20 + 20 * whiteIndex, 416) == 0x808080u; }
 
 }  // namespace
 
@@ -46,14 +46,14 @@ void PlaybackTimerTest::fourQuarterNotesPlayOnTimeLightingTheirKeys() {
   // C4, D4, E4 and F4 in the first four quarter slots, clicked on the staff.
   const int rows[4] = {158, 153, 148, 143};
   for (int i = 0; i < 4; ++i) QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(80 + 32 * i, rows[i]));
-  QCOMPARE(noteSequence.userCount(), 4);
+  QCOMPARE(running().noteSequence.userCount(), 4);
 
   std::vector<Sent> sent;
   QElapsedTimer clock;
   platform::setMidiSendObserver([&](uint32_t m) { sent.push_back({m, clock.nsecsElapsed() / 1e6}); });
   clock.start();
   shell_test::route(CMD_PLAY);
-  QCOMPARE(appState.phase, int32_t(Playing));
+  QCOMPARE(running().appState.phase, int32_t(Playing));
 
   // Half-way through each note its key, and only its key, is shown pressed.
   const int whiteIndex[4] = {14, 15, 16, 17};
@@ -62,7 +62,7 @@ void PlaybackTimerTest::fourQuarterNotesPlayOnTimeLightingTheirKeys() {
     for (int k = 0; k < 4; ++k)
       QVERIFY2(whiteKeyShownPressed(whiteIndex[k]) == (k == i), qPrintable(QString("note %1, key %2").arg(i).arg(k)));
   }
-  QTRY_COMPARE_WITH_TIMEOUT(appState.phase, int32_t(Ready), 3000);
+  QTRY_COMPARE_WITH_TIMEOUT(running().appState.phase, int32_t(Ready), 3000);
   platform::setMidiSendObserver({});
   for (int k = 0; k < 4; ++k) QVERIFY(!whiteKeyShownPressed(whiteIndex[k]));
 

@@ -18,6 +18,7 @@
 #include "platform/qt/application.h"
 #include "platform/qt/main_window_widget.h"
 #include "shell/main_window.h"
+#include "tests/support/running_program.h"
 
 namespace shell_test {
 
@@ -28,6 +29,8 @@ class StartedProgram {
     previousDirectory = QDir::currentPath();
     QDir::setCurrent(workingDirectory.path());
     platform::setCommandObserver([this](int id) { sent.push_back(id); });
+    // The program made, if the test has not made it, before its window.
+    running();
     platform::startUp();
     QVERIFY(QTest::qWaitForWindowExposed(platform::mainWindow()));
   }

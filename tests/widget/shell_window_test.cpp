@@ -379,7 +379,7 @@ void ShellWindowTest::exitSignalsTakeTheExitPathOnce() {
     // the loop looks.
     std::raise(SIGHUP);
     QCoreApplication::processEvents();
-    exitProgram(ExitReport::MessageBox);
+    exitProgram(running(), ExitReport::MessageBox);
   });
   QTimer::singleShot(0, [] {
     for (int signalNumber : {SIGTERM, SIGINT}) std::raise(signalNumber);

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/sound/fluidsynth_synth.h"
-#include "shell/program_objects.h"
+#include "tests/support/running_program.h"
 #include "shell_fixture.h"
 
 namespace {
@@ -81,12 +81,12 @@ void SoundStartupTest::theMessagesSentBeforeTheSynthesiserIsBuiltReachItInOrder(
     }
   } forget;
 
-  // The program's start again, from the construction of MidiOut on.
-  std::destroy_at(&midiOut);
+  // The program's start again, a new program made with the port watched.
+  endProgram();
   platform::setMidiBuildHook([buildAllowed] { buildAllowed.wait(); });
   platform::setMidiDeliveryObserver([&](uint32_t m) { delivered.add(m); });
   platform::setMidiSendObserver([&](uint32_t m) { sent.add(m); });
-  remakeMidiOut();
+  makeProgram();
   auto program = std::make_unique<shell_test::StartedProgram>();
   program->start();
   QTest::mousePress(platform::mainWindow(), Qt::LeftButton, {}, C4_KEY);

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/sound/fluidsynth_synth.h"
-#include "shell/program_objects.h"
+#include "tests/support/running_program.h"
 #include "shell_fixture.h"
 
 namespace {
@@ -43,13 +43,13 @@ void SoundTimerTest::aSilentRunOpensNoAudioOutput() {
 
 void SoundTimerTest::theGoodJinglesMessagesGoOutOnTime() {
   // Hearing mode with no question pending: the jingle's end starts nothing.
-  appState.mode = Hearing;
-  appState.phase = Ready;
+  running().appState.mode = Hearing;
+  running().appState.phase = Ready;
   std::vector<Sent> sent;
   QElapsedTimer clock;
   platform::setMidiSendObserver([&](uint32_t m) { sent.push_back({m, clock.nsecsElapsed() / 1e6}); });
   clock.start();
-  midiOut.playGoodJingle();
+  running().midiOut.playGoodJingle();
   QTRY_COMPARE_WITH_TIMEOUT(sent.size(), size_t(6), 4000);
   platform::setMidiSendObserver({});
 
@@ -61,7 +61,7 @@ void SoundTimerTest::theGoodJinglesMessagesGoOutOnTime() {
     if (std::abs(error) > 50)
       QFAIL(qPrintable(QString("event %1 at %2 ms, due at %3 ms").arg(i + 1).arg(sent[i].atMs).arg(due[i].atMs)));
   }
-  QCOMPARE(midiOut.activity(), int32_t(Idle));
+  QCOMPARE(running().midiOut.activity(), int32_t(Idle));
 }
 
 QTEST_MAIN(SoundTimerTest)

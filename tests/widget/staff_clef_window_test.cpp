@@ -7,7 +7,7 @@
 #include <QtTest>
 
 #include "platform/platform.h"
-#include "shell/program_objects.h"
+#include "tests/support/running_program.h"
 #include "shell_fixture.h"
 
 using platform::mainWindow;
@@ -41,7 +41,7 @@ void StaffClefWindowTest::theGrandStaffMakesTheWindowTallerAndTheTrebleClefGives
   QCOMPARE(shown.pixelColor(400, 168), QColor(Qt::white));          // between the two staves
   QCOMPARE(shown.pixelColor(30, 260 + 80), QColor(208, 240, 0));     // the status line, moved down
   QTest::mousePress(mainWindow(), Qt::LeftButton, {}, QPoint(30, 316 + 80 + 100));
-  QCOMPARE(mainView.lastKey, uint8_t(36));
+  QCOMPARE(running().mainView.lastKey, uint8_t(36));
   QTest::mouseRelease(mainWindow(), Qt::LeftButton, {}, QPoint(30, 316 + 80 + 100));
   route(CMD_MENU_CLEF_TREBLE);
   QTRY_COMPARE(mainWindow()->size(), QSize(780, 456));
@@ -68,7 +68,7 @@ void StaffClefWindowTest::theRangeDialogSetsAndClearsASpan() {
     ok->click();
   });
   route(CMD_MENU_RANGE);
-  QCOMPARE(appState.practiceSpan, (NoteSpan{14, 18}));
+  QCOMPARE(running().appState.practiceSpan, (NoteSpan{14, 18}));
 
   whenModalShown([](QWidget* dialog) {
     QCOMPARE(dialog->findChild<QComboBox*>("rangeLowest")->currentText(), QString("C4"));
@@ -76,7 +76,7 @@ void StaffClefWindowTest::theRangeDialogSetsAndClearsASpan() {
     dialog->findChild<QPushButton*>("rangeClear")->click();
   });
   route(CMD_MENU_RANGE);
-  QVERIFY(!appState.practiceSpan.isSet());
+  QVERIFY(!running().appState.practiceSpan.isSet());
 }
 
 QTEST_MAIN(StaffClefWindowTest)

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QLineEdit>
 
-#include "shell/program_objects.h"
+#include "tests/support/running_program.h"
 #include "tests/widget/shell_fixture.h"
 
 using platform::mainWindow;
@@ -26,7 +26,7 @@ class StaffFilesTest : public QObject {
 
  private:
   void clickNote(uint16_t time, uint8_t pitch) {
-    const Point p = notePosition(mainView.layout_, {time, Whole, pitch, 0});
+    const Point p = notePosition(running().mainView.layout_, {time, Whole, pitch, 0});
     QTest::mouseClick(mainWindow(), Qt::LeftButton, {}, QPoint(p.x + 2, p.y));
   }
   // Answers the next file dialog with `path`, noting the filters it offered.
@@ -52,7 +52,7 @@ void StaffFilesTest::savedNotesOpenAgainThroughTheDialogsAndKeys() {
   clickNote(0, 60);
   clickNote(64, 67);
   QCOMPARE(mainWindow()->windowTitle(), QString("Velanti"));
-  const std::vector<NoteEvent> written(noteSequence.userNotes.begin(), noteSequence.userNotes.begin() + 2);
+  const std::vector<NoteEvent> written(running().noteSequence.userNotes.begin(), running().noteSequence.userNotes.begin() + 2);
 
   QStringList filters;
   answerFileDialog(program.path("tune.mxl"), &filters);
@@ -70,16 +70,16 @@ void StaffFilesTest::savedNotesOpenAgainThroughTheDialogsAndKeys() {
   QTRY_COMPARE(mainWindow()->windowTitle(), QString("Velanti - tune.mxl"));
 
   route(CMD_NEW);
-  QCOMPARE(noteSequence.userCount(), 0);
+  QCOMPARE(running().noteSequence.userCount(), 0);
   QCOMPARE(mainWindow()->windowTitle(), QString("Velanti"));
 
   // Ctrl+O opens the open dialog, which offers every format at once.
   answerFileDialog(program.path("tune.mxl"), &filters);
   QTest::keyClick(mainWindow(), Qt::Key_O, Qt::ControlModifier);
-  QTRY_COMPARE(noteSequence.userCount(), 3);
+  QTRY_COMPARE(running().noteSequence.userCount(), 3);
   QCOMPARE(filters, QStringList{"MIDI・MusicXML (*.mid *.midi *.musicxml *.mxl *.xml)"});
-  QCOMPARE(noteSequence.userNotes[0], written[0]);
-  QCOMPARE(noteSequence.userNotes[1], written[1]);
+  QCOMPARE(running().noteSequence.userNotes[0], written[0]);
+  QCOMPARE(running().noteSequence.userNotes[1], written[1]);
   QCOMPARE(mainWindow()->windowTitle(), QString("Velanti - tune.mxl"));
   route(CMD_NEW);
 }
@@ -101,12 +101,12 @@ void StaffFilesTest::exitAsksAboutUnsavedNotesInJapanese() {
   QCOMPARE(buttons, (QStringList{"いいえ", "はい", "キャンセル"}));
   // Cancelled: the program runs on with its notes, the settings unsaved.
   QVERIFY(mainWindow()->isVisible());
-  QCOMPARE(noteSequence.userCount(), 1);
+  QCOMPARE(running().noteSequence.userCount(), 1);
   QVERIFY(!QFileInfo::exists(program.path("vk.ini")));
 
   whenModalShown([](QWidget* shown) { qobject_cast<QMessageBox*>(shown)->button(QMessageBox::No)->click(); });
   route(CMD_NEW);
-  QCOMPARE(noteSequence.userCount(), 0);
+  QCOMPARE(running().noteSequence.userCount(), 0);
 }
 
 QTEST_MAIN(StaffFilesTest)

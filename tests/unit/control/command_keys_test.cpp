@@ -24,7 +24,7 @@ void key(int k) {
 bool tickWhile(int32_t phase, int limit = 60) {
   for (int i = 0; i < limit; ++i) {
     program::tick();
-    if (appState.phase != phase) return true;
+    if (running().appState.phase != phase) return true;
   }
   return false;
 }
@@ -32,14 +32,14 @@ bool tickWhile(int32_t phase, int limit = 60) {
 void writeTwoNotes() {
   program::click(200, 140);
   program::click(300, 130);
-  ASSERT_EQ(noteSequence.userCount(), 2);
+  ASSERT_EQ(running().noteSequence.userCount(), 2);
 }
 
 void toHearingInput() {
   program::command(CMD_MODE_HEARING);
   program::command(CMD_PLAY);
   ASSERT_TRUE(tickWhile(Playing));
-  ASSERT_EQ(appState.phase, Input);
+  ASSERT_EQ(running().appState.phase, Input);
 }
 
 struct CommandKeys : ::testing::Test {
@@ -56,7 +56,7 @@ TEST_F(CommandKeys, EachKeyDoesWhatItsButtonDoes) {
   const std::vector<Case> cases = {
       {"Space plays the staff", writeTwoNotes, int(Key::Space),
        [] {
-         EXPECT_EQ(appState.phase, Playing);
+         EXPECT_EQ(running().appState.phase, Playing);
          EXPECT_EQ(transportButtons(), (Buttons{DISABLED, ENABLED, DISABLED}));
        }},
       {"Space while playing stops",
@@ -64,30 +64,30 @@ TEST_F(CommandKeys, EachKeyDoesWhatItsButtonDoes) {
          writeTwoNotes();
          program::command(CMD_PLAY);
        },
-       int(Key::Space), [] { EXPECT_EQ(appState.phase, Ready); }},
+       int(Key::Space), [] { EXPECT_EQ(running().appState.phase, Ready); }},
       {"Escape stops",
        [] {
          writeTwoNotes();
          program::command(CMD_PLAY);
        },
-       int(Key::Escape), [] { EXPECT_EQ(appState.phase, Ready); }},
-      {"Backspace undoes", writeTwoNotes, int(Key::Backspace), [] { EXPECT_EQ(noteSequence.userCount(), 1); }},
+       int(Key::Escape), [] { EXPECT_EQ(running().appState.phase, Ready); }},
+      {"Backspace undoes", writeTwoNotes, int(Key::Backspace), [] { EXPECT_EQ(running().noteSequence.userCount(), 1); }},
       {"F1 opens the help", [] {}, int(Key::F1), [] { EXPECT_EQ(program::log().helpShown, 1); }},
-      {"2 chooses the half note", [] {}, '2', [] { EXPECT_EQ(appState.noteLength, Half); }},
-      {"3 chooses the quarter note", [] {}, '3', [] { EXPECT_EQ(appState.noteLength, Quarter); }},
+      {"2 chooses the half note", [] {}, '2', [] { EXPECT_EQ(running().appState.noteLength, Half); }},
+      {"3 chooses the quarter note", [] {}, '3', [] { EXPECT_EQ(running().appState.noteLength, Quarter); }},
       {"1 chooses the whole note", [] { program::command(CMD_QUARTER); }, '1',
-       [] { EXPECT_EQ(appState.noteLength, Whole); }},
+       [] { EXPECT_EQ(running().appState.noteLength, Whole); }},
       {"Enter checks the hearing answer", toHearingInput, int(Key::Return),
        [] {
-         EXPECT_EQ(appState.phase, Bad);
-         EXPECT_EQ(appState.counter, 1);
+         EXPECT_EQ(running().appState.phase, Bad);
+         EXPECT_EQ(running().appState.counter, 1);
        }},
-      {"R hears the question again", toHearingInput, 'R', [] { EXPECT_EQ(appState.phase, Playing); }},
+      {"R hears the question again", toHearingInput, 'R', [] { EXPECT_EQ(running().appState.phase, Playing); }},
       {"Space starts a hearing set", [] { program::command(CMD_MODE_HEARING); }, int(Key::Space),
-       [] { EXPECT_EQ(appState.phase, Playing); }},
+       [] { EXPECT_EQ(running().appState.phase, Playing); }},
       {"Space starts the game", [] { program::command(CMD_MODE_GAME); }, int(Key::Space),
        [] {
-         EXPECT_EQ(appState.phase, Playing);
+         EXPECT_EQ(running().appState.phase, Playing);
          EXPECT_TRUE(program::log().timerArmed);
        }},
   };
@@ -126,14 +126,14 @@ TEST_F(CommandKeys, AKeyWhoseCommandIsGreyedDoesNothing) {
     SCOPED_TRACE(c.what);
     program::start();
     c.before();
-    const int32_t phase = appState.phase, length = appState.noteLength, count = noteSequence.userCount(),
-                  counter = appState.counter;
+    const int32_t phase = running().appState.phase, length = running().appState.noteLength, count = running().noteSequence.userCount(),
+                  counter = running().appState.counter;
     program::log().midi.clear();
     key(c.key);
-    EXPECT_EQ(appState.phase, phase);
-    EXPECT_EQ(appState.noteLength, length);
-    EXPECT_EQ(noteSequence.userCount(), count);
-    EXPECT_EQ(appState.counter, counter);
+    EXPECT_EQ(running().appState.phase, phase);
+    EXPECT_EQ(running().appState.noteLength, length);
+    EXPECT_EQ(running().noteSequence.userCount(), count);
+    EXPECT_EQ(running().appState.counter, counter);
     EXPECT_TRUE(program::log().midi.empty());
   }
 }
@@ -143,7 +143,7 @@ TEST_F(CommandKeys, AHeldKeyGivesItsCommandOnceAndNoneSoundsANote) {
   keyDown(int(Key::Backspace));
   for (int i = 0; i < 3; ++i) keyDown(int(Key::Backspace), true);
   keyUp(int(Key::Backspace));
-  EXPECT_EQ(noteSequence.userCount(), 1);
+  EXPECT_EQ(running().noteSequence.userCount(), 1);
 
   // In free play, where every playing key sounds, no command key does.
   program::start();

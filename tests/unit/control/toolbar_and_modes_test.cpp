@@ -22,10 +22,10 @@ const std::vector<int> TRANSPORT_BUTTONS = {CMD_PLAY, CMD_STOP, CMD_CHECK};
 
 TEST(ProgramStart, ButtonsAndStateAsTheUserFirstSeesThem) {
   program::start();
-  EXPECT_EQ(appState.mode, Keyboard);
-  EXPECT_EQ(appState.phase, Ready);
-  EXPECT_EQ(appState.noteLength, Whole);
-  EXPECT_EQ(appState.instrumentIndex, 0);
+  EXPECT_EQ(running().appState.mode, Keyboard);
+  EXPECT_EQ(running().appState.phase, Ready);
+  EXPECT_EQ(running().appState.noteLength, Whole);
+  EXPECT_EQ(running().appState.instrumentIndex, 0);
   EXPECT_EQ(buttonStates(MODE_BUTTONS), (States{{CMD_MODE_KEYBOARD, 5}, {CMD_MODE_RECORD, 4}, {CMD_MODE_HEARING, 4}, {CMD_MODE_GAME, 4}}));
   EXPECT_EQ(buttonStates(LENGTH_BUTTONS), (States{{CMD_WHOLE, 5}, {CMD_HALF, 4}, {CMD_QUARTER, 4}, {CMD_ERASER, 4}}));
   EXPECT_EQ(buttonStates(TRANSPORT_BUTTONS), (States{{CMD_PLAY, 4}, {CMD_STOP, 16}, {CMD_CHECK, 16}}));
@@ -47,9 +47,9 @@ TEST_P(ModeCommands, LeaveStateAndButtonsAsTheToolbarTableSays) {
   const ModeCase& c = GetParam();
   program::start();
   for (int id : c.commands) program::command(id);
-  EXPECT_EQ(appState.mode, c.mode);
-  EXPECT_EQ(appState.phase, Ready);
-  EXPECT_EQ(appState.noteLength, c.noteLength);
+  EXPECT_EQ(running().appState.mode, c.mode);
+  EXPECT_EQ(running().appState.phase, Ready);
+  EXPECT_EQ(running().appState.noteLength, c.noteLength);
   EXPECT_EQ(buttonStates(MODE_BUTTONS), c.modeButtons);
   EXPECT_EQ(buttonStates(LENGTH_BUTTONS), c.lengthButtons);
   EXPECT_EQ(buttonStates(TRANSPORT_BUTTONS), (States{{CMD_PLAY, 4}, {CMD_STOP, 16}, {CMD_CHECK, 16}}));
@@ -87,36 +87,36 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ModeChange, RefusedWhilePlayingChangesNothing) {
   program::start();
-  appState.phase = Playing;
+  running().appState.phase = Playing;
   const auto before = program::log().toolbarStates;
   program::log().invalidated.clear();
   program::command(CMD_MODE_HEARING);
-  EXPECT_EQ(appState.mode, Keyboard);
-  EXPECT_EQ(appState.phase, Playing);
-  EXPECT_EQ(appState.noteLength, Whole);
+  EXPECT_EQ(running().appState.mode, Keyboard);
+  EXPECT_EQ(running().appState.phase, Playing);
+  EXPECT_EQ(running().appState.noteLength, Whole);
   EXPECT_EQ(program::log().toolbarStates, before);
 }
 
 TEST(ModeChange, SameModeNeitherRedrawsNorClears) {
   program::start();
-  noteSequence.addNote({0, 64, 60, 0});
+  running().noteSequence.addNote({0, 64, 60, 0});
   program::log().invalidated.clear();
-  EXPECT_FALSE(appState.setMode(Keyboard));
+  EXPECT_FALSE(running().appState.setMode(Keyboard));
   EXPECT_TRUE(program::log().invalidated.empty());
-  EXPECT_EQ(noteSequence.userCount(), 1);
+  EXPECT_EQ(running().noteSequence.userCount(), 1);
 }
 
 TEST(ModeChange, InputPhaseIsAbandonedKeepingCounterAndScore) {
   program::start();
   program::command(CMD_MODE_HEARING);
-  appState.phase = Input;
-  appState.counter = 4;
-  appState.score = 30;
+  running().appState.phase = Input;
+  running().appState.counter = 4;
+  running().appState.score = 30;
   program::command(CMD_MODE_KEYBOARD);
-  EXPECT_EQ(appState.mode, Keyboard);
-  EXPECT_EQ(appState.phase, Ready);
-  EXPECT_EQ(appState.counter, 4);
-  EXPECT_EQ(appState.score, 30);
+  EXPECT_EQ(running().appState.mode, Keyboard);
+  EXPECT_EQ(running().appState.phase, Ready);
+  EXPECT_EQ(running().appState.counter, 4);
+  EXPECT_EQ(running().appState.score, 30);
 }
 
 TEST(ModeChange, NotesSurviveOnlyBetweenKeyboardAndRecord) {
@@ -132,64 +132,64 @@ TEST(ModeChange, NotesSurviveOnlyBetweenKeyboardAndRecord) {
   };
   for (const Case& c : cases) {
     program::start();
-    noteSequence.addNote({0, 64, 60, 0});
+    running().noteSequence.addNote({0, 64, 60, 0});
     for (int id : c.commands) program::command(id);
-    EXPECT_EQ(noteSequence.userCount(), c.expectedNotes) << c.commands.size();
+    EXPECT_EQ(running().noteSequence.userCount(), c.expectedNotes) << c.commands.size();
   }
 }
 
 TEST(ModeChange, ProgramsFollowTheModeAndComeBackToTheInstrument) {
   program::start();
-  appState.setInstrument(2);
+  running().appState.setInstrument(2);
   program::log().midi.clear();
   program::command(CMD_MODE_HEARING);
   program::command(CMD_MODE_KEYBOARD);
   program::command(CMD_MODE_GAME);
   program::command(CMD_MODE_RECORD);
   EXPECT_EQ(program::log().midi, (std::vector<uint32_t>{0x00C0, 0x10C0, 0x00C0, 0x10C0}));
-  EXPECT_EQ(appState.instrumentIndex, 2);
+  EXPECT_EQ(running().appState.instrumentIndex, 2);
 }
 
 TEST(ModeChange, EnteringHearingAlwaysStartsAtLevelOne) {
   program::start();
   program::command(CMD_MODE_HEARING);
-  appState.setHearingLevel(4);
+  running().appState.setHearingLevel(4);
   program::command(CMD_MODE_KEYBOARD);
   program::command(CMD_MODE_HEARING);
-  EXPECT_EQ(appState.hearingLevel, 1);
+  EXPECT_EQ(running().appState.hearingLevel, 1);
 }
 
 TEST(ModeChange, EnteringRecordPutsTheCursorAtZeroUnlessTheEraserIsChosen) {
   program::start();
-  mainView.recordCursor = 96;
+  running().mainView.recordCursor = 96;
   program::command(CMD_MODE_RECORD);
-  EXPECT_EQ(mainView.recordCursor, 0);
+  EXPECT_EQ(running().mainView.recordCursor, 0);
 
   program::start();
   program::command(CMD_ERASER);
-  mainView.recordCursor = 48;
+  running().mainView.recordCursor = 48;
   program::command(CMD_MODE_RECORD);
   // The cursor stays at 48 with the eraser, then Whole moves it on to 64.
-  EXPECT_EQ(mainView.recordCursor, 64);
+  EXPECT_EQ(running().mainView.recordCursor, 64);
 }
 
 TEST(NoteLength, SameValueIsRefusedAndLeavesTheToolbarAlone) {
   program::start();
   const auto before = program::log().toolbarStates;
-  EXPECT_FALSE(appState.setNoteLength(Whole));
+  EXPECT_FALSE(running().appState.setNoteLength(Whole));
   EXPECT_EQ(program::log().toolbarStates, before);
-  EXPECT_TRUE(appState.setNoteLength(Half));
+  EXPECT_TRUE(running().appState.setNoteLength(Half));
 }
 
 TEST(NoteLength, EraserInRecordLeavesTheCursorWhereItIs) {
   program::start();
   program::command(CMD_MODE_RECORD);
   program::command(CMD_QUARTER);
-  mainView.recordCursor = 48;
+  running().mainView.recordCursor = 48;
   program::command(CMD_ERASER);
-  EXPECT_EQ(mainView.recordCursor, 48);
+  EXPECT_EQ(running().mainView.recordCursor, 48);
   program::command(CMD_WHOLE);
-  EXPECT_EQ(mainView.recordCursor, 64);
+  EXPECT_EQ(running().mainView.recordCursor, 64);
 }
 
 TEST(Setters, InstrumentAndHearingLevelAreCorrectedIntoRange) {
@@ -199,48 +199,48 @@ TEST(Setters, InstrumentAndHearingLevelAreCorrectedIntoRange) {
   const Case cases[] = {{4, 0, 4}, {-1, 3, 1}, {7, 0, 5}, {-5, 3, 1}, {0, 0, 1}, {6, 0, 5}, {3, 3, 3}};
   program::start();
   for (const Case& c : cases) {
-    appState.setInstrument(c.given);
-    EXPECT_EQ(appState.instrumentIndex, c.instrument) << c.given;
-    appState.setHearingLevel(c.given);
-    EXPECT_EQ(appState.hearingLevel, c.level) << c.given;
+    running().appState.setInstrument(c.given);
+    EXPECT_EQ(running().appState.instrumentIndex, c.instrument) << c.given;
+    running().appState.setHearingLevel(c.given);
+    EXPECT_EQ(running().appState.hearingLevel, c.level) << c.given;
   }
 }
 
 TEST(Setters, InstrumentSendsItsProgram) {
   program::start();
   program::log().midi.clear();
-  appState.setInstrument(3);
-  appState.setInstrument(4);
+  running().appState.setInstrument(3);
+  running().appState.setInstrument(4);
   EXPECT_EQ(program::log().midi, (std::vector<uint32_t>{0x7FC0, 0x00C0}));
 }
 
 TEST(RadioGroups, MoveTheCheckMarkOrRefuseWhenNoMemberIsChecked) {
   program::start();
-  EXPECT_TRUE(toolbar.checkModeButton(CMD_MODE_GAME));
+  EXPECT_TRUE(running().toolbar.checkModeButton(CMD_MODE_GAME));
   EXPECT_EQ(buttonStates(MODE_BUTTONS), GAME_CHECKED);
   // Checking the member already checked unchecks and checks it again.
-  EXPECT_TRUE(toolbar.checkModeButton(CMD_MODE_GAME));
+  EXPECT_TRUE(running().toolbar.checkModeButton(CMD_MODE_GAME));
   EXPECT_EQ(buttonStates(MODE_BUTTONS), GAME_CHECKED);
 
   for (int id : MODE_BUTTONS) program::log().toolbarStates[id] = 4;
   program::log().toolbarStates[CMD_MODE_KEYBOARD] = 16;
-  EXPECT_FALSE(toolbar.checkModeButton(CMD_MODE_RECORD));
+  EXPECT_FALSE(running().toolbar.checkModeButton(CMD_MODE_RECORD));
   EXPECT_EQ(program::log().toolbarStates[CMD_MODE_RECORD], 4);
 }
 
 TEST(RadioGroups, DisabledMembersArePassedOverInTheScan) {
   program::start();
   program::command(CMD_MODE_HEARING);  // whole and quarter greyed, half checked
-  EXPECT_TRUE(toolbar.checkNoteLengthButton(CMD_ERASER));
+  EXPECT_TRUE(running().toolbar.checkNoteLengthButton(CMD_ERASER));
   EXPECT_EQ(buttonStates(LENGTH_BUTTONS), (States{{CMD_WHOLE, 16}, {CMD_HALF, 4}, {CMD_QUARTER, 16}, {CMD_ERASER, 5}}));
 }
 
 TEST(Toolbar, EnableButtonClearsTheCheckedBitAndTreatsOnlyOneAsEnabled) {
   program::start();
   program::log().toolbarStates[CMD_PLAY] = 5;
-  toolbar.enableButton(CMD_PLAY, 1);
+  running().toolbar.enableButton(CMD_PLAY, 1);
   EXPECT_EQ(program::log().toolbarStates[CMD_PLAY], 4);
-  toolbar.enableButton(CMD_PLAY, 2);
+  running().toolbar.enableButton(CMD_PLAY, 2);
   EXPECT_EQ(program::log().toolbarStates[CMD_PLAY], 16);
 }
 

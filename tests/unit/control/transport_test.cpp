@@ -21,7 +21,7 @@ struct Transport : ::testing::Test {
   // Four quarter notes C4 D4 E4 F4 from time 0.
   void writeMelody() {
     const uint8_t pitches[] = {60, 62, 64, 65};
-    for (int i = 0; i < 4; ++i) ASSERT_TRUE(noteSequence.addNote({uint16_t(16 * i), 16, pitches[i], 0}));
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(running().noteSequence.addNote({uint16_t(16 * i), 16, pitches[i], 0}));
   }
 
   void clearLogs() {
@@ -42,7 +42,7 @@ struct Transport : ::testing::Test {
 TEST_F(Transport, PlayWithAnEmptyStaffStartsNothing) {
   clearLogs();
   program::command(CMD_PLAY);
-  EXPECT_EQ(appState.phase, Ready);
+  EXPECT_EQ(running().appState.phase, Ready);
   EXPECT_EQ(state(CMD_PLAY), 4);
   EXPECT_EQ(state(CMD_STOP), 16);
   EXPECT_TRUE(program::log().midi.empty());
@@ -54,7 +54,7 @@ TEST_F(Transport, AMelodyPlaysToItsEndAndTheButtonsComeBack) {
   writeMelody();
   clearLogs();
   program::command(CMD_PLAY);
-  EXPECT_EQ(appState.phase, Playing);
+  EXPECT_EQ(running().appState.phase, Playing);
   EXPECT_EQ(state(CMD_PLAY), 16);
   EXPECT_EQ(state(CMD_STOP), 4);
   EXPECT_EQ(program::log().timer, (std::vector<int64_t>{0}));
@@ -69,16 +69,16 @@ TEST_F(Transport, AMelodyPlaysToItsEndAndTheButtonsComeBack) {
   };
   for (size_t t = 0; t < perTick.size(); ++t) {
     program::log().midi.clear();
-    EXPECT_EQ(appState.phase, Playing) << t;
+    EXPECT_EQ(running().appState.phase, Playing) << t;
     program::tick();
     EXPECT_EQ(program::log().midi, perTick[t]) << "tick " << t;
   }
   EXPECT_EQ(program::log().timer, (std::vector<int64_t>{0, 512, 512, 512, 512, recording::DISARMED}));
-  EXPECT_EQ(appState.phase, Ready);
+  EXPECT_EQ(running().appState.phase, Ready);
   EXPECT_EQ(state(CMD_PLAY), 4);
   EXPECT_EQ(state(CMD_STOP), 16);
-  EXPECT_EQ(midiOut.activity(), Idle);
-  EXPECT_FALSE(noteSequence.hasCompiled);
+  EXPECT_EQ(running().midiOut.activity(), Idle);
+  EXPECT_FALSE(running().noteSequence.hasCompiled);
 }
 
 TEST_F(Transport, StopMidMelodyCutsTheSoundAndReleasesListAndKeys) {
@@ -91,33 +91,33 @@ TEST_F(Transport, StopMidMelodyCutsTheSoundAndReleasesListAndKeys) {
   EXPECT_EQ(program::log().midi, (std::vector<uint32_t>{ALL_NOTES_OFF}));
   EXPECT_EQ(program::log().timer, (std::vector<int64_t>{recording::DISARMED}));
   EXPECT_TRUE(invalidated(KEYBOARD_RECT));
-  EXPECT_FALSE(noteSequence.hasCompiled);
-  EXPECT_EQ(appState.phase, Ready);
+  EXPECT_FALSE(running().noteSequence.hasCompiled);
+  EXPECT_EQ(running().appState.phase, Ready);
   EXPECT_EQ(state(CMD_PLAY), 4);
   EXPECT_EQ(state(CMD_STOP), 16);
   EXPECT_EQ(state(CMD_CHECK), 16);
   // A tick still on its way after Stop is harmless.
   program::tick();
   EXPECT_EQ(program::log().midi, (std::vector<uint32_t>{ALL_NOTES_OFF}));
-  EXPECT_EQ(appState.phase, Ready);
+  EXPECT_EQ(running().appState.phase, Ready);
 }
 
 TEST_F(Transport, ModeChangeIsRefusedWhileAMelodyPlays) {
   writeMelody();
   program::command(CMD_PLAY);
   program::command(CMD_MODE_HEARING);
-  EXPECT_EQ(appState.mode, Keyboard);
-  EXPECT_EQ(appState.phase, Playing);
-  EXPECT_EQ(noteSequence.userCount(), 4);
+  EXPECT_EQ(running().appState.mode, Keyboard);
+  EXPECT_EQ(running().appState.phase, Playing);
+  EXPECT_EQ(running().noteSequence.userCount(), 4);
 }
 
 TEST_F(Transport, PlayIsRefusedWhileAKeyIsHeld) {
   writeMelody();
   program::press(20 + 20 * 14 + 10, 420);  // C4, white-key row
-  ASSERT_EQ(midiOut.activity(), KeyHeld);
+  ASSERT_EQ(running().midiOut.activity(), KeyHeld);
   clearLogs();
   program::command(CMD_PLAY);
-  EXPECT_EQ(appState.phase, Ready);
+  EXPECT_EQ(running().appState.phase, Ready);
   EXPECT_TRUE(program::log().midi.empty());
   EXPECT_TRUE(program::log().invalidated.empty()) << "not even the status line is redrawn";
   program::release(20 + 20 * 14 + 10, 420);
@@ -128,10 +128,10 @@ TEST_F(Transport, NewDuringPlaybackEmptiesTheStaffWhileTheMelodyPlaysOn) {
   program::command(CMD_PLAY);
   program::tick();
   program::command(CMD_NEW);
-  EXPECT_EQ(noteSequence.userCount(), 0);
+  EXPECT_EQ(running().noteSequence.userCount(), 0);
   int ticks = 0;
   program::log().midi.clear();
-  while (appState.phase == Playing && ticks < 10) {
+  while (running().appState.phase == Playing && ticks < 10) {
     program::tick();
     ++ticks;
   }
@@ -143,7 +143,7 @@ TEST_F(Transport, RecordModePlaysTheWrittenMelodyAndLightsItsKeys) {
   program::command(CMD_MODE_RECORD);
   writeMelody();
   program::command(CMD_PLAY);
-  EXPECT_EQ(appState.phase, Playing);
+  EXPECT_EQ(running().appState.phase, Playing);
   program::log().invalidated.clear();
   program::tick();
   // C4 is white key 14: its 20-pixel strip is redrawn when its note-on goes out.
@@ -160,12 +160,12 @@ TEST(GameEnd, AKeyStillHeldIsSilencedBeforeTheResultDialogOpens) {
   program::command(CMD_PLAY);
   const int c4x = 20 + 20 * 14 + 10;
   program::press(c4x, 420);
-  ASSERT_EQ(midiOut.activity(), KeyHeld);
+  ASSERT_EQ(running().midiOut.activity(), KeyHeld);
   int32_t activityWhenShown = -1;
-  program::log().onDialogShown = [&](const recording::DialogRecord&) { activityWhenShown = midiOut.activity(); };
+  program::log().onDialogShown = [&](const recording::DialogRecord&) { activityWhenShown = running().midiOut.activity(); };
   program::log().dialogScript = {IDOK};
   program::log().midi.clear();
-  appState.counter = 181;  // the next tick ends the game
+  running().appState.counter = 181;  // the next tick ends the game
   program::tick();
   EXPECT_EQ(activityWhenShown, Idle);
   EXPECT_EQ(program::log().midi, (std::vector<uint32_t>{0x00003C90}));

@@ -58,24 +58,24 @@ constexpr int STAFF_LEFT = 20, STAFF_TOP = 78, STAFF_RIGHT = 740, STAFF_BOTTOM =
 inline bool tickWhile(int32_t phase, int limit = 40) {
   for (int i = 0; i < limit; ++i) {
     program::tick();
-    if (appState.phase != phase) return true;
+    if (running().appState.phase != phase) return true;
   }
   return false;
 }
 
 // A hearing question played until it waits for the answer.
 inline void playQuestionToInput() {
-  if (appState.phase == Ready) program::command(CMD_PLAY);
+  if (running().appState.phase == Ready) program::command(CMD_PLAY);
   ASSERT_TRUE(tickWhile(Playing));
-  ASSERT_EQ(appState.phase, Input);
+  ASSERT_EQ(running().appState.phase, Input);
 }
 
 // The question's notes written, one of them a step off when `right` is false.
 inline void writeAnswer(bool right) {
-  for (int i = 0; i < noteSequence.questionCount; ++i) {
-    NoteEvent n = noteSequence.questionNotes[size_t(i)];
+  for (int i = 0; i < running().noteSequence.questionCount; ++i) {
+    NoteEvent n = running().noteSequence.questionNotes[size_t(i)];
     if (!right && i == 1) n.pitch = n.pitch == 60 ? 62 : 60;
-    ASSERT_TRUE(noteSequence.addNote(n));
+    ASSERT_TRUE(running().noteSequence.addNote(n));
   }
 }
 

@@ -14,32 +14,32 @@ struct HearingSet : ::testing::Test {
   void SetUp() override {
     program::start();
     program::command(CMD_MODE_HEARING);
-    ASSERT_EQ(appState.mode, Hearing);
+    ASSERT_EQ(running().appState.mode, Hearing);
   }
 
   // Ticks until the phase leaves `phase`; the ticks needed, or -1 past `limit`.
   int tickWhile(int32_t phase, int limit = 40) {
     for (int ticks = 1; ticks <= limit; ++ticks) {
       program::tick();
-      if (appState.phase != phase) return ticks;
+      if (running().appState.phase != phase) return ticks;
     }
     return -1;
   }
 
   std::vector<uint8_t> questionPitches() {
     std::vector<uint8_t> pitches;
-    for (int i = 0; i < noteSequence.questionCount; ++i) pitches.push_back(noteSequence.questionNotes[size_t(i)].pitch);
+    for (int i = 0; i < running().noteSequence.questionCount; ++i) pitches.push_back(running().noteSequence.questionNotes[size_t(i)].pitch);
     return pitches;
   }
 
   // The answer as the staff would take it: the question's pitches, as
   // quarter notes (lengths do not count), or with one pitch off.
   void writeAnswer(bool right) {
-    for (int i = 0; i < noteSequence.questionCount; ++i) {
-      NoteEvent n = noteSequence.questionNotes[size_t(i)];
+    for (int i = 0; i < running().noteSequence.questionCount; ++i) {
+      NoteEvent n = running().noteSequence.questionNotes[size_t(i)];
       n.length = Quarter;
       if (!right && i == 2) n.pitch = uint8_t(n.pitch + 1);
-      ASSERT_TRUE(noteSequence.addNote(n));
+      ASSERT_TRUE(running().noteSequence.addNote(n));
     }
   }
 
@@ -59,19 +59,19 @@ struct HearingSet : ::testing::Test {
     std::vector<int64_t> timer(pitches.size(), 1024);
     timer.push_back(recording::DISARMED);
     EXPECT_EQ(program::log().timer, timer);
-    EXPECT_EQ(appState.phase, Input);
+    EXPECT_EQ(running().appState.phase, Input);
     EXPECT_EQ(transportButtons(), (Buttons{DISABLED, ENABLED, ENABLED}));
   }
 };
 
 TEST_F(HearingSet, TenQuestionsMakeASetWithItsResult) {
-  appState.setHearingLevel(4);
+  running().appState.setHearingLevel(4);
   EXPECT_EQ(transportButtons(), (Buttons{ENABLED, DISABLED, DISABLED}));
   program::log().timer.clear();
   program::command(CMD_PLAY);
-  EXPECT_EQ(appState.phase, Playing);
-  EXPECT_EQ(appState.counter, 0);
-  EXPECT_EQ(appState.score, 0);
+  EXPECT_EQ(running().appState.phase, Playing);
+  EXPECT_EQ(running().appState.counter, 0);
+  EXPECT_EQ(running().appState.score, 0);
   EXPECT_EQ(transportButtons(), (Buttons{DISABLED, ENABLED, DISABLED}));
   EXPECT_EQ(program::log().timer, (std::vector<int64_t>{0}));
 
@@ -82,39 +82,39 @@ TEST_F(HearingSet, TenQuestionsMakeASetWithItsResult) {
     bool statusRedrawn;
   } shown{};
   program::log().onDialogShown = [&](const recording::DialogRecord&) {
-    shown = {appState.phase, transportButtons(), statusLineRedrawn()};
+    shown = {running().appState.phase, transportButtons(), statusLineRedrawn()};
   };
   program::log().dialogScript = {IDCANCEL, IDOK};
 
   for (int q = 0; q < 10; ++q) {
     SCOPED_TRACE(q);
-    EXPECT_EQ(noteSequence.userCount(), 0);  // the last answer is cleared
-    EXPECT_EQ(noteSequence.questionCount, 7);
+    EXPECT_EQ(running().noteSequence.userCount(), 0);  // the last answer is cleared
+    EXPECT_EQ(running().noteSequence.questionCount, 7);
     playQuestionToInput();
     program::tick();  // a tick while the answer is written changes nothing
-    EXPECT_EQ(appState.phase, Input);
+    EXPECT_EQ(running().appState.phase, Input);
 
     writeAnswer(rightAnswers[q]);
     program::log().midi.clear();
     program::command(CMD_CHECK);
-    EXPECT_EQ(appState.phase, rightAnswers[q] ? Good : Bad);
-    EXPECT_EQ(appState.counter, q + 1);
+    EXPECT_EQ(running().appState.phase, rightAnswers[q] ? Good : Bad);
+    EXPECT_EQ(running().appState.counter, q + 1);
     EXPECT_EQ(transportButtons(), (Buttons{DISABLED, ENABLED, DISABLED}));
 
     program::log().invalidated.clear();
-    EXPECT_EQ(tickWhile(appState.phase), 4);  // the jingle's four ticks
+    EXPECT_EQ(tickWhile(running().appState.phase), 4);  // the jingle's four ticks
     const uint32_t jingleProgram = rightAnswers[q] ? 0x0BC0 : 0x14C0;
     ASSERT_FALSE(program::log().midi.empty());
     EXPECT_EQ(program::log().midi.front(), jingleProgram);
     if (q < 9) {
-      EXPECT_EQ(appState.phase, Playing);
+      EXPECT_EQ(running().appState.phase, Playing);
       EXPECT_EQ(transportButtons(), (Buttons{DISABLED, ENABLED, DISABLED}));
       EXPECT_TRUE(program::log().dialogs.empty());
     }
   }
 
-  EXPECT_EQ(appState.phase, Ready);
-  EXPECT_EQ(appState.score, 70);
+  EXPECT_EQ(running().appState.phase, Ready);
+  EXPECT_EQ(running().appState.score, 70);
   EXPECT_EQ(transportButtons(), (Buttons{ENABLED, DISABLED, DISABLED}));
   ASSERT_EQ(program::log().dialogs.size(), 1u);
   const auto& d = program::log().dialogs[0];
@@ -138,24 +138,24 @@ TEST_F(HearingSet, StopMidSetShowsNoDialogAndTheNextPlayStartsAfresh) {
     program::command(CMD_CHECK);
     ASSERT_EQ(tickWhile(Good), 4);
   }
-  EXPECT_EQ(appState.score, 30);
+  EXPECT_EQ(running().appState.score, 30);
   program::tick();  // the fourth question is under way
-  ASSERT_EQ(appState.phase, Playing);
+  ASSERT_EQ(running().appState.phase, Playing);
   program::log().midi.clear();
   program::command(CMD_STOP);
-  EXPECT_EQ(appState.phase, Ready);
+  EXPECT_EQ(running().appState.phase, Ready);
   EXPECT_EQ(transportButtons(), (Buttons{ENABLED, DISABLED, DISABLED}));
   EXPECT_EQ(program::log().midi, (std::vector<uint32_t>{ALL_NOTES_OFF}));
   EXPECT_FALSE(program::log().timerArmed);
-  EXPECT_EQ(noteSequence.compiledList(), nullptr);
+  EXPECT_EQ(running().noteSequence.compiledList(), nullptr);
   for (int i = 0; i < 3; ++i) program::tick();
-  EXPECT_EQ(appState.phase, Ready);
+  EXPECT_EQ(running().appState.phase, Ready);
   EXPECT_TRUE(program::log().dialogs.empty());
 
   program::command(CMD_PLAY);
-  EXPECT_EQ(appState.phase, Playing);
-  EXPECT_EQ(appState.counter, 0);
-  EXPECT_EQ(appState.score, 0);
+  EXPECT_EQ(running().appState.phase, Playing);
+  EXPECT_EQ(running().appState.counter, 0);
+  EXPECT_EQ(running().appState.score, 0);
   playQuestionToInput();
 }
 
@@ -163,7 +163,7 @@ TEST_F(HearingSet, StopInTheInputPhaseAbandonsTheSet) {
   program::command(CMD_PLAY);
   playQuestionToInput();
   program::command(CMD_STOP);
-  EXPECT_EQ(appState.phase, Ready);
+  EXPECT_EQ(running().appState.phase, Ready);
   EXPECT_EQ(transportButtons(), (Buttons{ENABLED, DISABLED, DISABLED}));
   EXPECT_TRUE(program::log().dialogs.empty());
 }
@@ -179,7 +179,7 @@ TEST_F(HearingSet, StopDuringAJingleReselectsThePiano) {
   program::log().midi.clear();
   program::command(CMD_STOP);
   EXPECT_EQ(program::log().midi, (std::vector<uint32_t>{ALL_NOTES_OFF, PIANO}));
-  EXPECT_EQ(appState.phase, Ready);
+  EXPECT_EQ(running().appState.phase, Ready);
   EXPECT_TRUE(program::log().dialogs.empty());
 
   // The next set's question sounds with the piano, with no further change.
@@ -190,12 +190,12 @@ TEST_F(HearingSet, StopDuringAJingleReselectsThePiano) {
 
 TEST_F(HearingSet, PlayWhileAKeySoundsDoesNothing) {
   program::press(whiteKeyX(60), WHITE_KEY_Y);
-  ASSERT_EQ(midiOut.activity(), KeyHeld);
+  ASSERT_EQ(running().midiOut.activity(), KeyHeld);
   program::log().invalidated.clear();
   program::log().timer.clear();
   program::command(CMD_PLAY);
-  EXPECT_EQ(appState.phase, Ready);
-  EXPECT_EQ(noteSequence.questionCount, 0);
+  EXPECT_EQ(running().appState.phase, Ready);
+  EXPECT_EQ(running().noteSequence.questionCount, 0);
   EXPECT_TRUE(program::log().timer.empty());
   EXPECT_FALSE(statusLineRedrawn());
   program::release(whiteKeyX(60), WHITE_KEY_Y);

@@ -21,8 +21,8 @@ struct KeptAnswer : ::testing::Test {
     program::command(CMD_MODE_HEARING);
     program::command(CMD_MENU_SHOW_ANSWER);
     program::command(CMD_MENU_KEEP_ANSWER);
-    ASSERT_TRUE(appState.showAnswer);
-    ASSERT_TRUE(appState.keepAnswer);
+    ASSERT_TRUE(running().appState.showAnswer);
+    ASSERT_TRUE(running().appState.keepAnswer);
     seedRandom(3335);
   }
 
@@ -32,24 +32,24 @@ struct KeptAnswer : ::testing::Test {
     playQuestionToInput();
     writeAnswer(false);
     program::command(CMD_CHECK);
-    ASSERT_EQ(appState.phase, Bad);
-    for (int i = 0; i < 40 && midiOut.activity() != Idle; ++i) program::tick();
-    ASSERT_EQ(midiOut.activity(), Idle);
+    ASSERT_EQ(running().appState.phase, Bad);
+    for (int i = 0; i < 40 && running().midiOut.activity() != Idle; ++i) program::tick();
+    ASSERT_EQ(running().midiOut.activity(), Idle);
   }
 
   int pixelsOf(Pixel colour) {
     int count = 0;
     for (int y = STAFF_TOP; y < STAFF_BOTTOM; ++y)
-      for (int x = STAFF_LEFT; x < STAFF_RIGHT; ++x) count += mainView.backBuffer.at(x, y) == colour ? 1 : 0;
+      for (int x = STAFF_LEFT; x < STAFF_RIGHT; ++x) count += running().mainView.backBuffer.at(x, y) == colour ? 1 : 0;
     return count;
   }
 
   // Whether the head of a note the learner wrote is inked in `colour`.
   bool headInked(const NoteEvent& note, Pixel colour) {
-    const Point head = notePosition(mainView.layout_, note);
+    const Point head = notePosition(running().mainView.layout_, note);
     int inked = 0;
     for (int y = head.y - 5; y <= head.y + 5; ++y)
-      for (int x = head.x - 6; x <= head.x + 6; ++x) inked += mainView.backBuffer.at(x, y) == colour ? 1 : 0;
+      for (int x = head.x - 6; x <= head.x + 6; ++x) inked += running().mainView.backBuffer.at(x, y) == colour ? 1 : 0;
     return inked >= 6;
   }
 
@@ -71,14 +71,14 @@ TEST_F(KeptAnswer, AWrongAnswerStaysWithItsWrongNotesMarkedUntilPlay) {
   answerWronglyAndWaitForTheJingle();
   // Long after the jingle the set still waits, for as long as the learner likes.
   for (int i = 0; i < 200; ++i) program::tick();
-  EXPECT_EQ(appState.phase, Bad);
-  EXPECT_TRUE(appState.answerKept);
-  EXPECT_EQ(appState.counter, 1);
+  EXPECT_EQ(running().appState.phase, Bad);
+  EXPECT_TRUE(running().appState.answerKept);
+  EXPECT_EQ(running().appState.counter, 1);
   EXPECT_EQ(transportButtons(), (Buttons{ENABLED, ENABLED, DISABLED}));
   EXPECT_GT(pixelsOf(ANSWER_COLOUR), 0);
-  ASSERT_EQ(noteSequence.userCount(), noteSequence.questionCount);
-  for (int i = 0; i < noteSequence.userCount(); ++i) {
-    const NoteEvent& written = noteSequence.userNotes[size_t(i)];
+  ASSERT_EQ(running().noteSequence.userCount(), running().noteSequence.questionCount);
+  for (int i = 0; i < running().noteSequence.userCount(); ++i) {
+    const NoteEvent& written = running().noteSequence.userNotes[size_t(i)];
     SCOPED_TRACE("learner's note " + std::to_string(i));
     // Only the note that differs from the answer is red; the others stay black.
     EXPECT_EQ(headInked(written, WRONG_NOTE_COLOUR), i == 1);
@@ -86,22 +86,22 @@ TEST_F(KeptAnswer, AWrongAnswerStaysWithItsWrongNotesMarkedUntilPlay) {
 
   // Play goes on to the next question, which takes answer and notes away.
   program::command(CMD_PLAY);
-  EXPECT_EQ(appState.phase, Playing);
-  EXPECT_FALSE(appState.answerKept);
-  EXPECT_EQ(noteSequence.userCount(), 0);
+  EXPECT_EQ(running().appState.phase, Playing);
+  EXPECT_FALSE(running().appState.answerKept);
+  EXPECT_EQ(running().noteSequence.userCount(), 0);
   EXPECT_EQ(pixelsOf(ANSWER_COLOUR), 0);
   EXPECT_EQ(pixelsOf(WRONG_NOTE_COLOUR), 0);
   EXPECT_EQ(transportButtons(), (Buttons{DISABLED, ENABLED, DISABLED}));
   ASSERT_TRUE(tickWhile(Playing));
-  EXPECT_EQ(appState.phase, Input);
-  EXPECT_EQ(appState.counter, 1);
+  EXPECT_EQ(running().appState.phase, Input);
+  EXPECT_EQ(running().appState.counter, 1);
 }
 
 TEST_F(KeptAnswer, TheAnswerAndTheLearnersNotesAreHeardByMenuAndKey) {
   answerWronglyAndWaitForTheJingle();
   std::vector<uint8_t> asked, written;
-  for (int i = 0; i < noteSequence.questionCount; ++i) asked.push_back(noteSequence.questionNotes[size_t(i)].pitch);
-  for (int i = 0; i < noteSequence.userCount(); ++i) written.push_back(noteSequence.userNotes[size_t(i)].pitch);
+  for (int i = 0; i < running().noteSequence.questionCount; ++i) asked.push_back(running().noteSequence.questionNotes[size_t(i)].pitch);
+  for (int i = 0; i < running().noteSequence.userCount(); ++i) written.push_back(running().noteSequence.userNotes[size_t(i)].pitch);
   ASSERT_NE(asked, written);
   struct Case {
     const char* how;
@@ -120,12 +120,12 @@ TEST_F(KeptAnswer, TheAnswerAndTheLearnersNotesAreHeardByMenuAndKey) {
     program::log().midi.clear();
     if (c.command) program::command(c.command);
     else key(c.key);
-    for (int i = 0; i < 40 && midiOut.activity() != Idle; ++i) program::tick();
+    for (int i = 0; i < 40 && running().midiOut.activity() != Idle; ++i) program::tick();
     EXPECT_EQ(startedNotes(), c.heard);
     // Hearing changes nothing of the set: it still waits, as it was.
-    EXPECT_EQ(appState.phase, Bad);
-    EXPECT_TRUE(appState.answerKept);
-    EXPECT_EQ(appState.counter, 1);
+    EXPECT_EQ(running().appState.phase, Bad);
+    EXPECT_TRUE(running().appState.answerKept);
+    EXPECT_EQ(running().appState.counter, 1);
     EXPECT_GT(pixelsOf(ANSWER_COLOUR), 0);
   }
 }
@@ -141,20 +141,20 @@ TEST_F(KeptAnswer, TheLastQuestionsWrongAnswerWaitsAndPlayEndsTheSet) {
   answerWronglyAndWaitForTheJingle();
   for (int i = 0; i < 50; ++i) program::tick();
   EXPECT_TRUE(program::log().dialogs.empty());
-  EXPECT_TRUE(appState.answerKept);
+  EXPECT_TRUE(running().appState.answerKept);
   program::command(CMD_PLAY);
   ASSERT_EQ(program::log().dialogs.size(), 1u);
   EXPECT_EQ(program::log().dialogs[0].templateName, "IDD_HEARING_SCORE");
-  EXPECT_EQ(appState.phase, Ready);
-  EXPECT_EQ(appState.score, 90);
+  EXPECT_EQ(running().appState.phase, Ready);
+  EXPECT_EQ(running().appState.score, 90);
   EXPECT_EQ(transportButtons(), (Buttons{ENABLED, DISABLED, DISABLED}));
 }
 
 TEST_F(KeptAnswer, StopEndsTheWaitAndEitherAidOffGoesOnAsBefore) {
   answerWronglyAndWaitForTheJingle();
   program::command(CMD_STOP);
-  EXPECT_EQ(appState.phase, Ready);
-  EXPECT_FALSE(appState.answerKept);
+  EXPECT_EQ(running().appState.phase, Ready);
+  EXPECT_FALSE(running().appState.answerKept);
   EXPECT_EQ(transportButtons(), (Buttons{ENABLED, DISABLED, DISABLED}));
 
   struct Case {
@@ -169,8 +169,8 @@ TEST_F(KeptAnswer, StopEndsTheWaitAndEitherAidOffGoesOnAsBefore) {
     writeAnswer(false);
     program::command(CMD_CHECK);
     ASSERT_TRUE(tickWhile(Bad));
-    EXPECT_EQ(appState.phase, Playing);
-    EXPECT_FALSE(appState.answerKept);
+    EXPECT_EQ(running().appState.phase, Playing);
+    EXPECT_FALSE(running().appState.answerKept);
   }
 }
 

@@ -26,7 +26,7 @@ struct LearningAids : ::testing::Test {
 
   void startHearing() {
     program::command(CMD_MODE_HEARING);
-    ASSERT_EQ(appState.mode, Hearing);
+    ASSERT_EQ(running().appState.mode, Hearing);
   }
 
 
@@ -34,26 +34,26 @@ struct LearningAids : ::testing::Test {
   int answerPixels() {
     int count = 0;
     for (int y = STAFF_TOP; y < STAFF_BOTTOM; ++y)
-      for (int x = STAFF_LEFT; x < STAFF_RIGHT; ++x) count += mainView.backBuffer.at(x, y) == ANSWER_COLOUR ? 1 : 0;
+      for (int x = STAFF_LEFT; x < STAFF_RIGHT; ++x) count += running().mainView.backBuffer.at(x, y) == ANSWER_COLOUR ? 1 : 0;
     return count;
   }
 
   // Whether the answer's colour outlines a head just right of where the
   // learner's note of the same time and pitch would stand.
   bool answerDrawnFor(const NoteEvent& note) {
-    const Point head = notePosition(mainView.layout_, note);
+    const Point head = notePosition(running().mainView.layout_, note);
     int inked = 0;
     for (int y = head.y - 4; y <= head.y + 4; ++y)
-      for (int x = head.x + 16; x <= head.x + 28; ++x) inked += mainView.backBuffer.at(x, y) == ANSWER_COLOUR ? 1 : 0;
+      for (int x = head.x + 16; x <= head.x + 28; ++x) inked += running().mainView.backBuffer.at(x, y) == ANSWER_COLOUR ? 1 : 0;
     return inked >= 10;
   }
 
   // The pixels of the box around a note's head.
   std::vector<uint32_t> headPixels(const NoteEvent& note) {
-    const Point head = notePosition(mainView.layout_, note);
+    const Point head = notePosition(running().mainView.layout_, note);
     std::vector<uint32_t> pixels;
     for (int y = head.y - 5; y <= head.y + 5; ++y)
-      for (int x = head.x - 6; x <= head.x + 6; ++x) pixels.push_back(mainView.backBuffer.at(x, y));
+      for (int x = head.x - 6; x <= head.x + 6; ++x) pixels.push_back(running().mainView.backBuffer.at(x, y));
     return pixels;
   }
 
@@ -91,7 +91,7 @@ TEST_F(LearningAids, MenuItemsAreGreyedWhereTheyDoNotApply) {
       ASSERT_TRUE(tickWhile(Playing));
     }
     if (c.phase == Bad) program::command(CMD_CHECK);  // an empty staff is a wrong answer
-    ASSERT_EQ(appState.phase, c.phase);
+    ASSERT_EQ(running().appState.phase, c.phase);
     for (int id : {CMD_MENU_HELP, CMD_MENU_VERSION, CMD_MENU_NAMES_NONE, CMD_MENU_NAMES_LETTERS,
                    CMD_MENU_NAMES_SOLFEGE, CMD_MENU_HISTORY})
       EXPECT_TRUE(menuState(id).enabled) << id;
@@ -127,7 +127,7 @@ TEST_F(LearningAids, MenuMarksFollowTheChoices) {
 TEST_F(LearningAids, TheRightAnswerIsShownAfterAWrongAnswerOnlyWhileItsJinglePlays) {
   startHearing();
   program::command(CMD_MENU_SHOW_ANSWER);
-  ASSERT_TRUE(appState.showAnswer);
+  ASSERT_TRUE(running().appState.showAnswer);
   // A question whose wrong note lands in a space, where a hollow head has no
   // ink at its centre: the learner's note must be judged by its whole glyph.
   seedRandom(3335);
@@ -135,26 +135,26 @@ TEST_F(LearningAids, TheRightAnswerIsShownAfterAWrongAnswerOnlyWhileItsJinglePla
   writeAnswer(false);
   EXPECT_EQ(answerPixels(), 0);
   program::command(CMD_CHECK);
-  ASSERT_EQ(appState.phase, Bad);
-  for (int i = 0; i < noteSequence.questionCount; ++i)
-    EXPECT_TRUE(answerDrawnFor(noteSequence.questionNotes[size_t(i)])) << "question note " << i;
+  ASSERT_EQ(running().appState.phase, Bad);
+  for (int i = 0; i < running().noteSequence.questionCount; ++i)
+    EXPECT_TRUE(answerDrawnFor(running().noteSequence.questionNotes[size_t(i)])) << "question note " << i;
   // The learner's own notes stay, in black, where they were written: each
   // one's glyph is the same with the answer drawn beside it as without.
   std::vector<std::vector<uint32_t>> withAnswer;
-  for (int i = 0; i < noteSequence.userCount(); ++i) withAnswer.push_back(headPixels(noteSequence.userNotes[size_t(i)]));
-  mainView.showAnswer(false);
-  for (int i = 0; i < noteSequence.userCount(); ++i) {
-    const std::vector<uint32_t> alone = headPixels(noteSequence.userNotes[size_t(i)]);
+  for (int i = 0; i < running().noteSequence.userCount(); ++i) withAnswer.push_back(headPixels(running().noteSequence.userNotes[size_t(i)]));
+  running().mainView.showAnswer(false);
+  for (int i = 0; i < running().noteSequence.userCount(); ++i) {
+    const std::vector<uint32_t> alone = headPixels(running().noteSequence.userNotes[size_t(i)]);
     EXPECT_EQ(withAnswer[size_t(i)], alone) << "learner's note " << i;
     EXPECT_NE(std::count(alone.begin(), alone.end(), rgb(0, 0, 0)), 0) << "learner's note " << i << " drew no ink";
   }
-  mainView.showAnswer(true);
-  EXPECT_EQ(appState.counter, 1);
-  EXPECT_EQ(appState.score, 0);
+  running().mainView.showAnswer(true);
+  EXPECT_EQ(running().appState.counter, 1);
+  EXPECT_EQ(running().appState.score, 0);
 
   // Through the jingle, until the next question clears the staff.
   ASSERT_TRUE(tickWhile(Bad));
-  EXPECT_EQ(appState.phase, Playing);
+  EXPECT_EQ(running().appState.phase, Playing);
   EXPECT_EQ(answerPixels(), 0);
 }
 
@@ -172,7 +172,7 @@ TEST_F(LearningAids, NoAnswerIsShownAfterARightAnswerOrWithTheChoiceOff) {
     writeAnswer(c.right);
     program::log().invalidated.clear();
     program::command(CMD_CHECK);
-    EXPECT_EQ(appState.phase, c.right ? Good : Bad);
+    EXPECT_EQ(running().appState.phase, c.right ? Good : Bad);
     EXPECT_EQ(answerPixels(), 0);
     // The staff is not even redrawn: the flow is the one without the aid.
     for (const Rect& r : program::log().invalidated) EXPECT_NE(r, (Rect{STAFF_LEFT, STAFF_TOP, STAFF_RIGHT, STAFF_BOTTOM}));
@@ -198,9 +198,9 @@ TEST_F(LearningAids, TheSetRunsTheSameWithTheAnswerShown) {
       playQuestionToInput();
       writeAnswer(q % 3 == 0);
       program::command(CMD_CHECK);
-      EXPECT_TRUE(tickWhile(appState.phase));
+      EXPECT_TRUE(tickWhile(running().appState.phase));
     }
-    return Run{program::log().midi, program::log().timer, appState.score};
+    return Run{program::log().midi, program::log().timer, running().appState.score};
   };
   const Run plain = runSet(false);
   const Run aided = runSet(true);
@@ -215,15 +215,15 @@ TEST_F(LearningAids, TheQuestionIsHeardAgainWithTheSetAsItWas) {
   playQuestionToInput();
   writeAnswer(true);
   std::vector<uint8_t> pitches;
-  for (int i = 0; i < noteSequence.questionCount; ++i) pitches.push_back(noteSequence.questionNotes[size_t(i)].pitch);
-  const auto userNotes = noteSequence.userNotes;
-  const int32_t userCount = noteSequence.userCount();
-  appState.counter = 3;
-  appState.score = 20;
+  for (int i = 0; i < running().noteSequence.questionCount; ++i) pitches.push_back(running().noteSequence.questionNotes[size_t(i)].pitch);
+  const auto userNotes = running().noteSequence.userNotes;
+  const int32_t userCount = running().noteSequence.userCount();
+  running().appState.counter = 3;
+  running().appState.score = 20;
 
   program::log().midi.clear();
   program::command(CMD_MENU_HEAR_AGAIN);
-  EXPECT_EQ(appState.phase, Playing);
+  EXPECT_EQ(running().appState.phase, Playing);
   EXPECT_EQ(state(CMD_CHECK), DISABLED);
   EXPECT_FALSE(menuState(CMD_MENU_HEAR_AGAIN).enabled);
   ASSERT_TRUE(tickWhile(Playing));
@@ -234,18 +234,18 @@ TEST_F(LearningAids, TheQuestionIsHeardAgainWithTheSetAsItWas) {
     expected.push_back(noteOff(p));
   }
   EXPECT_EQ(program::log().midi, expected);
-  EXPECT_EQ(appState.phase, Input);
+  EXPECT_EQ(running().appState.phase, Input);
   EXPECT_EQ(transportButtons(), (Buttons{DISABLED, ENABLED, ENABLED}));
-  EXPECT_EQ(appState.counter, 3);
-  EXPECT_EQ(appState.score, 20);
-  EXPECT_EQ(noteSequence.userCount(), userCount);
-  EXPECT_EQ(noteSequence.userNotes, userNotes);
-  EXPECT_FALSE(noteSequence.hasCompiled);
+  EXPECT_EQ(running().appState.counter, 3);
+  EXPECT_EQ(running().appState.score, 20);
+  EXPECT_EQ(running().noteSequence.userCount(), userCount);
+  EXPECT_EQ(running().noteSequence.userNotes, userNotes);
+  EXPECT_FALSE(running().noteSequence.hasCompiled);
 
   // Check still judges the same question.
   program::command(CMD_CHECK);
-  EXPECT_EQ(appState.phase, Good);
-  EXPECT_EQ(appState.score, 30);
+  EXPECT_EQ(running().appState.phase, Good);
+  EXPECT_EQ(running().appState.score, 30);
 }
 
 TEST_F(LearningAids, StopDuringTheReplayEndsTheSetAsDuringAQuestion) {
@@ -256,7 +256,7 @@ TEST_F(LearningAids, StopDuringTheReplayEndsTheSetAsDuringAQuestion) {
   program::log().midi.clear();
   program::command(CMD_STOP);
   EXPECT_EQ(program::log().midi, (std::vector<uint32_t>{ALL_NOTES_OFF}));
-  EXPECT_EQ(appState.phase, Ready);
+  EXPECT_EQ(running().appState.phase, Ready);
   EXPECT_EQ(transportButtons(), (Buttons{ENABLED, DISABLED, DISABLED}));
   EXPECT_FALSE(program::log().timerArmed);
   EXPECT_TRUE(program::log().dialogs.empty());
@@ -273,11 +273,11 @@ TEST_F(LearningAids, TheQuestionAgainIsRefusedOutsideTheAnswersWait) {
     program::start();
     if (c.hearing) startHearing();
     if (c.play) program::command(CMD_PLAY);
-    const int32_t phase = appState.phase;
+    const int32_t phase = running().appState.phase;
     program::log().midi.clear();
     program::log().timer.clear();
     program::command(CMD_MENU_HEAR_AGAIN);
-    EXPECT_EQ(appState.phase, phase);
+    EXPECT_EQ(running().appState.phase, phase);
     EXPECT_TRUE(program::log().midi.empty());
     EXPECT_TRUE(program::log().timer.empty());
   }
@@ -297,29 +297,29 @@ struct ProgressRecord : ::testing::Test {
   void TearDown() override { std::remove(HISTORY_FILE_NAME); }
 
   void tickUntilReady(int limit = 400) {
-    for (int i = 0; i < limit && appState.phase != Ready; ++i) program::tick();
+    for (int i = 0; i < limit && running().appState.phase != Ready; ++i) program::tick();
   }
 
   // A whole set answered with Check at once (an empty staff is always wrong)
   // except for the questions listed as right.
   void finishHearingSet(int32_t level, int rightAnswers) {
     program::command(CMD_MODE_HEARING);
-    appState.setHearingLevel(level);
+    running().appState.setHearingLevel(level);
     program::log().dialogScript.push_back(IDOK);
     program::command(CMD_PLAY);
     for (int q = 0; q < 10; ++q) {
-      while (appState.phase == Playing) program::tick();
+      while (running().appState.phase == Playing) program::tick();
       if (q < rightAnswers)
-        for (int i = 0; i < noteSequence.questionCount; ++i) noteSequence.addNote(noteSequence.questionNotes[size_t(i)]);
+        for (int i = 0; i < running().noteSequence.questionCount; ++i) running().noteSequence.addNote(running().noteSequence.questionNotes[size_t(i)]);
       program::command(CMD_CHECK);
-      while (appState.phase == Good || appState.phase == Bad) program::tick();
+      while (running().appState.phase == Good || running().appState.phase == Bad) program::tick();
     }
   }
 };
 
 TEST_F(ProgressRecord, FinishedSetsAndGamesAreRecordedAndStoppedSetsAreNot) {
   finishHearingSet(2, 7);
-  ASSERT_EQ(appState.phase, Ready);
+  ASSERT_EQ(running().appState.phase, Ready);
 
   // A set given up with Stop leaves no line.
   program::command(CMD_PLAY);
@@ -330,7 +330,7 @@ TEST_F(ProgressRecord, FinishedSetsAndGamesAreRecordedAndStoppedSetsAreNot) {
   program::log().dialogScript.push_back(IDOK);
   program::command(CMD_PLAY);
   for (int i = 0; i < 10; ++i) program::tick();
-  appState.score = 800;
+  running().appState.score = 800;
   program::command(CMD_STOP);
 
   const std::vector<ProgressEntry> record = readProgress();

@@ -27,14 +27,14 @@ struct HearingAids : ::testing::Test {
     program::log().midi.clear();
     program::log().timer.clear();
     ASSERT_TRUE(tickWhile(Playing));
-    ASSERT_EQ(appState.phase, Input);
+    ASSERT_EQ(running().appState.phase, Input);
   }
 
   std::vector<uint32_t> questionMessages() const {
     std::vector<uint32_t> messages;
-    for (int i = 0; i < noteSequence.questionCount; ++i) {
-      messages.push_back(noteOn(noteSequence.questionNotes[size_t(i)].pitch));
-      messages.push_back(noteOff(noteSequence.questionNotes[size_t(i)].pitch));
+    for (int i = 0; i < running().noteSequence.questionCount; ++i) {
+      messages.push_back(noteOn(running().noteSequence.questionNotes[size_t(i)].pitch));
+      messages.push_back(noteOff(running().noteSequence.questionNotes[size_t(i)].pitch));
     }
     return messages;
   }
@@ -56,20 +56,20 @@ TEST_F(HearingAids, WithoutTheTonicAidAQuestionStartsOnItsFirstNote) {
 
 TEST_F(HearingAids, TheTonicChordComesBeforeEachQuestionAndWhenItIsHeardAgain) {
   program::command(CMD_MENU_TONIC);
-  ASSERT_TRUE(appState.tonicFirst);
+  ASSERT_TRUE(running().appState.tonicFirst);
   struct Case {
     int32_t clef, level;
   };
   for (const Case c : {Case{TrebleClef, 1}, Case{TrebleClef, 5}, Case{BassClef, 3}, Case{GrandStaff, 4}}) {
     SCOPED_TRACE(testing::Message() << "clef " << c.clef << " level " << c.level);
     program::command(CMD_STOP);
-    ASSERT_TRUE(appState.setClef(c.clef) || appState.clef == c.clef);
-    appState.setHearingLevel(c.level);
+    ASSERT_TRUE(running().appState.setClef(c.clef) || running().appState.clef == c.clef);
+    running().appState.setHearingLevel(c.level);
     program::command(CMD_PLAY);
     playToInput();
     // C major's tonic at or below the first note: the first note is heard
     // within the octave above the chord's root.
-    const uint8_t first = noteSequence.questionNotes[0].pitch;
+    const uint8_t first = running().noteSequence.questionNotes[0].pitch;
     const uint8_t root = uint8_t(first - (first % 12));
     EXPECT_EQ(program::log().midi, withTonic(root));
     // Struck together, held a half note, a quarter's rest, then the question
@@ -88,12 +88,12 @@ TEST_F(HearingAids, TheTonicChordComesBeforeEachQuestionAndWhenItIsHeardAgain) {
 
 TEST_F(HearingAids, KeysPlayedWhileTheAnswerIsAwaitedWriteItAsHalfNotes) {
   program::command(CMD_MENU_ANSWER_KEYS);
-  ASSERT_TRUE(appState.answerOnKeys);
+  ASSERT_TRUE(running().appState.answerOnKeys);
   program::command(CMD_PLAY);
   playToInput();
   // The mouse on the keys, and the computer keyboard (A plays C4).
-  for (int i = 0; i < noteSequence.questionCount; ++i) {
-    const uint8_t pitch = noteSequence.questionNotes[size_t(i)].pitch;
+  for (int i = 0; i < running().noteSequence.questionCount; ++i) {
+    const uint8_t pitch = running().noteSequence.questionNotes[size_t(i)].pitch;
     if (i % 2 == 0 || pitch < 60 || pitch > 77) {
       pressKey(pitch);
       continue;
@@ -106,24 +106,24 @@ TEST_F(HearingAids, KeysPlayedWhileTheAnswerIsAwaitedWriteItAsHalfNotes) {
         computerKeyUp(WHITE_KEYS_FROM_C4[k]);
       }
   }
-  ASSERT_EQ(noteSequence.userCount(), noteSequence.questionCount);
-  for (int i = 0; i < noteSequence.userCount(); ++i) {
-    const NoteEvent& written = noteSequence.userNotes[size_t(i)];
+  ASSERT_EQ(running().noteSequence.userCount(), running().noteSequence.questionCount);
+  for (int i = 0; i < running().noteSequence.userCount(); ++i) {
+    const NoteEvent& written = running().noteSequence.userNotes[size_t(i)];
     EXPECT_EQ(written.time, i * 32);
     EXPECT_EQ(written.length, Half);
   }
   // Past the last guide line nothing more is written; Backspace takes the
   // last note back and the next key writes in its place.
   pressKey(60);
-  EXPECT_EQ(noteSequence.userCount(), noteSequence.questionCount);
-  const uint8_t last = noteSequence.userNotes[size_t(noteSequence.userCount() - 1)].pitch;
+  EXPECT_EQ(running().noteSequence.userCount(), running().noteSequence.questionCount);
+  const uint8_t last = running().noteSequence.userNotes[size_t(running().noteSequence.userCount() - 1)].pitch;
   program::keyDown(Key::Backspace);
-  EXPECT_EQ(noteSequence.userCount(), noteSequence.questionCount - 1);
+  EXPECT_EQ(running().noteSequence.userCount(), running().noteSequence.questionCount - 1);
   pressKey(last);
-  EXPECT_EQ(noteSequence.userCount(), noteSequence.questionCount);
+  EXPECT_EQ(running().noteSequence.userCount(), running().noteSequence.questionCount);
   program::command(CMD_CHECK);
-  EXPECT_EQ(appState.phase, Good);
-  EXPECT_EQ(appState.score, POINTS_PER_RIGHT_ANSWER);
+  EXPECT_EQ(running().appState.phase, Good);
+  EXPECT_EQ(running().appState.score, POINTS_PER_RIGHT_ANSWER);
 }
 
 TEST_F(HearingAids, KeysWriteNothingWithoutTheAidOrOutsideTheAnswer) {
@@ -142,7 +142,7 @@ TEST_F(HearingAids, KeysWriteNothingWithoutTheAidOrOutsideTheAnswer) {
     SCOPED_TRACE(c.what);
     program::start();
     program::command(CMD_MODE_HEARING);
-    appState.answerOnKeys = c.aid;
+    running().appState.answerOnKeys = c.aid;
     if (c.toInput) {
       program::command(CMD_PLAY);
       playToInput();
@@ -150,7 +150,7 @@ TEST_F(HearingAids, KeysWriteNothingWithoutTheAidOrOutsideTheAnswer) {
     program::log().midi.clear();
     computerKeyDown(c.key == 61 ? 'W' : 'A');
     computerKeyUp(c.key == 61 ? 'W' : 'A');
-    EXPECT_EQ(noteSequence.userCount(), 0);
+    EXPECT_EQ(running().noteSequence.userCount(), 0);
     // The key still sounds, as in every mode (released by a note-on of velocity 0).
     EXPECT_EQ(program::log().midi, (std::vector<uint32_t>{noteOn(c.key), 0x90u | uint32_t(c.key) << 8}));
   }

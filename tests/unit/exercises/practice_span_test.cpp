@@ -54,19 +54,19 @@ TEST_F(PracticeSpan, EveryQuestionAndGameNoteStaysWithinTheSpan) {
                    std::to_string(highest) + " seed " + std::to_string(seed));
       seedRandom(seed);
       for (int32_t level = 1; level <= 5; ++level) {
-        noteSequence.generateQuestion(level, c.clef, c.span);
-        ASSERT_EQ(noteSequence.questionCount, level <= 3 ? 5 : 7);
-        for (int32_t i = 0; i < noteSequence.questionCount; ++i) {
-          const NoteEvent& note = noteSequence.questionNotes[size_t(i)];
+        running().noteSequence.generateQuestion(level, c.clef, c.span);
+        ASSERT_EQ(running().noteSequence.questionCount, level <= 3 ? 5 : 7);
+        for (int32_t i = 0; i < running().noteSequence.questionCount; ++i) {
+          const NoteEvent& note = running().noteSequence.questionNotes[size_t(i)];
           EXPECT_GE(note.pitch, lowest) << "level " << level;
           EXPECT_LE(note.pitch, highest) << "level " << level;
           EXPECT_FALSE(isBlackKey(note.pitch));
           EXPECT_EQ(note.staff, c.clef == GrandStaff && note.pitch < 60 ? LowerStaff : UpperStaff);
         }
       }
-      noteSequence.generateGameStream(c.clef, c.span);
+      running().noteSequence.generateGameStream(c.clef, c.span);
       for (int slot = 4; slot < 54; ++slot) {
-        const NoteEvent& note = noteSequence.userNotes[size_t(slot)];
+        const NoteEvent& note = running().noteSequence.userNotes[size_t(slot)];
         EXPECT_GE(note.pitch, lowest) << "slot " << slot;
         EXPECT_LE(note.pitch, highest) << "slot " << slot;
       }
@@ -88,13 +88,13 @@ TEST_F(PracticeSpan, PlayAndTheGameUseTheSpanChosenInTheDialog) {
   EXPECT_EQ(offered.names.back(), "E4");
   EXPECT_EQ(offered.lowest, 0);
   EXPECT_EQ(offered.highest, 16);
-  EXPECT_EQ(appState.practiceSpan, (NoteSpan{G2, A2}));
-  EXPECT_TRUE(menuItemState(CMD_MENU_RANGE).checked);
+  EXPECT_EQ(running().appState.practiceSpan, (NoteSpan{G2, A2}));
+  EXPECT_TRUE(menuItemState(running(), CMD_MENU_RANGE).checked);
 
   program::command(CMD_MODE_GAME);
   program::command(CMD_PLAY);
   for (int slot = 4; slot < 54; ++slot) {
-    const uint8_t pitch = noteSequence.userNotes[size_t(slot)].pitch;
+    const uint8_t pitch = running().noteSequence.userNotes[size_t(slot)].pitch;
     ASSERT_TRUE(pitch == 43 || pitch == 45) << slot;
   }
   program::log().dialogScript = {IDOK};
@@ -105,30 +105,30 @@ TEST_F(PracticeSpan, PlayAndTheGameUseTheSpanChosenInTheDialog) {
   program::command(CMD_MENU_RANGE);
   EXPECT_EQ(program::log().spanDialogs[1].lowest, G2);
   EXPECT_EQ(program::log().spanDialogs[1].highest, A2);
-  EXPECT_EQ(appState.practiceSpan, (NoteSpan{G2, A2}));
+  EXPECT_EQ(running().appState.practiceSpan, (NoteSpan{G2, A2}));
   program::command(CMD_MENU_RANGE);
-  EXPECT_FALSE(appState.practiceSpan.isSet());
+  EXPECT_FALSE(running().appState.practiceSpan.isSet());
 }
 
 TEST_F(PracticeSpan, ASpanOutsideTheClefsStavesIsRefusedOrTakenAway) {
-  EXPECT_FALSE(appState.setPracticeSpan({G2, A2})) << "the treble staff writes from C3";
-  EXPECT_FALSE(appState.setPracticeSpan({C4, C4})) << "one key is no span";
-  EXPECT_FALSE(appState.setPracticeSpan({G4, C4}));
-  EXPECT_TRUE(appState.setPracticeSpan({C4, G4}));
+  EXPECT_FALSE(running().appState.setPracticeSpan({G2, A2})) << "the treble staff writes from C3";
+  EXPECT_FALSE(running().appState.setPracticeSpan({C4, C4})) << "one key is no span";
+  EXPECT_FALSE(running().appState.setPracticeSpan({G4, C4}));
+  EXPECT_TRUE(running().appState.setPracticeSpan({C4, G4}));
   program::command(CMD_MENU_CLEF_GRAND);
-  EXPECT_EQ(appState.practiceSpan, (NoteSpan{C4, G4})) << "the grand staff writes it too";
+  EXPECT_EQ(running().appState.practiceSpan, (NoteSpan{C4, G4})) << "the grand staff writes it too";
   program::command(CMD_MENU_CLEF_BASS);
-  EXPECT_FALSE(appState.practiceSpan.isSet()) << "the bass staff ends at E4";
+  EXPECT_FALSE(running().appState.practiceSpan.isSet()) << "the bass staff ends at E4";
 }
 
 TEST_F(PracticeSpan, TheSpanIsKeptInVkIniOnlyWhileSet) {
-  midiOut.setVolume(50);
-  appState.setPracticeSpan({C4, G4});
+  running().midiOut.setVolume(50);
+  running().appState.setPracticeSpan({C4, G4});
   program::exit();
   EXPECT_EQ(fileBytes(SETTINGS_FILE_NAME), "VOLUME=50\r\nHISCORE=\r\nRANGE=6067\r\n");
   program::start();
-  EXPECT_EQ(appState.practiceSpan, (NoteSpan{C4, G4}));
-  appState.setPracticeSpan({});
+  EXPECT_EQ(running().appState.practiceSpan, (NoteSpan{C4, G4}));
+  running().appState.setPracticeSpan({});
   program::exit();
   EXPECT_EQ(fileBytes(SETTINGS_FILE_NAME), "VOLUME=50\r\nHISCORE=\r\n");
 
@@ -145,8 +145,8 @@ TEST_F(PracticeSpan, TheSpanIsKeptInVkIniOnlyWhileSet) {
   for (const auto& [bytes, span] : files) {
     program::restart();
     setFileBytes(SETTINGS_FILE_NAME, bytes);
-    settingsFile.load();
-    EXPECT_EQ(appState.practiceSpan, span) << bytes;
+    running().settingsFile.load();
+    EXPECT_EQ(running().appState.practiceSpan, span) << bytes;
   }
 }
 

@@ -29,13 +29,13 @@ struct RecordFlow : ::testing::Test {
     program::command(CMD_MODE_HEARING);
     program::log().dialogScript.push_back(IDOK);
     for (size_t q = 0; q < levels.size(); ++q) {
-      appState.setHearingLevel(levels[q]);
+      running().appState.setHearingLevel(levels[q]);
       if (q == 0) program::command(CMD_PLAY);
-      while (appState.phase == Playing) program::tick();
+      while (running().appState.phase == Playing) program::tick();
       program::command(CMD_CHECK);
       // The roller turned during the jingle sets the next question's level.
-      if (q + 1 < levels.size()) appState.setHearingLevel(levels[q + 1]);
-      while (appState.phase == Good || appState.phase == Bad) program::tick();
+      if (q + 1 < levels.size()) running().appState.setHearingLevel(levels[q + 1]);
+      while (running().appState.phase == Good || running().appState.phase == Bad) program::tick();
     }
   }
 
@@ -51,7 +51,7 @@ struct RecordFlow : ::testing::Test {
 
 TEST_F(RecordFlow, ASetRecordsTheLevelsItWasPlayedAt) {
   answerQuestions({1, 1, 1, 1, 1, 1, 1, 1, 1, 5});
-  ASSERT_EQ(appState.phase, Ready);
+  ASSERT_EQ(running().appState.phase, Ready);
   EXPECT_EQ(lastLineWords(), "hearing level=1 score=0 levels=1,1,1,1,1,1,1,1,1,5");
 
   answerQuestions({4, 4, 4, 4, 4, 4, 4, 4, 4, 4});
@@ -73,8 +73,8 @@ TEST_F(RecordFlow, StoppedSetsAndGamesAreRecordedAsStopped) {
   // A game the pace schedule ends is not stopped: it fails the first gate.
   program::log().dialogScript.push_back(IDOK);
   program::command(CMD_PLAY);
-  for (int i = 0; i < 80 && appState.phase != Ready; ++i) program::tick();
-  ASSERT_EQ(appState.phase, Ready);
+  for (int i = 0; i < 80 && running().appState.phase != Ready; ++i) program::tick();
+  ASSERT_EQ(running().appState.phase, Ready);
   EXPECT_EQ(lastLineWords(), "game score=0 stage=1");
 
   program::command(CMD_MENU_HISTORY);

@@ -30,7 +30,7 @@ struct WeakNotesFlow : ::testing::Test {
   }
   void TearDown() override { std::remove(HISTORY_FILE_NAME); }
 
-  uint8_t noteAtJudge() { return noteSequence.userNotes[size_t(noteSequence.scrollPosition)].pitch; }
+  uint8_t noteAtJudge() { return running().noteSequence.userNotes[size_t(running().noteSequence.scrollPosition)].pitch; }
 
   // A first stage in which every D4 is answered E4 first and every other
   // note right; the score is then held under the first gate, which ends it.
@@ -38,7 +38,7 @@ struct WeakNotesFlow : ::testing::Test {
     std::map<uint8_t, int> asked;
     program::log().dialogScript.push_back(IDOK);
     program::command(CMD_PLAY);
-    while (appState.counter < 53) {
+    while (running().appState.counter < 53) {
       program::tick();
       const uint8_t note = noteAtJudge();
       if (note == 0) continue;
@@ -46,9 +46,9 @@ struct WeakNotesFlow : ::testing::Test {
       if (note == D4) pressKey(E4);
       pressKey(note);
     }
-    appState.score = 0;
+    running().appState.score = 0;
     program::tick();
-    EXPECT_EQ(appState.phase, Ready);
+    EXPECT_EQ(running().appState.phase, Ready);
     return asked;
   }
 
@@ -108,21 +108,21 @@ TEST_F(WeakNotesFlow, AHearingSetRecordsTheNotesGivenInstead) {
   program::command(CMD_PLAY);
   std::map<uint8_t, int> asked, wrongAsD4;
   for (int q = 0; q < 10; ++q) {
-    while (appState.phase == Playing) program::tick();
+    while (running().appState.phase == Playing) program::tick();
     // Every note written right but the first, written as D4 (or E4 for a D4).
-    for (int i = 0; i < noteSequence.questionCount; ++i) {
-      NoteEvent n = noteSequence.questionNotes[size_t(i)];
+    for (int i = 0; i < running().noteSequence.questionCount; ++i) {
+      NoteEvent n = running().noteSequence.questionNotes[size_t(i)];
       ++asked[n.pitch];
       if (i == 0) {
         ++wrongAsD4[n.pitch];
         n.pitch = n.pitch == D4 ? E4 : D4;
       }
-      noteSequence.addNote(n);
+      running().noteSequence.addNote(n);
     }
     program::command(CMD_CHECK);
-    while (appState.phase == Good || appState.phase == Bad) program::tick();
+    while (running().appState.phase == Good || running().appState.phase == Bad) program::tick();
   }
-  ASSERT_EQ(appState.phase, Ready);
+  ASSERT_EQ(running().appState.phase, Ready);
   const std::vector<std::string> lines = notesLines();
   ASSERT_EQ(lines.size(), asked.size());
   for (const std::string& line : lines) {
@@ -145,22 +145,22 @@ TEST_F(WeakNotesFlow, AHearingSetRecordsTheNotesGivenInstead) {
 // of `missed`, written a step higher; the number of times each was asked.
 std::map<uint8_t, int> playHearingSet(int32_t level, uint8_t missed) {
   program::command(CMD_MODE_HEARING);
-  appState.setHearingLevel(level);
+  running().appState.setHearingLevel(level);
   program::log().dialogScript.push_back(IDOK);
   program::command(CMD_PLAY);
   std::map<uint8_t, int> asked;
   for (int q = 0; q < 10; ++q) {
-    while (appState.phase == Playing) program::tick();
-    for (int i = 0; i < noteSequence.questionCount; ++i) {
-      NoteEvent n = noteSequence.questionNotes[size_t(i)];
+    while (running().appState.phase == Playing) program::tick();
+    for (int i = 0; i < running().noteSequence.questionCount; ++i) {
+      NoteEvent n = running().noteSequence.questionNotes[size_t(i)];
       ++asked[n.pitch];
       if (n.pitch == missed) n.pitch = uint8_t(n.pitch + 1);
-      noteSequence.addNote(n);
+      running().noteSequence.addNote(n);
     }
     program::command(CMD_CHECK);
-    while (appState.phase == Good || appState.phase == Bad) program::tick();
+    while (running().appState.phase == Good || running().appState.phase == Bad) program::tick();
   }
-  EXPECT_EQ(appState.phase, Ready);
+  EXPECT_EQ(running().appState.phase, Ready);
   return asked;
 }
 
@@ -203,9 +203,9 @@ TEST_F(WeakNotesFlow, ASetWithOnlyE4MissedNamesE4Only) {
 
 TEST_F(WeakNotesFlow, TheAidIsOfferedInTheEarTrainingAndItsSetsAreChartedApart) {
   program::command(CMD_MODE_HEARING);
-  EXPECT_TRUE(menuItemState(CMD_MENU_WEAK_NOTES).enabled);
+  EXPECT_TRUE(menuItemState(running(), CMD_MENU_WEAK_NOTES).enabled);
   program::command(CMD_MENU_WEAK_NOTES);
-  ASSERT_TRUE(appState.weakNotesAid);
+  ASSERT_TRUE(running().appState.weakNotesAid);
   playHearingSet(1, 0);
   std::ifstream file(HISTORY_FILE_NAME);
   std::string line, setLine;
@@ -218,16 +218,16 @@ TEST_F(WeakNotesFlow, TheAidIsOfferedInTheEarTrainingAndItsSetsAreChartedApart) 
   EXPECT_EQ(panels[0].title, "ヒアリング　レベル1　苦手な音を多く");
   // While a set runs the aid stays as the set was drawn.
   program::command(CMD_PLAY);
-  EXPECT_FALSE(menuItemState(CMD_MENU_WEAK_NOTES).enabled);
+  EXPECT_FALSE(menuItemState(running(), CMD_MENU_WEAK_NOTES).enabled);
   program::command(CMD_MENU_WEAK_NOTES);
-  EXPECT_TRUE(appState.weakNotesAid);
+  EXPECT_TRUE(running().appState.weakNotesAid);
   program::command(CMD_STOP);
 }
 
 TEST_F(WeakNotesFlow, GamesWithTheAidAreChartedApart) {
   playFirstStage();
   program::command(CMD_MENU_WEAK_NOTES);
-  ASSERT_TRUE(appState.weakNotesAid);
+  ASSERT_TRUE(running().appState.weakNotesAid);
   playFirstStage();
   std::ifstream file(HISTORY_FILE_NAME);
   std::vector<std::string> games;
@@ -246,7 +246,7 @@ TEST_F(WeakNotesFlow, GamesWithTheAidAreChartedApart) {
   program::log().dialogScript.push_back(IDOK);
   program::command(CMD_PLAY);
   program::command(CMD_MENU_WEAK_NOTES);
-  EXPECT_TRUE(appState.weakNotesAid);
+  EXPECT_TRUE(running().appState.weakNotesAid);
   program::command(CMD_STOP);
 }
 

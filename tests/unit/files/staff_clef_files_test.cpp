@@ -197,7 +197,7 @@ class StaffClefDocument : public ::testing::Test {
   }
   void TearDown() override { std::system(("rm -rf '" + folder + "'").c_str()); }
   std::vector<NoteEvent> staff() const {
-    return {noteSequence.userNotes.begin(), noteSequence.userNotes.begin() + noteSequence.userCount()};
+    return {running().noteSequence.userNotes.begin(), running().noteSequence.userNotes.begin() + running().noteSequence.userCount()};
   }
   std::string folder;
 };
@@ -207,16 +207,16 @@ TEST_F(StaffClefDocument, OpeningASavedFileSwitchesToItsClefWithTheSameStaff) {
     if (written.notes.empty() || written.clef == TrebleClef) continue;
     SCOPED_TRACE(written.name);
     program::start();
-    ASSERT_TRUE(appState.setClef(written.clef));
-    for (const NoteEvent& n : written.notes) ASSERT_TRUE(noteSequence.addNote(n));
+    ASSERT_TRUE(running().appState.setClef(written.clef));
+    for (const NoteEvent& n : written.notes) ASSERT_TRUE(running().noteSequence.addNote(n));
     const std::vector<NoteEvent> before = staff();
     const std::string path = folder + "/clef.musicxml";
-    ASSERT_TRUE(staffDocument.saveTo(path, StaffFormat::MusicXml));
+    ASSERT_TRUE(running().staffDocument.saveTo(path, StaffFormat::MusicXml));
 
     program::command(CMD_NEW);
-    ASSERT_TRUE(appState.setClef(TrebleClef));
-    ASSERT_TRUE(staffDocument.openPath(path));
-    EXPECT_EQ(appState.clef, written.clef);
+    ASSERT_TRUE(running().appState.setClef(TrebleClef));
+    ASSERT_TRUE(running().staffDocument.openPath(path));
+    EXPECT_EQ(running().appState.clef, written.clef);
     EXPECT_EQ(sorted(staff()), sorted(before));
     EXPECT_TRUE(program::log().messageBoxes.empty());
   }

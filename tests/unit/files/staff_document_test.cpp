@@ -32,11 +32,11 @@ class StaffDocumentTest : public ::testing::Test {
 
   // A whole note written by clicking the staff, as a user does.
   void writeWholeNote(uint16_t time, uint8_t pitch) {
-    const Point p = notePosition(mainView.layout_, {time, Whole, pitch, 0});
+    const Point p = notePosition(running().mainView.layout_, {time, Whole, pitch, 0});
     program::click(p.x + 2, p.y);
   }
   std::vector<NoteEvent> staff() const {
-    return {noteSequence.userNotes.begin(), noteSequence.userNotes.begin() + noteSequence.userCount()};
+    return {running().noteSequence.userNotes.begin(), running().noteSequence.userNotes.begin() + running().noteSequence.userCount()};
   }
   void choosePath(const std::string& path) { program::log().chosenPaths.push_back(path); }
 
@@ -57,14 +57,14 @@ TEST_F(StaffDocumentTest, AnUnchangedStaffAsksNothingAndKeepsTheTitle) {
 // is new, asks before it replaces notes never saved.
 TEST_F(StaffDocumentTest, NotesNeverSavedAreClearedAsBeforeButOpenAsksFirst) {
   writeWholeNote(0, 67);
-  ASSERT_EQ(noteSequence.userCount(), 1);
+  ASSERT_EQ(running().noteSequence.userCount(), 1);
   program::log().answers = {Answer::Cancel};
   program::command(CMD_MENU_OPEN);
   EXPECT_EQ(program::log().questions.size(), 1u);
   EXPECT_TRUE(program::log().fileDialogs.empty());
-  EXPECT_EQ(noteSequence.userCount(), 1);
+  EXPECT_EQ(running().noteSequence.userCount(), 1);
   program::command(CMD_NEW);
-  EXPECT_EQ(noteSequence.userCount(), 0);
+  EXPECT_EQ(running().noteSequence.userCount(), 0);
   writeWholeNote(0, 67);
   program::command(CMD_EXIT);
   EXPECT_EQ(program::log().questions.size(), 1u);
@@ -77,7 +77,7 @@ TEST_F(StaffDocumentTest, ChangesToAFileMarkTheTitleAndExitAsksBeforeDroppingThe
   program::command(CMD_MENU_SAVE_AS);
   EXPECT_EQ(program::log().windowTitle, "Velanti - tune.mid");
   writeWholeNote(0, 67);
-  ASSERT_EQ(noteSequence.userCount(), 1);
+  ASSERT_EQ(running().noteSequence.userCount(), 1);
   EXPECT_EQ(program::log().windowTitle, "Velanti - *tune.mid");
   program::log().answers = {Answer::Cancel};
   program::command(CMD_EXIT);
@@ -132,12 +132,12 @@ TEST_F(StaffDocumentTest, AFailedSaveSaysWhyAndKeepsTheChangesMarked) {
   choosePath(folder + "/kept.mid/inside");
   program::command(CMD_MENU_OPEN);
   EXPECT_EQ(program::log().fileDialogs.size(), 2u);  // the two saves', no open dialog
-  EXPECT_EQ(noteSequence.userCount(), 1);
+  EXPECT_EQ(running().noteSequence.userCount(), 1);
   EXPECT_EQ(fileBytes(folder + "/kept.mid"), "old bytes");
 }
 
 TEST_F(StaffDocumentTest, OpeningRestoresTheStaffAndItsSoundAndNewAsksFirst) {
-  appState.setInstrument(2);  // ORGAN
+  running().appState.setInstrument(2);  // ORGAN
   writeWholeNote(0, 60);
   writeWholeNote(64, 72);
   const std::vector<NoteEvent> written = staff();
@@ -145,18 +145,18 @@ TEST_F(StaffDocumentTest, OpeningRestoresTheStaffAndItsSoundAndNewAsksFirst) {
   program::command(CMD_MENU_SAVE_AS);
   program::command(CMD_NEW);  // saved: nothing to ask
   EXPECT_TRUE(program::log().questions.empty());
-  EXPECT_EQ(noteSequence.userCount(), 0);
+  EXPECT_EQ(running().noteSequence.userCount(), 0);
   EXPECT_EQ(program::log().windowTitle, "Velanti");
 
   writeWholeNote(128, 62);
-  appState.setInstrument(0);
+  running().appState.setInstrument(0);
   program::log().answers = {Answer::No};
   choosePath(folder + "/song.mid");
   program::command(CMD_MENU_OPEN);
   EXPECT_EQ(program::log().questions.size(), 1u);
   EXPECT_EQ(staff(), written);
   EXPECT_EQ(program::log().windowTitle, "Velanti - song.mid");
-  EXPECT_EQ(appState.instrumentIndex, 2);  // the sound it was saved with
+  EXPECT_EQ(running().appState.instrumentIndex, 2);  // the sound it was saved with
   EXPECT_EQ(program::log().midi.back(), 0x10C0u);
   // Opening is not undone note by note.
   program::command(CMD_UNDO);
@@ -165,7 +165,7 @@ TEST_F(StaffDocumentTest, OpeningRestoresTheStaffAndItsSoundAndNewAsksFirst) {
   writeWholeNote(192, 62);
   program::log().answers = {Answer::Cancel};
   program::command(CMD_NEW);
-  EXPECT_EQ(noteSequence.userCount(), 3);
+  EXPECT_EQ(running().noteSequence.userCount(), 3);
 }
 
 TEST_F(StaffDocumentTest, WhatCannotBeOpenedIsSaidAndTheStaffStaysAsItWas) {
@@ -205,12 +205,12 @@ TEST_F(StaffDocumentTest, AFileFromElsewhereOpensWithAWordOnWhatWasChanged) {
 }
 
 TEST_F(StaffDocumentTest, TheFileItemsWorkOnlyInTheUsersOwnModesWhileNothingPlays) {
-  EXPECT_TRUE(menuItemState(CMD_MENU_SAVE).enabled);
+  EXPECT_TRUE(menuItemState(running(), CMD_MENU_SAVE).enabled);
   program::command(CMD_MODE_HEARING);
-  for (int id : {CMD_MENU_OPEN, CMD_MENU_SAVE, CMD_MENU_SAVE_AS}) EXPECT_FALSE(menuItemState(id).enabled);
+  for (int id : {CMD_MENU_OPEN, CMD_MENU_SAVE, CMD_MENU_SAVE_AS}) EXPECT_FALSE(menuItemState(running(), id).enabled);
   // A shortcut arriving anyway does nothing.
   program::command(CMD_MENU_SAVE);
   EXPECT_TRUE(program::log().fileDialogs.empty());
   program::command(CMD_MODE_RECORD);
-  EXPECT_TRUE(menuItemState(CMD_MENU_OPEN).enabled);
+  EXPECT_TRUE(menuItemState(running(), CMD_MENU_OPEN).enabled);
 }

@@ -36,11 +36,11 @@ class StaffRecoveryTest : public ::testing::Test {
   }
 
   void writeWholeNote(uint16_t time, uint8_t pitch) {
-    const Point p = notePosition(mainView.layout_, {time, Whole, pitch, 0});
+    const Point p = notePosition(running().mainView.layout_, {time, Whole, pitch, 0});
     program::click(p.x + 2, p.y);
   }
   static std::vector<NoteEvent> staff() {
-    return {noteSequence.userNotes.begin(), noteSequence.userNotes.begin() + noteSequence.userCount()};
+    return {running().noteSequence.userNotes.begin(), running().noteSequence.userNotes.begin() + running().noteSequence.userCount()};
   }
   static void endOnSignal() { program::close(CloseReason::Signal); }
   // A new run, answering the start's question with `answer`.
@@ -49,7 +49,7 @@ class StaffRecoveryTest : public ::testing::Test {
     program::create();
     program::log().answers = {answer};
     program::size();
-    toolbar.create();
+    running().toolbar.create();
   }
 
   std::string folder;
@@ -100,11 +100,11 @@ TEST_F(StaffRecoveryTest, NoDropsThemCancelAsksAgainNextTime) {
   writeWholeNote(0, 67);
   endOnSignal();
   startAnswering(Answer::Cancel);
-  EXPECT_EQ(noteSequence.userCount(), 0);
+  EXPECT_EQ(running().noteSequence.userCount(), 0);
   EXPECT_TRUE(std::filesystem::exists(RECOVERY));
   startAnswering(Answer::No);
   EXPECT_EQ(program::log().questions.size(), 1u);
-  EXPECT_EQ(noteSequence.userCount(), 0);
+  EXPECT_EQ(running().noteSequence.userCount(), 0);
   EXPECT_FALSE(std::filesystem::exists(RECOVERY));
   startAnswering(Answer::Yes);
   EXPECT_TRUE(program::log().questions.empty());

@@ -50,7 +50,7 @@ struct GameChords : ::testing::Test {
   }
   void TearDown() override { program::command(CMD_STOP); }
 
-  uint8_t noteAtJudge() { return noteSequence.userNotes[size_t(noteSequence.scrollPosition)].pitch; }
+  uint8_t noteAtJudge() { return running().noteSequence.userNotes[size_t(running().noteSequence.scrollPosition)].pitch; }
   // Ticks on to the next step whose note the source can play.
   uint8_t stepToPlayableNote(const Source& source) {
     for (int i = 0; i < 60; ++i) {
@@ -96,10 +96,10 @@ TEST_F(GameChords, AChordScoresNoMoreThanTheRightKeyAlone) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(source->name) + ": " + c.what);
       const uint8_t right = stepToPlayableNote(*source);
-      const int32_t before = appState.score;
+      const int32_t before = running().appState.score;
       c.play(*source, right);
-      EXPECT_EQ(appState.score - before, c.score);
-      EXPECT_EQ(appState.phase, c.phase);
+      EXPECT_EQ(running().appState.score - before, c.score);
+      EXPECT_EQ(running().appState.phase, c.phase);
     }
   }
 }
@@ -109,7 +109,7 @@ TEST_F(GameChords, AChordScoresNoMoreThanTheRightKeyAlone) {
 TEST_F(GameChords, AKeyHeldOverFromTheLastStepDoesNotSpoilTheNextHit) {
   uint8_t first = stepToPlayableNote(INSTRUMENT);
   INSTRUMENT.down(first);
-  ASSERT_EQ(appState.score, 100);
+  ASSERT_EQ(running().appState.score, 100);
   program::tick();
   const uint8_t second = noteAtJudge();
   ASSERT_NE(second, 0);
@@ -118,8 +118,8 @@ TEST_F(GameChords, AKeyHeldOverFromTheLastStepDoesNotSpoilTheNextHit) {
     first = 0;
   }
   INSTRUMENT.down(second);
-  EXPECT_EQ(appState.score, 200);
-  EXPECT_EQ(appState.phase, Good);
+  EXPECT_EQ(running().appState.score, 200);
+  EXPECT_EQ(running().appState.phase, Good);
   INSTRUMENT.up(second);
   if (first) INSTRUMENT.up(first);
 }
@@ -127,14 +127,14 @@ TEST_F(GameChords, AKeyHeldOverFromTheLastStepDoesNotSpoilTheNextHit) {
 // Striking all ten keys together four times a second for thirty seconds, the
 // run that once scored thousands, scores nothing.
 TEST_F(GameChords, HammeredClustersScoreNothingOverAWholeRun) {
-  for (int step = 0; step < 15 && appState.phase != Ready; ++step) {
+  for (int step = 0; step < 15 && running().appState.phase != Ready; ++step) {
     program::tick();
     for (int strike = 0; strike < 8; ++strike) {
       for (uint8_t n : ALL_GAME_KEYS) INSTRUMENT.down(n);
       for (uint8_t n : ALL_GAME_KEYS) INSTRUMENT.up(n);
     }
   }
-  EXPECT_EQ(appState.score, 0);
+  EXPECT_EQ(running().appState.score, 0);
 }
 
 }  // namespace

@@ -36,8 +36,8 @@ TEST(Pedal, IsLetUpWhenTheProgramPlaysAndIgnoredUntilItHasEnded) {
        },
        [] { program::command(CMD_PLAY); }},
       {"a hearing question", [] { program::command(CMD_MODE_HEARING); }, [] { program::command(CMD_PLAY); }},
-      {"the good jingle", [] {}, [] { midiOut.playGoodJingle(); }},
-      {"the bad jingle", [] {}, [] { midiOut.playBadJingle(); }},
+      {"the good jingle", [] {}, [] { running().midiOut.playGoodJingle(); }},
+      {"the bad jingle", [] {}, [] { running().midiOut.playBadJingle(); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -46,7 +46,7 @@ TEST(Pedal, IsLetUpWhenTheProgramPlaysAndIgnoredUntilItHasEnded) {
     instrument(sustain(127));
     program::log().midi.clear();
     c.play();
-    ASSERT_EQ(midiOut.activity(), int32_t(Sequence));
+    ASSERT_EQ(running().midiOut.activity(), int32_t(Sequence));
     const Midi atStart = program::log().midi;
     ASSERT_FALSE(atStart.empty());
     EXPECT_EQ(atStart.front(), sustain(0)) << "the pedal let up before the first note";
@@ -56,8 +56,8 @@ TEST(Pedal, IsLetUpWhenTheProgramPlaysAndIgnoredUntilItHasEnded) {
     instrument(sustain(127));
     instrument(sustain(0));
     instrument(sustain(100));
-    for (int ticks = 0; midiOut.activity() == Sequence && ticks < 200; ++ticks) program::tick();
-    ASSERT_EQ(midiOut.activity(), int32_t(Idle));
+    for (int ticks = 0; running().midiOut.activity() == Sequence && ticks < 200; ++ticks) program::tick();
+    ASSERT_EQ(running().midiOut.activity(), int32_t(Idle));
     const Midi& whilePlaying = program::log().midi;
     EXPECT_EQ(std::count_if(whilePlaying.begin(), whilePlaying.end(), [](uint32_t m) { return (m & 0xFFFF) == 0x40B0; }), 0);
 
@@ -85,8 +85,8 @@ TEST(InstrumentLost, LetsGoOfWhatTheInstrumentHeldOnly) {
   program::log().midi.clear();
   program::instrumentLost();
   EXPECT_EQ(program::log().midi, (Midi{on(60, 0), on(64, 0), sustain(0)}));
-  EXPECT_TRUE(midiOut.keySounds(67)) << "G4 is still held on the computer keys";
-  EXPECT_FALSE(midiOut.keySounds(60));
+  EXPECT_TRUE(running().midiOut.keySounds(67)) << "G4 is still held on the computer keys";
+  EXPECT_FALSE(running().midiOut.keySounds(60));
   // A loss said again sends nothing more.
   program::log().midi.clear();
   program::instrumentLost();

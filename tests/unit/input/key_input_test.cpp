@@ -58,7 +58,7 @@ bool looksPressed(int note) {
                                                 (note < LAST_KEY_NOTE && isBlackKey(note + 1) && x >= keyColumn(note + 1)));
     if (underBlackNeighbour || pressed.at(x, row) == rest.at(x, row)) continue;
     ++telling;
-    if (mainView.backBuffer.at(20 + x, 316 + row) != pressed.at(x, row)) return false;
+    if (running().mainView.backBuffer.at(20 + x, 316 + row) != pressed.at(x, row)) return false;
   }
   EXPECT_GT(telling, 0) << "nothing tells note " << note << " pressed from released";
   return telling > 0;
@@ -73,7 +73,7 @@ Notes litKeys() {
 
 bool anythingSounds() {
   for (int note = 0; note < 128; ++note)
-    if (midiOut.keySounds(uint8_t(note))) return true;
+    if (running().midiOut.keySounds(uint8_t(note))) return true;
   return false;
 }
 
@@ -137,7 +137,7 @@ TEST_F(Instrument, NotesSoundAndLightUntilTheirOwnRelease) {
     }
     EXPECT_EQ(midi(), c.expected);
     EXPECT_FALSE(anythingSounds());
-    EXPECT_EQ(midiOut.activity(), Idle);
+    EXPECT_EQ(running().midiOut.activity(), Idle);
   }
 }
 
@@ -195,11 +195,11 @@ TEST_F(Instrument, RecordModeWritesAtTheCursorAsTheMouseDoes) {
       program::start();
       program::command(CMD_MODE_RECORD);
       program::command(c.lengthCommand);
-      mainView.placeRecordCursor(c.cursor, 0);
+      running().mainView.placeRecordCursor(c.cursor, 0);
       program::log().midi.clear();
       for (int note : c.notes) play(note);
-      written.emplace_back(noteSequence.userNotes.begin(), noteSequence.userNotes.begin() + noteSequence.userCount());
-      cursors.push_back(mainView.recordCursor);
+      written.emplace_back(running().noteSequence.userNotes.begin(), running().noteSequence.userNotes.begin() + running().noteSequence.userCount());
+      cursors.push_back(running().mainView.recordCursor);
       messages.push_back(program::log().midi.size());
     }
     EXPECT_EQ(written[1], written[0]);
@@ -211,16 +211,16 @@ TEST_F(Instrument, RecordModeWritesAtTheCursorAsTheMouseDoes) {
   program::command(CMD_MODE_RECORD);
   program::command(CMD_QUARTER);
   for (int note : {60, 61, 62}) byInstrument(note);
-  ASSERT_EQ(noteSequence.userCount(), 2);
-  EXPECT_EQ(noteSequence.userNotes[0], (NoteEvent{0, Quarter, 60, 0}));
-  EXPECT_EQ(noteSequence.userNotes[1], (NoteEvent{16, Quarter, 62, 0}));
-  EXPECT_EQ(mainView.recordCursor, 32);
+  ASSERT_EQ(running().noteSequence.userCount(), 2);
+  EXPECT_EQ(running().noteSequence.userNotes[0], (NoteEvent{0, Quarter, 60, 0}));
+  EXPECT_EQ(running().noteSequence.userNotes[1], (NoteEvent{16, Quarter, 62, 0}));
+  EXPECT_EQ(running().mainView.recordCursor, 32);
 }
 
 TEST_F(Instrument, PressesAreRefusedWhileAMelodyPlays) {
   program::click(300, 148);  // a whole E4 written on the staff
   program::command(CMD_PLAY);
-  ASSERT_EQ(midiOut.activity(), Sequence);
+  ASSERT_EQ(running().midiOut.activity(), Sequence);
   program::log().midi.clear();
   instrument(on(60, 90));
   keyDown('A');
@@ -247,7 +247,7 @@ struct GameBy : ::testing::TestWithParam<const char*> {
       instrument(off(note));
     }
   }
-  uint8_t noteAtJudge() { return noteSequence.userNotes[size_t(noteSequence.scrollPosition)].pitch; }
+  uint8_t noteAtJudge() { return running().noteSequence.userNotes[size_t(running().noteSequence.scrollPosition)].pitch; }
 };
 
 TEST_P(GameBy, HitsMissesAndRestsScoreAsTheMouseDoes) {
@@ -255,23 +255,23 @@ TEST_P(GameBy, HitsMissesAndRestsScoreAsTheMouseDoes) {
   ASSERT_EQ(noteAtJudge(), 0);
   program::log().invalidated.clear();
   press(64);  // on a rest
-  EXPECT_EQ(appState.phase, Playing);
-  EXPECT_EQ(appState.score, 0);
+  EXPECT_EQ(running().appState.phase, Playing);
+  EXPECT_EQ(running().appState.score, 0);
   EXPECT_FALSE(flow::statusLineRedrawn());
 
   program::tick();
   const uint8_t note = noteAtJudge();
   ASSERT_NE(note, 0);
   press(note == 60 ? 62 : 60);
-  EXPECT_EQ(appState.phase, Bad);
+  EXPECT_EQ(running().appState.phase, Bad);
   EXPECT_TRUE(flow::statusLineRedrawn());
   press(note);
-  EXPECT_EQ(appState.phase, Good);
-  EXPECT_EQ(appState.score, 50);
+  EXPECT_EQ(running().appState.phase, Good);
+  EXPECT_EQ(running().appState.score, 50);
   program::tick();
   press(noteAtJudge());
   press(noteAtJudge());
-  EXPECT_EQ(appState.score, 250);
+  EXPECT_EQ(running().appState.score, 250);
   program::command(CMD_STOP);
 }
 
@@ -327,7 +327,7 @@ TEST_F(Instrument, ComputerKeysIgnoreAutoRepeatAndKeepTheirNoteAcrossAnOctaveCha
   keyUp('A');
   keyUp('D');
   EXPECT_EQ(midi(), (Midi{sent(60, 127), sent(76, 127), released(60), released(76)}));
-  EXPECT_EQ(keyInput.computerKeysBase(), 72);
+  EXPECT_EQ(running().keyInput.computerKeysBase(), 72);
 }
 
 // Every way out lets every key of every source go: each note-on sent gets
@@ -342,12 +342,12 @@ void reachLastHearingQuestion() {
   program::command(CMD_MODE_HEARING);
   program::command(CMD_PLAY);
   for (int q = 0; q < 9; ++q) {
-    tickUntil([] { return appState.phase == Input; });
+    tickUntil([] { return running().appState.phase == Input; });
     program::command(CMD_CHECK);
-    tickUntil([] { return appState.phase == Playing && midiOut.activity() == Sequence; });
+    tickUntil([] { return running().appState.phase == Playing && running().midiOut.activity() == Sequence; });
   }
-  tickUntil([] { return appState.phase == Input; });
-  ASSERT_EQ(appState.counter, 9);
+  tickUntil([] { return running().appState.phase == Input; });
+  ASSERT_EQ(running().appState.counter, 9);
 }
 
 TEST_F(Instrument, EveryReleasePathLeavesNothingSounding) {
@@ -370,8 +370,8 @@ TEST_F(Instrument, EveryReleasePathLeavesNothingSounding) {
        },
        [] {
          program::log().dialogScript = {IDOK};
-         tickUntil([] { return appState.phase == Ready; });
-         EXPECT_EQ(appState.counter, 54);
+         tickUntil([] { return running().appState.phase == Ready; });
+         EXPECT_EQ(running().appState.counter, 54);
          EXPECT_EQ(program::log().dialogs.size(), 1u);
        }},
       {"the hearing set's result dialog", reachLastHearingQuestion,
@@ -397,7 +397,7 @@ TEST_F(Instrument, EveryReleasePathLeavesNothingSounding) {
     ASSERT_EQ(litKeys(), (Notes{60, 64, 67, 72}));
     c.letGo();
     EXPECT_FALSE(anythingSounds());
-    EXPECT_EQ(midiOut.activity(), Idle);
+    EXPECT_EQ(running().midiOut.activity(), Idle);
     EXPECT_EQ(litKeys(), Notes{});
     const Midi& m = midi();
     for (int note : {60, 64, 67, 72}) {

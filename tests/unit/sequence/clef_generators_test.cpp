@@ -16,10 +16,10 @@ namespace {
 constexpr uint32_t SEEDS[] = {1u, 7u, 18u, 4242u, 1700000000u};
 
 std::vector<NoteEvent> question() {
-  return {noteSequence.questionNotes.begin(), noteSequence.questionNotes.begin() + noteSequence.questionCount};
+  return {running().noteSequence.questionNotes.begin(), running().noteSequence.questionNotes.begin() + running().noteSequence.questionCount};
 }
 
-std::vector<NoteEvent> stream() { return {noteSequence.userNotes.begin(), noteSequence.userNotes.end()}; }
+std::vector<NoteEvent> stream() { return {running().noteSequence.userNotes.begin(), running().noteSequence.userNotes.end()}; }
 
 int whiteIndex(uint8_t pitch) {
   const auto* it = std::find(WHITE_KEY_NOTES.begin(), WHITE_KEY_NOTES.end(), pitch);
@@ -34,17 +34,17 @@ TEST_F(ClefGenerators, TrebleQuestionsAndStreamsWithoutASpanAreTodays) {
   for (uint32_t seed : SEEDS) {
     for (int32_t level = 1; level <= 5; ++level) {
       seedRandom(seed);
-      noteSequence.generateQuestion(level);
+      running().noteSequence.generateQuestion(level);
       const std::vector<NoteEvent> today = question();
       seedRandom(seed);
-      noteSequence.generateQuestion(level, TrebleClef, {});
+      running().noteSequence.generateQuestion(level, TrebleClef, {});
       EXPECT_EQ(question(), today) << seed << " level " << level;
     }
     seedRandom(seed);
-    noteSequence.generateGameStream();
+    running().noteSequence.generateGameStream();
     const std::vector<NoteEvent> today = stream();
     seedRandom(seed);
-    noteSequence.generateGameStream(TrebleClef, {});
+    running().noteSequence.generateGameStream(TrebleClef, {});
     EXPECT_EQ(stream(), today) << seed;
   }
 }
@@ -53,11 +53,11 @@ TEST_F(ClefGenerators, BassQuestionsAreTheTrebleQuestionsAnOctaveDown) {
   for (uint32_t seed : SEEDS) {
     for (int32_t level = 1; level <= 5; ++level) {
       seedRandom(seed);
-      noteSequence.generateQuestion(level, TrebleClef);
+      running().noteSequence.generateQuestion(level, TrebleClef);
       std::vector<NoteEvent> expected = question();
       for (NoteEvent& note : expected) note.pitch = uint8_t(note.pitch - 12);
       seedRandom(seed);
-      noteSequence.generateQuestion(level, BassClef);
+      running().noteSequence.generateQuestion(level, BassClef);
       EXPECT_EQ(question(), expected) << seed << " level " << level;
       // On the bass staff from B2 (its second line) up to middle C.
       for (const NoteEvent& note : question()) {
@@ -77,11 +77,11 @@ TEST_F(ClefGenerators, AGrandStaffQuestionLiesWhollyOnOneStaffChosenAtRandom) {
       seedRandom(seed);
       const bool lower = drawRandom() >= 16384;
       const int32_t clef = lower ? BassClef : TrebleClef;
-      noteSequence.generateQuestion(level, clef);
+      running().noteSequence.generateQuestion(level, clef);
       std::vector<NoteEvent> expected = question();
       for (NoteEvent& note : expected) note.staff = lower ? LowerStaff : UpperStaff;
       seedRandom(seed);
-      noteSequence.generateQuestion(level, GrandStaff);
+      running().noteSequence.generateQuestion(level, GrandStaff);
       ASSERT_EQ(question(), expected) << seed << " level " << level;
       ++onStaff[lower];
     }
@@ -94,30 +94,30 @@ TEST_F(ClefGenerators, AGrandStaffAnswerIsRightOnlyOnTheQuestionsStaff) {
   // A bass-staff question with middle C in it, answered note for note.
   seedRandom(3);
   int32_t tries = 0;
-  do noteSequence.generateQuestion(2, GrandStaff);
-  while (++tries < 200 && !std::any_of(noteSequence.questionNotes.begin(),
-                                       noteSequence.questionNotes.begin() + noteSequence.questionCount,
+  do running().noteSequence.generateQuestion(2, GrandStaff);
+  while (++tries < 200 && !std::any_of(running().noteSequence.questionNotes.begin(),
+                                       running().noteSequence.questionNotes.begin() + running().noteSequence.questionCount,
                                        [](const NoteEvent& n) { return n.pitch == 60 && n.staff == LowerStaff; }));
   ASSERT_LT(tries, 200);
-  noteSequence.clear();
-  for (const NoteEvent& note : question()) ASSERT_TRUE(noteSequence.addNote(note));
-  EXPECT_TRUE(noteSequence.checkAnswer());
+  running().noteSequence.clear();
+  for (const NoteEvent& note : question()) ASSERT_TRUE(running().noteSequence.addNote(note));
+  EXPECT_TRUE(running().noteSequence.checkAnswer());
   // The same sounds with middle C written on the treble staff.
-  noteSequence.clear();
+  running().noteSequence.clear();
   for (NoteEvent note : question()) {
     if (note.pitch == 60) note.staff = UpperStaff;
-    ASSERT_TRUE(noteSequence.addNote(note));
+    ASSERT_TRUE(running().noteSequence.addNote(note));
   }
-  EXPECT_FALSE(noteSequence.checkAnswer());
+  EXPECT_FALSE(running().noteSequence.checkAnswer());
 }
 
 TEST_F(ClefGenerators, TheBassStreamStandsOnTheTrebleStreamsRows) {
   for (uint32_t seed : SEEDS) {
     seedRandom(seed);
-    noteSequence.generateGameStream(TrebleClef);
+    running().noteSequence.generateGameStream(TrebleClef);
     const std::vector<NoteEvent> treble = stream();
     seedRandom(seed);
-    noteSequence.generateGameStream(BassClef);
+    running().noteSequence.generateGameStream(BassClef);
     const std::vector<NoteEvent> bass = stream();
     for (size_t slot = 0; slot < bass.size(); ++slot) {
       EXPECT_EQ(bass[slot].time, treble[slot].time);
@@ -137,11 +137,11 @@ TEST_F(ClefGenerators, TheBassStreamStandsOnTheTrebleStreamsRows) {
 TEST_F(ClefGenerators, TheGrandStaffStreamComesFromBothStaves) {
   for (uint32_t seed : SEEDS) {
     seedRandom(seed);
-    noteSequence.generateGameStream(GrandStaff);
+    running().noteSequence.generateGameStream(GrandStaff);
     int perStaff[2] = {0, 0};
     int previous = -1;
     for (int slot = 4; slot < 54; ++slot) {
-      const NoteEvent& note = noteSequence.userNotes[size_t(slot)];
+      const NoteEvent& note = running().noteSequence.userNotes[size_t(slot)];
       ASSERT_GE(note.pitch, 47) << slot;  // B2
       ASSERT_LE(note.pitch, 74) << slot;  // D5
       EXPECT_EQ(note.staff, note.pitch < 60 ? LowerStaff : UpperStaff) << slot;
@@ -155,8 +155,8 @@ TEST_F(ClefGenerators, TheGrandStaffStreamComesFromBothStaves) {
     }
     EXPECT_GT(perStaff[UpperStaff], 0) << seed;
     EXPECT_GT(perStaff[LowerStaff], 0) << seed;
-    EXPECT_EQ(noteSequence.userNotes[3].pitch, 0);
-    EXPECT_EQ(noteSequence.userNotes[54].pitch, 0);
+    EXPECT_EQ(running().noteSequence.userNotes[3].pitch, 0);
+    EXPECT_EQ(running().noteSequence.userNotes[54].pitch, 0);
   }
 }
 

@@ -14,8 +14,8 @@ struct AnswerCheck : ::testing::Test {
   void SetUp() override {
     program::restart();
     const uint8_t pitches[] = {60, 62, 64, 65, 67};
-    for (int i = 0; i < 5; ++i) noteSequence.questionNotes[size_t(i)] = {uint16_t(32 * i), 32, pitches[i], 0};
-    noteSequence.questionCount = 5;
+    for (int i = 0; i < 5; ++i) running().noteSequence.questionNotes[size_t(i)] = {uint16_t(32 * i), 32, pitches[i], 0};
+    running().noteSequence.questionCount = 5;
   }
 };
 
@@ -55,9 +55,9 @@ TEST_F(AnswerCheck, TheAnswerMustMatchNoteByNote) {
       {"nothing written", {}, false},
   };
   for (const Case& c : cases) {
-    noteSequence.clear();
-    for (const NoteEvent& n : c.answer) ASSERT_TRUE(noteSequence.addNote(n)) << c.name;
-    EXPECT_EQ(noteSequence.checkAnswer(), c.accepted) << c.name;
+    running().noteSequence.clear();
+    for (const NoteEvent& n : c.answer) ASSERT_TRUE(running().noteSequence.addNote(n)) << c.name;
+    EXPECT_EQ(running().noteSequence.checkAnswer(), c.accepted) << c.name;
   }
 }
 
@@ -65,8 +65,8 @@ TEST(QuestionLength, FollowsTheHearingLevel) {
   program::restart();
   const int32_t expected[] = {5, 5, 5, 7, 7};
   for (int32_t level = 1; level <= 5; ++level) {
-    appState.hearingLevel = level;
-    EXPECT_EQ(noteSequence.questionLength(), expected[level - 1]) << level;
+    running().appState.hearingLevel = level;
+    EXPECT_EQ(running().noteSequence.questionLength(), expected[level - 1]) << level;
   }
 }
 
@@ -76,7 +76,7 @@ TEST(GameJudgement, HitsScoreAndMissesHalveTheNextHit) {
     int32_t judgement;
     int32_t phase, score, missed;
   };
-  appState.score = 1000;
+  running().appState.score = 1000;
   const Step steps[] = {
       {Hit, Good, 1100, 0},
       {Rest, Playing, 1100, 0},
@@ -87,10 +87,10 @@ TEST(GameJudgement, HitsScoreAndMissesHalveTheNextHit) {
       {Miss, Bad, 1200, 1},
   };
   for (const Step& s : steps) {
-    appState.applyGameJudgement(s.judgement);
-    EXPECT_EQ(appState.phase, s.phase);
-    EXPECT_EQ(appState.score, s.score);
-    EXPECT_EQ(appState.missed, s.missed);
+    running().appState.applyGameJudgement(s.judgement);
+    EXPECT_EQ(running().appState.phase, s.phase);
+    EXPECT_EQ(running().appState.score, s.score);
+    EXPECT_EQ(running().appState.missed, s.missed);
   }
 }
 

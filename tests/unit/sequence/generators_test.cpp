@@ -31,7 +31,7 @@ int whiteIndex(uint8_t pitch) {
 
 std::vector<uint8_t> questionPitches() {
   std::vector<uint8_t> pitches;
-  for (int i = 0; i < noteSequence.questionCount; ++i) pitches.push_back(noteSequence.questionNotes[size_t(i)].pitch);
+  for (int i = 0; i < running().noteSequence.questionCount; ++i) pitches.push_back(running().noteSequence.questionNotes[size_t(i)].pitch);
   return pitches;
 }
 
@@ -77,11 +77,11 @@ TEST_F(Generators, EveryQuestionHasTheShapeOfItsLevel) {
     std::vector<bool> stepSeen(7, false);
     for (uint32_t seed = 1; seed <= 400; ++seed) {
       seedRandom(seed * 7919u);
-      noteSequence.generateQuestion(shape.level);
-      ASSERT_EQ(noteSequence.questionCount, shape.length) << shape.level;
+      running().noteSequence.generateQuestion(shape.level);
+      ASSERT_EQ(running().noteSequence.questionCount, shape.length) << shape.level;
       int previous = -1;
       for (int i = 0; i < shape.length; ++i) {
-        const NoteEvent& n = noteSequence.questionNotes[size_t(i)];
+        const NoteEvent& n = running().noteSequence.questionNotes[size_t(i)];
         ASSERT_EQ(n.time, 32 * i);
         ASSERT_EQ(n.length, 32);
         ASSERT_EQ(n.accidentals, 0);
@@ -109,16 +109,16 @@ TEST_F(Generators, EveryQuestionHasTheShapeOfItsLevel) {
 
 TEST_F(Generators, ALevelOutsideTheRangeGeneratesNothingAndDrawsNothing) {
   seedRandom(5);
-  noteSequence.generateQuestion(3);
+  running().noteSequence.generateQuestion(3);
   const int32_t nextDraw = drawRandom();
 
   seedRandom(5);
-  noteSequence.generateQuestion(3);
-  const auto question = noteSequence.questionNotes;
+  running().noteSequence.generateQuestion(3);
+  const auto question = running().noteSequence.questionNotes;
   for (int32_t level : {0, 6, -1}) {
-    noteSequence.generateQuestion(level);
-    EXPECT_EQ(noteSequence.questionCount, 5);
-    EXPECT_EQ(noteSequence.questionNotes, question);
+    running().noteSequence.generateQuestion(level);
+    EXPECT_EQ(running().noteSequence.questionCount, 5);
+    EXPECT_EQ(running().noteSequence.questionNotes, question);
   }
   EXPECT_EQ(drawRandom(), nextDraw);
 }
@@ -139,7 +139,7 @@ TEST_F(Generators, WorkedLevelOneQuestion) {
   //   note 4 = 64;  12362, a middle draw, keeps 16 (the draw after the last note)
   // A candidate reset to the index on a middle draw would repeat 59 instead.
   seedRandom(18);
-  noteSequence.generateQuestion(1);
+  running().noteSequence.generateQuestion(1);
   EXPECT_EQ(questionPitches(), (std::vector<uint8_t>{60, 59, 60, 62, 64}));
   EXPECT_EQ(drawRandom(), SEED_18_DRAWS[8]);  // exactly eight draws were used
 }
@@ -154,7 +154,7 @@ TEST_F(Generators, WorkedLevelFiveQuestion) {
   //   note 5 = 69;  12747: -1, 18
   //   note 6 = 67;  18251: +1, 19 (the draw after the last note)
   seedRandom(18);
-  noteSequence.generateQuestion(5);
+  running().noteSequence.generateQuestion(5);
   EXPECT_EQ(questionPitches(), (std::vector<uint8_t>{60, 59, 64, 65, 71, 69, 67}));
   EXPECT_EQ(drawRandom(), contractDraws(18, 11)[10]);
 }
@@ -163,13 +163,13 @@ TEST_F(Generators, TheGameStreamIsFiftyNotesBetweenRests) {
   bool reachedTop = false, reachedBottom = false;
   for (uint32_t seed = 1; seed <= 200; ++seed) {
     seedRandom(seed * 104729u);
-    noteSequence.scrollPosition = 17;
-    noteSequence.generateGameStream();
-    ASSERT_EQ(noteSequence.userCount(), 64);
-    EXPECT_EQ(noteSequence.scrollPosition, 17);
+    running().noteSequence.scrollPosition = 17;
+    running().noteSequence.generateGameStream();
+    ASSERT_EQ(running().noteSequence.userCount(), 64);
+    EXPECT_EQ(running().noteSequence.scrollPosition, 17);
     int previous = -1;
     for (int slot = 0; slot < 64; ++slot) {
-      const NoteEvent& n = noteSequence.userNotes[size_t(slot)];
+      const NoteEvent& n = running().noteSequence.userNotes[size_t(slot)];
       ASSERT_EQ(n.time, 32 * slot);
       ASSERT_EQ(n.length, 32);
       ASSERT_EQ(n.accidentals, 0);
@@ -200,9 +200,9 @@ TEST_F(Generators, WorkedGameStreamStart) {
   // Start 14 + 97 div 4096 = 14; the walk is that of level 5 with D5 allowed:
   // 60, then (4582 refused) 15113 -1 -> 59, (9592 refused) 30677 +3 -> 64, 65, 71, 69, 67.
   seedRandom(18);
-  noteSequence.generateGameStream();
+  running().noteSequence.generateGameStream();
   std::vector<uint8_t> first;
-  for (int slot = 4; slot < 11; ++slot) first.push_back(noteSequence.userNotes[size_t(slot)].pitch);
+  for (int slot = 4; slot < 11; ++slot) first.push_back(running().noteSequence.userNotes[size_t(slot)].pitch);
   EXPECT_EQ(first, (std::vector<uint8_t>{60, 59, 64, 65, 71, 69, 67}));
 }
 

@@ -13,9 +13,9 @@ MidiEvent on(uint32_t delay, uint8_t p) { return {delay, packMessage(0x90, p, 12
 MidiEvent off(uint32_t delay, uint8_t p) { return {delay, packMessage(0x80, p, 127)}; }
 
 std::vector<MidiEvent> compiled() {
-  const MidiEvent* list = noteSequence.compiledList();
+  const MidiEvent* list = running().noteSequence.compiledList();
   if (list == nullptr) return {};
-  return {list, list + noteSequence.eventCount()};
+  return {list, list + running().noteSequence.eventCount()};
 }
 
 struct Compiler : ::testing::Test {
@@ -53,43 +53,43 @@ TEST_F(Compiler, TheUserAreaCompilesToTimedOnsAndOffs) {
   };
   for (const CompileCase& c : cases) {
     program::restart();
-    for (const NoteEvent& n : c.notes) noteSequence.userNotes[size_t(noteSequence.userCount_++)] = n;
-    EXPECT_TRUE(noteSequence.compile(User)) << c.name;
-    EXPECT_EQ(noteSequence.eventCount(), int32_t(2 * c.notes.size())) << c.name;
+    for (const NoteEvent& n : c.notes) running().noteSequence.userNotes[size_t(running().noteSequence.userCount_++)] = n;
+    EXPECT_TRUE(running().noteSequence.compile(User)) << c.name;
+    EXPECT_EQ(running().noteSequence.eventCount(), int32_t(2 * c.notes.size())) << c.name;
     EXPECT_EQ(compiled(), c.events) << c.name;
   }
 }
 
 TEST_F(Compiler, AnEmptyAreaMakesNoList) {
-  noteSequence.generateQuestion(1);  // the other area is not looked at
-  EXPECT_FALSE(noteSequence.compile(User));
-  EXPECT_EQ(noteSequence.compiledList(), nullptr);
-  EXPECT_EQ(noteSequence.eventCount(), 0);
-  EXPECT_FALSE(noteSequence.freeCompiled());
+  running().noteSequence.generateQuestion(1);  // the other area is not looked at
+  EXPECT_FALSE(running().noteSequence.compile(User));
+  EXPECT_EQ(running().noteSequence.compiledList(), nullptr);
+  EXPECT_EQ(running().noteSequence.eventCount(), 0);
+  EXPECT_FALSE(running().noteSequence.freeCompiled());
 }
 
 TEST_F(Compiler, TheQuestionAreaPlaysInHearingMode) {
-  appState.mode = Hearing;
-  ASSERT_TRUE(noteSequence.addNote({0, 64, 40, 0}));  // the answer is not played
-  EXPECT_FALSE(noteSequence.compile(Question));
-  noteSequence.generateQuestion(4);
-  ASSERT_TRUE(noteSequence.compile(Question));
-  ASSERT_EQ(noteSequence.eventCount(), 14);
+  running().appState.mode = Hearing;
+  ASSERT_TRUE(running().noteSequence.addNote({0, 64, 40, 0}));  // the answer is not played
+  EXPECT_FALSE(running().noteSequence.compile(Question));
+  running().noteSequence.generateQuestion(4);
+  ASSERT_TRUE(running().noteSequence.compile(Question));
+  ASSERT_EQ(running().noteSequence.eventCount(), 14);
   const auto events = compiled();
   for (int i = 0; i < 7; ++i) {
-    const uint8_t p = noteSequence.questionNotes[size_t(i)].pitch;
+    const uint8_t p = running().noteSequence.questionNotes[size_t(i)].pitch;
     EXPECT_EQ(events[size_t(2 * i)], on(0, p)) << i;
     EXPECT_EQ(events[size_t(2 * i + 1)], off(1024, p)) << i;
   }
 }
 
 TEST_F(Compiler, TheCountFollowsTheModeNotTheLastCompiledArea) {
-  ASSERT_TRUE(noteSequence.addNote({0, 64, 60, 0}));
-  noteSequence.generateQuestion(5);
+  ASSERT_TRUE(running().noteSequence.addNote({0, 64, 60, 0}));
+  running().noteSequence.generateQuestion(5);
   const std::pair<int32_t, int32_t> modes[] = {{Keyboard, 2}, {Record, 2}, {Hearing, 14}, {Game, 14}};
   for (const auto& [mode, count] : modes) {
-    appState.mode = mode;
-    EXPECT_EQ(noteSequence.eventCount(), count) << mode;
+    running().appState.mode = mode;
+    EXPECT_EQ(running().noteSequence.eventCount(), count) << mode;
   }
 }
 
@@ -99,12 +99,12 @@ TEST_F(Compiler, SixtyFourNotesFillTheListInTimeOrder) {
   std::multiset<std::pair<uint32_t, uint32_t>> expected;  // (time in ms, message)
   for (int i = NOTE_CAPACITY - 1; i >= 0; --i) {
     const NoteEvent n{uint16_t(5 * i), lengths[i % 3], uint8_t(40 + i), uint8_t(i % 4)};
-    ASSERT_TRUE(noteSequence.addNote(n));
+    ASSERT_TRUE(running().noteSequence.addNote(n));
     const uint8_t p = uint8_t(n.pitch + (n.accidentals == 1 || n.accidentals == 3 ? 1 : n.accidentals == 2 ? -1 : 0));
     expected.insert({32u * n.time, on(0, p).message});
     expected.insert({32u * (n.time + n.length), off(0, p).message});
   }
-  ASSERT_TRUE(noteSequence.compile(User));
+  ASSERT_TRUE(running().noteSequence.compile(User));
   const auto events = compiled();
   ASSERT_EQ(events.size(), size_t(COMPILED_CAPACITY));
   std::multiset<std::pair<uint32_t, uint32_t>> scheduled;
@@ -118,14 +118,14 @@ TEST_F(Compiler, SixtyFourNotesFillTheListInTimeOrder) {
 }
 
 TEST_F(Compiler, ANewListReplacesTheOldAndFreeingReleasesIt) {
-  ASSERT_TRUE(noteSequence.addNote({0, 64, 60, 0}));
-  ASSERT_TRUE(noteSequence.compile(User));
-  ASSERT_TRUE(noteSequence.addNote({0, 64, 64, 0}));
-  ASSERT_TRUE(noteSequence.compile(User));
+  ASSERT_TRUE(running().noteSequence.addNote({0, 64, 60, 0}));
+  ASSERT_TRUE(running().noteSequence.compile(User));
+  ASSERT_TRUE(running().noteSequence.addNote({0, 64, 64, 0}));
+  ASSERT_TRUE(running().noteSequence.compile(User));
   EXPECT_EQ(compiled(), (std::vector<MidiEvent>{on(0, 60), on(0, 64), off(2048, 60), off(0, 64)}));
-  EXPECT_TRUE(noteSequence.freeCompiled());
-  EXPECT_EQ(noteSequence.compiledList(), nullptr);
-  EXPECT_FALSE(noteSequence.freeCompiled());
+  EXPECT_TRUE(running().noteSequence.freeCompiled());
+  EXPECT_EQ(running().noteSequence.compiledList(), nullptr);
+  EXPECT_FALSE(running().noteSequence.freeCompiled());
 }
 
 }  // namespace

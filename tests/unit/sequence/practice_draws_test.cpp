@@ -59,9 +59,9 @@ Shares questionShares(int32_t level, uint32_t seed) {
   seedRandom(seed);
   Shares shares;
   for (int q = 0; q < QUESTIONS; ++q) {
-    noteSequence.generateQuestion(level);
-    for (int i = 0; i < noteSequence.questionCount; ++i) ++shares.counts[noteSequence.questionNotes[size_t(i)].pitch];
-    shares.total += noteSequence.questionCount;
+    running().noteSequence.generateQuestion(level);
+    for (int i = 0; i < running().noteSequence.questionCount; ++i) ++shares.counts[running().noteSequence.questionNotes[size_t(i)].pitch];
+    shares.total += running().noteSequence.questionCount;
   }
   return shares;
 }
@@ -70,8 +70,8 @@ Shares streamShares(uint32_t seed) {
   seedRandom(seed);
   Shares shares;
   for (int s = 0; s < STREAMS; ++s) {
-    noteSequence.generateGameStream();
-    for (int slot = 4; slot < 54; ++slot) ++shares.counts[noteSequence.userNotes[size_t(slot)].pitch];
+    running().noteSequence.generateGameStream();
+    for (int slot = 4; slot < 54; ++slot) ++shares.counts[running().noteSequence.userNotes[size_t(slot)].pitch];
     shares.total += 50;
   }
   return shares;
@@ -79,7 +79,7 @@ Shares streamShares(uint32_t seed) {
 
 void useAid(const PitchHistory& history, bool leading = false) {
   const PracticePlan plan = planPractice(history, TODAY);
-  noteSequence.setNoteWeights(practiceWeights(plan), leading ? plan.due : std::vector<uint8_t>{});
+  running().noteSequence.setNoteWeights(practiceWeights(plan), leading ? plan.due : std::vector<uint8_t>{});
 }
 
 struct PracticeDraws : ::testing::Test {
@@ -88,7 +88,7 @@ struct PracticeDraws : ::testing::Test {
 
 TEST_F(PracticeDraws, AWeakNoteComesAtLeastTwiceAsOftenInTheEarTrainingAtEveryLevel) {
   for (int32_t level = 1; level <= 5; ++level) {
-    noteSequence.clearNoteWeights();
+    running().noteSequence.clearNoteWeights();
     const Shares plain = questionShares(level, 4242);
     useAid(weakE4());
     const Shares aided = questionShares(level, 4242);
@@ -101,23 +101,23 @@ TEST_F(PracticeDraws, AWeakNoteComesAtLeastTwiceAsOftenInTheEarTrainingAtEveryLe
 // The level's rules, as the plain generator keeps them: length, start, steps, range.
 void expectLevelRules(int32_t level) {
   static const int MOST_STEP[6] = {0, 1, 1, 1, 2, 3};
-  const int n = noteSequence.questionCount;
+  const int n = running().noteSequence.questionCount;
   ASSERT_EQ(n, level <= 3 ? 5 : 7);
   const auto index = [](uint8_t pitch) {
     return int(std::find(WHITE_KEY_NOTES.begin(), WHITE_KEY_NOTES.end(), pitch) - WHITE_KEY_NOTES.begin());
   };
-  const uint8_t first = noteSequence.questionNotes[0].pitch;
+  const uint8_t first = running().noteSequence.questionNotes[0].pitch;
   if (level == 1) EXPECT_EQ(first, C4);
   if (level == 2 || level == 4) EXPECT_TRUE(first == C4 || first == E4 || first == G4) << int(first);
   if (level == 3 || level == 5) EXPECT_TRUE(first >= C4 && first <= C5) << int(first);
   for (int i = 0; i < n; ++i) {
-    const NoteEvent& note = noteSequence.questionNotes[size_t(i)];
+    const NoteEvent& note = running().noteSequence.questionNotes[size_t(i)];
     EXPECT_EQ(note.time, i * 32);
     EXPECT_EQ(note.accidentals, 0);
     EXPECT_GE(note.pitch, level == 1 ? B3 : B3);
     EXPECT_LE(note.pitch, level == 1 ? G4 : C5);
     if (i == 0) continue;
-    const int step = std::abs(index(note.pitch) - index(noteSequence.questionNotes[size_t(i - 1)].pitch));
+    const int step = std::abs(index(note.pitch) - index(running().noteSequence.questionNotes[size_t(i - 1)].pitch));
     EXPECT_LE(step, MOST_STEP[level]);
     if (level > 1) EXPECT_GE(step, 1) << "only level 1 repeats a note";
   }
@@ -128,7 +128,7 @@ TEST_F(PracticeDraws, TheAidKeepsEachLevelsRules) {
   seedRandom(77);
   for (int32_t level = 1; level <= 5; ++level)
     for (int q = 0; q < 300; ++q) {
-      noteSequence.generateQuestion(level);
+      running().noteSequence.generateQuestion(level);
       expectLevelRules(level);
       if (HasFailure()) return;
     }
@@ -137,7 +137,7 @@ TEST_F(PracticeDraws, TheAidKeepsEachLevelsRules) {
 TEST_F(PracticeDraws, UnseenNotesKeepAtLeastAThirdOfTheirShare) {
   // F4 and above were never asked.
   for (int32_t level = 1; level <= 5; ++level) {
-    noteSequence.clearNoteWeights();
+    running().noteSequence.clearNoteWeights();
     const Shares plain = questionShares(level, 99);
     useAid(partlySeen());
     const Shares aided = questionShares(level, 99);
@@ -146,7 +146,7 @@ TEST_F(PracticeDraws, UnseenNotesKeepAtLeastAThirdOfTheirShare) {
     EXPECT_GE(aided.ofAtOrAbove(F4), plain.ofAtOrAbove(F4) / 3) << "level " << level;
     EXPECT_GT(aided.ofAtOrAbove(F4), 0.0);
   }
-  noteSequence.clearNoteWeights();
+  running().noteSequence.clearNoteWeights();
   const Shares plain = streamShares(5);
   useAid(partlySeen());
   const Shares aided = streamShares(5);
@@ -162,17 +162,17 @@ TEST_F(PracticeDraws, TheNotesDueTodayOpenTheGameAndComeMostOftenInTheMelodies) 
   ASSERT_EQ(plan.due, (std::vector<uint8_t>{B3, E4, D4}));
   useAid(history, true);
   seedRandom(3);
-  noteSequence.generateGameStream();
-  EXPECT_EQ(noteSequence.userNotes[4].pitch, B3);
-  EXPECT_EQ(noteSequence.userNotes[5].pitch, E4);
-  EXPECT_EQ(noteSequence.userNotes[6].pitch, D4);
+  running().noteSequence.generateGameStream();
+  EXPECT_EQ(running().noteSequence.userNotes[4].pitch, B3);
+  EXPECT_EQ(running().noteSequence.userNotes[5].pitch, E4);
+  EXPECT_EQ(running().noteSequence.userNotes[6].pitch, D4);
   // The next stream of the same game (a stage further) draws them again by weight.
-  noteSequence.generateGameStream();
-  EXPECT_FALSE(noteSequence.userNotes[4].pitch == B3 && noteSequence.userNotes[5].pitch == E4 &&
-               noteSequence.userNotes[6].pitch == D4);
+  running().noteSequence.generateGameStream();
+  EXPECT_FALSE(running().noteSequence.userNotes[4].pitch == B3 && running().noteSequence.userNotes[5].pitch == E4 &&
+               running().noteSequence.userNotes[6].pitch == D4);
 
   // In the melodies, D4 (due) comes far more often than C4 (learnt, not due).
-  noteSequence.clearNoteWeights();
+  running().noteSequence.clearNoteWeights();
   const Shares plain = questionShares(3, 11);
   useAid(history);
   const Shares aided = questionShares(3, 11);
@@ -186,15 +186,15 @@ TEST_F(PracticeDraws, WithoutTheAidTheQuestionsAreTheWalkTheyAlwaysWere) {
   std::vector<uint8_t> before, after;
   seedRandom(21);
   for (int q = 0; q < 50; ++q) {
-    noteSequence.generateQuestion(1 + q % 5);
-    for (int i = 0; i < noteSequence.questionCount; ++i) before.push_back(noteSequence.questionNotes[size_t(i)].pitch);
+    running().noteSequence.generateQuestion(1 + q % 5);
+    for (int i = 0; i < running().noteSequence.questionCount; ++i) before.push_back(running().noteSequence.questionNotes[size_t(i)].pitch);
   }
   useAid(weakE4());
-  noteSequence.clearNoteWeights();
+  running().noteSequence.clearNoteWeights();
   seedRandom(21);
   for (int q = 0; q < 50; ++q) {
-    noteSequence.generateQuestion(1 + q % 5);
-    for (int i = 0; i < noteSequence.questionCount; ++i) after.push_back(noteSequence.questionNotes[size_t(i)].pitch);
+    running().noteSequence.generateQuestion(1 + q % 5);
+    for (int i = 0; i < running().noteSequence.questionCount; ++i) after.push_back(running().noteSequence.questionNotes[size_t(i)].pitch);
   }
   EXPECT_EQ(before, after);
 }

@@ -18,7 +18,7 @@ constexpr int STREAMS = 20;  // 50 notes each: 1,000 draws
 
 std::vector<uint8_t> streamNotes() {
   std::vector<uint8_t> notes;
-  for (int slot = 4; slot < 54; ++slot) notes.push_back(noteSequence.userNotes[size_t(slot)].pitch);
+  for (int slot = 4; slot < 54; ++slot) notes.push_back(running().noteSequence.userNotes[size_t(slot)].pitch);
   return notes;
 }
 
@@ -26,7 +26,7 @@ std::vector<uint8_t> draws(uint32_t seed) {
   seedRandom(seed);
   std::vector<uint8_t> all;
   for (int i = 0; i < STREAMS; ++i) {
-    noteSequence.generateGameStream();
+    running().noteSequence.generateGameStream();
     const std::vector<uint8_t> notes = streamNotes();
     all.insert(all.end(), notes.begin(), notes.end());
   }
@@ -55,7 +55,7 @@ struct WeakNotes : ::testing::Test {
 
 TEST_F(WeakNotes, AWeakNoteComesUpAtLeastTwiceAsOften) {
   const std::vector<uint8_t> plain = draws(12345);
-  noteSequence.setNoteWeights(weakNoteWeights(seededRecord()));
+  running().noteSequence.setNoteWeights(weakNoteWeights(seededRecord()));
   const std::vector<uint8_t> weighted = draws(12345);
   ASSERT_EQ(plain.size(), 1000u);
   ASSERT_EQ(weighted.size(), 1000u);
@@ -79,12 +79,12 @@ TEST_F(WeakNotes, NoNoteComesMoreThanTwiceInARow) {
   NoteWeights weights{};
   weights.fill(1);
   weights[D4] = 100000;
-  noteSequence.setNoteWeights(weights);
+  running().noteSequence.setNoteWeights(weights);
   // Each stream on its own: rests stand between one stream and the next.
   seedRandom(7);
   int longest = 1;
   for (int i = 0; i < STREAMS; ++i) {
-    noteSequence.generateGameStream();
+    running().noteSequence.generateGameStream();
     const std::vector<uint8_t> notes = streamNotes();
     int run = 1;
     for (size_t k = 1; k < notes.size(); ++k) {
@@ -97,9 +97,9 @@ TEST_F(WeakNotes, NoNoteComesMoreThanTwiceInARow) {
 
 TEST_F(WeakNotes, WithTheAidOffTheStreamIsTheWalk) {
   const std::vector<uint8_t> before = draws(99);
-  noteSequence.setNoteWeights(weakNoteWeights(seededRecord()));
+  running().noteSequence.setNoteWeights(weakNoteWeights(seededRecord()));
   ASSERT_NE(draws(99), before);
-  noteSequence.clearNoteWeights();
+  running().noteSequence.clearNoteWeights();
   EXPECT_EQ(draws(99), before);
 }
 

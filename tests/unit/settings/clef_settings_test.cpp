@@ -39,14 +39,14 @@ TEST_F(ClefSettings, TheClefIsKeptOnlyWhenItIsNotTheTrebleClef) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bytes);
     program::start();
-    midiOut.setVolume(50);
+    running().midiOut.setVolume(50);
     program::command(c.commandId);
     program::exit();
     EXPECT_EQ(fileBytes(SETTINGS_FILE_NAME), c.bytes);
     // A new run starts in the clef, the window laid out for it from the first.
     program::start();
-    EXPECT_EQ(appState.clef, c.clef);
-    EXPECT_EQ(mainView.backBuffer.height, c.height);
+    EXPECT_EQ(running().appState.clef, c.clef);
+    EXPECT_EQ(running().mainView.backBuffer.height, c.height);
     const std::vector<std::pair<int, int>> sizes =
         c.height == 456 ? std::vector<std::pair<int, int>>{} : std::vector<std::pair<int, int>>{{780, c.height}};
     EXPECT_EQ(program::log().clientSizes, sizes);
@@ -58,9 +58,9 @@ TEST_F(ClefSettings, AValueThatIsNoClefLeavesTheTrebleClef) {
   for (const char* bytes : files) {
     program::restart();
     setFileBytes(SETTINGS_FILE_NAME, bytes);
-    settingsFile.load();
-    EXPECT_EQ(appState.clef, int32_t(TrebleClef)) << bytes;
-    EXPECT_EQ(appState.highScore, 7) << bytes;
+    running().settingsFile.load();
+    EXPECT_EQ(running().appState.clef, int32_t(TrebleClef)) << bytes;
+    EXPECT_EQ(running().appState.highScore, 7) << bytes;
   }
 }
 

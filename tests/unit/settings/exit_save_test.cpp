@@ -23,7 +23,7 @@ struct ExitSave : ::testing::Test {
 };
 
 TEST_F(ExitSave, TheSaveComesBeforeTheInputIsClosedAndTheKeysReleased) {
-  midiOut.setVolume(77);
+  running().midiOut.setVolume(77);
   program::instrument(0x643C90);  // C4 held on the instrument
   program::log().midi.clear();
   program::exit();

@@ -34,8 +34,8 @@ TEST_F(FolderSetting, TheFolderIsKeptOnlyOnceADialogWasUsed) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.bytes);
     program::start();
-    midiOut.setVolume(50);
-    staffDocument.lastFolder = c.folder;
+    running().midiOut.setVolume(50);
+    running().staffDocument.lastFolder = c.folder;
     program::exit();
     EXPECT_EQ(fileBytes(SETTINGS_FILE_NAME), c.bytes);
   }
@@ -45,8 +45,8 @@ TEST_F(FolderSetting, TheNextRunsDialogsStartWhereTheLastOneWas) {
   const std::string lessons = std::filesystem::temp_directory_path().string();
   setFileBytes(SETTINGS_FILE_NAME, "VOLUME=40\r\nHISCORE=5\r\nNAMES=1\r\nFOLDER=" + lessons + "\r\n");
   program::start();
-  EXPECT_EQ(midiOut.volume(), 40);
-  EXPECT_EQ(mainView.noteNames, int32_t(LetterNames));
+  EXPECT_EQ(running().midiOut.volume(), 40);
+  EXPECT_EQ(running().mainView.noteNames, int32_t(LetterNames));
   program::command(CMD_MENU_OPEN);
   ASSERT_EQ(program::log().fileDialogs.size(), 1u);
   EXPECT_EQ(program::log().fileDialogs[0].folder, lessons);

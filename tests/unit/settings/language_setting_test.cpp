@@ -51,11 +51,11 @@ TEST_F(LanguageSetting, AChosenLanguageIsKeptLastAndSpokenFromTheNextStart) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bytes);
     program::start();
-    midiOut.setVolume(50);
+    running().midiOut.setVolume(50);
     program::command(c.commandId);
     // At once, before any restart.
     EXPECT_STREQ(translated("全音符"), c.wholeNote);
-    EXPECT_TRUE(menuItemState(c.commandId).checked);
+    EXPECT_TRUE(menuItemState(running(), c.commandId).checked);
     program::exit();
     EXPECT_EQ(fileBytes(SETTINGS_FILE_NAME), c.bytes);
     useSourceTexts();
@@ -67,7 +67,7 @@ TEST_F(LanguageSetting, AChosenLanguageIsKeptLastAndSpokenFromTheNextStart) {
 
 TEST_F(LanguageSetting, BackToAutomaticTheFileIsAsItWasAndTheDesktopDecides) {
   program::start();
-  midiOut.setVolume(50);
+  running().midiOut.setVolume(50);
   program::command(CMD_MENU_LANGUAGE_ENGLISH);
   program::command(CMD_MENU_LANGUAGE_AUTO);
   EXPECT_STREQ(translated("全音符"), "全音符");
@@ -101,7 +101,7 @@ TEST_F(LanguageSetting, TheHelpPageAndTheKeysSolfegeNamesFollowTheLanguage) {
     program::command(c.commandId);
     ASSERT_FALSE(program::log().helpLanguages.empty());
     EXPECT_EQ(program::log().helpLanguages.back(), c.help);
-    EXPECT_EQ(mainView.solfegeScript, c.script);
+    EXPECT_EQ(running().mainView.solfegeScript, c.script);
   }
 }
 
@@ -114,7 +114,7 @@ TEST_F(LanguageSetting, AValueOfNoLanguageReadsAsAutomatic) {
     setFileBytes(SETTINGS_FILE_NAME, bytes);
     program::start();
     EXPECT_EQ(chosenLanguage(), AutomaticLanguage);
-    EXPECT_EQ(appState.highScore, 7);
+    EXPECT_EQ(running().appState.highScore, 7);
     EXPECT_STREQ(translated("全音符"), "全音符");
   }
 }

@@ -38,18 +38,18 @@ TEST_F(AidSettings, TheAidsAreWrittenAfterHiscoreOnlyWhenChosen) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bytes);
     program::start();
-    midiOut.setVolume(50);
-    appState.setHighScore(1230);
-    mainView.setNoteNames(c.names);
-    appState.showAnswer = c.answer;
+    running().midiOut.setVolume(50);
+    running().appState.setHighScore(1230);
+    running().mainView.setNoteNames(c.names);
+    running().appState.showAnswer = c.answer;
     program::exit();
     EXPECT_EQ(readFile(), c.bytes);
     // A new run comes back with the same choices.
     program::start();
-    EXPECT_EQ(mainView.noteNames, c.names);
-    EXPECT_EQ(appState.showAnswer, c.answer);
-    EXPECT_EQ(midiOut.volume(), 50);
-    EXPECT_EQ(appState.highScore, 1230);
+    EXPECT_EQ(running().mainView.noteNames, c.names);
+    EXPECT_EQ(running().appState.showAnswer, c.answer);
+    EXPECT_EQ(running().midiOut.volume(), 50);
+    EXPECT_EQ(running().appState.highScore, 1230);
   }
 }
 
@@ -77,10 +77,10 @@ TEST_F(AidSettings, LoadTakesWhatItKnowsAndLeavesTheRestAtTheDefaults) {
     SCOPED_TRACE(c.what);
     program::restart();
     writeFile(c.bytes);
-    settingsFile.load();
-    EXPECT_EQ(mainView.noteNames, c.names);
-    EXPECT_EQ(appState.showAnswer, c.answer);
-    EXPECT_EQ(appState.highScore, c.highScore);
+    running().settingsFile.load();
+    EXPECT_EQ(running().mainView.noteNames, c.names);
+    EXPECT_EQ(running().appState.showAnswer, c.answer);
+    EXPECT_EQ(running().appState.highScore, c.highScore);
   }
 }
 
@@ -99,31 +99,31 @@ TEST_F(AidSettings, ThePaceAidsAreWrittenLastOnlyWhenOn) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bytes);
     program::start();
-    midiOut.setVolume(50);
-    appState.waitForKeys = c.wait;
-    appState.answerOnKeys = c.answerKeys;
-    appState.tonicFirst = c.tonic;
+    running().midiOut.setVolume(50);
+    running().appState.waitForKeys = c.wait;
+    running().appState.answerOnKeys = c.answerKeys;
+    running().appState.tonicFirst = c.tonic;
     program::exit();
     EXPECT_EQ(readFile(), c.bytes);
     program::start();
-    EXPECT_EQ(appState.waitForKeys, c.wait);
-    EXPECT_EQ(appState.answerOnKeys, c.answerKeys);
-    EXPECT_EQ(appState.tonicFirst, c.tonic);
+    EXPECT_EQ(running().appState.waitForKeys, c.wait);
+    EXPECT_EQ(running().appState.answerOnKeys, c.answerKeys);
+    EXPECT_EQ(running().appState.tonicFirst, c.tonic);
   }
   // After the language, and with bad values left off.
   program::start();
-  appState.waitForKeys = appState.answerOnKeys = false;
-  appState.tonicFirst = true;
+  running().appState.waitForKeys = running().appState.answerOnKeys = false;
+  running().appState.tonicFirst = true;
   program::command(CMD_MENU_LANGUAGE_ENGLISH);
   program::exit();
   EXPECT_EQ(readFile(), "VOLUME=50\r\nHISCORE=\r\nLANGUAGE=en\r\nTONIC=1\r\n");
   program::command(CMD_MENU_LANGUAGE_AUTO);
   writeFile("TONIC=2\r\nANSWERKEYS=\r\nVOLUME=40\r\n");
   program::restart();
-  settingsFile.load();
-  EXPECT_FALSE(appState.tonicFirst);
-  EXPECT_FALSE(appState.answerOnKeys);
-  EXPECT_EQ(midiOut.volume(), 40);
+  running().settingsFile.load();
+  EXPECT_FALSE(running().appState.tonicFirst);
+  EXPECT_FALSE(running().appState.answerOnKeys);
+  EXPECT_EQ(running().midiOut.volume(), 40);
 }
 
 }  // namespace

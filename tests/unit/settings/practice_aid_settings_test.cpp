@@ -39,19 +39,19 @@ TEST_F(PracticeAidSettings, BothAidsAreWrittenLastAndOnlyWhenOn) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bytes);
     program::start();
-    midiOut.setVolume(50);
-    appState.keepAnswer = c.keep;
-    appState.weakNotesAid = c.weak;
+    running().midiOut.setVolume(50);
+    running().appState.keepAnswer = c.keep;
+    running().appState.weakNotesAid = c.weak;
     // After every key the file held before them.
     if (c.keep && c.weak) {
-      appState.showAnswer = true;
-      appState.setClef(BassClef);
+      running().appState.showAnswer = true;
+      running().appState.setClef(BassClef);
     }
     program::exit();
     EXPECT_EQ(fileBytes(SETTINGS_FILE_NAME), c.bytes);
     program::start();
-    EXPECT_EQ(appState.keepAnswer, c.keep);
-    EXPECT_EQ(appState.weakNotesAid, c.weak);
+    EXPECT_EQ(running().appState.keepAnswer, c.keep);
+    EXPECT_EQ(running().appState.weakNotesAid, c.weak);
   }
 }
 
@@ -65,10 +65,10 @@ TEST_F(PracticeAidSettings, BadValuesLeaveTheAidsOff) {
     SCOPED_TRACE(bytes);
     program::restart();
     setFileBytes(SETTINGS_FILE_NAME, bytes);
-    settingsFile.load();
-    EXPECT_FALSE(appState.keepAnswer);
-    EXPECT_EQ(appState.weakNotesAid, weak);
-    EXPECT_EQ(appState.highScore, 7);
+    running().settingsFile.load();
+    EXPECT_FALSE(running().appState.keepAnswer);
+    EXPECT_EQ(running().appState.weakNotesAid, weak);
+    EXPECT_EQ(running().appState.highScore, 7);
   }
 }
 

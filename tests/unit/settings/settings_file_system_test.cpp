@@ -172,7 +172,7 @@ struct Outcome {
 
 std::string report(bool result) {
   std::ostringstream out;
-  out << result << ' ' << midiOut.volume() << ' ' << appState.highScore << ' ' << program::log().midi.size();
+  out << result << ' ' << running().midiOut.volume() << ' ' << running().appState.highScore << ' ' << program::log().midi.size();
   for (uint32_t m : program::log().midi) out << ' ' << m;
   out << '\n';
   for (const auto& [text, caption] : program::log().messageBoxes) out << text << '\n' << caption << '\n';
@@ -374,9 +374,9 @@ TEST_F(SettingsFileSystem, SaveWritesWhatCreatingTheFileAnewWouldAndNothingElse)
     SCOPED_TRACE(c.what);
     makeTree(c.before);
     program::restart();
-    midiOut.setVolume(SAVED_VOLUME);
-    appState.setHighScore(SAVED_HIGH_SCORE);
-    const Outcome got = runInChild(root, c.asUser, [] { return settingsFile.save(); });
+    running().midiOut.setVolume(SAVED_VOLUME);
+    running().appState.setHighScore(SAVED_HIGH_SCORE);
+    const Outcome got = runInChild(root, c.asUser, [] { return running().settingsFile.save(); });
     if (!got.finished) continue;  // runInChild has said why
     EXPECT_EQ(got.result, !c.box);
     EXPECT_TRUE(c.box ? isFileOpenErrorBox(got.boxes) : got.boxes.empty()) << ::testing::PrintToString(got.boxes);
@@ -484,8 +484,8 @@ TEST_F(SettingsFileSystem, NoStrangersFileIsChangedAndNoFailurePassesInSilence) 
     int err[2];
     ASSERT_EQ(::pipe2(err, O_CLOEXEC), 0);
     program::restart();
-    midiOut.setVolume(SAVED_VOLUME);
-    appState.setHighScore(SAVED_HIGH_SCORE);
+    running().midiOut.setVolume(SAVED_VOLUME);
+    running().appState.setHighScore(SAVED_HIGH_SCORE);
     const Run run = c.run;
     const Outcome got = runInChild(root, c.asUser, [&err, run, cutAt] {
       if (::dup2(err[1], STDERR_FILENO) < 0) ::_exit(5);
@@ -495,8 +495,8 @@ TEST_F(SettingsFileSystem, NoStrangersFileIsChangedAndNoFailurePassesInSilence) 
         if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(6);
       }
       switch (run) {
-        case Run::Save: return settingsFile.save();
-        case Run::SaveOnSignal: return settingsFile.save(reportOnStandardError);
+        case Run::Save: return running().settingsFile.save();
+        case Run::SaveOnSignal: return running().settingsFile.save(reportOnStandardError);
         case Run::Append: break;
       }
       return appendProgress({"2026-12-20T14:15:00+09:00", ProgressKind::Game, 0, 4200, 2});
@@ -543,7 +543,7 @@ TEST_F(SettingsFileSystem, LoadReadsOnlyARegularFileAndNeverBlocks) {
     makeTree(c.tree);
     program::restart();
     program::log().midi.clear();  // what MidiOut sends when it opens
-    const Outcome got = runInChild(root, c.asUser, [] { return settingsFile.load(); });
+    const Outcome got = runInChild(root, c.asUser, [] { return running().settingsFile.load(); });
     if (!got.finished) continue;  // runInChild has said why
     EXPECT_EQ(got.midi, c.sent);
     EXPECT_EQ(got.volume, c.volume);

@@ -39,8 +39,8 @@ struct Settings : ::testing::Test {
   };
   static Loaded load(const std::string& bytes) {
     writeFile(bytes);
-    settingsFile.load();
-    return {program::log().midi, midiOut.volume(), appState.highScore};
+    running().settingsFile.load();
+    return {program::log().midi, running().midiOut.volume(), running().appState.highScore};
   }
 
   static void expectVolumeSentWithinRange() {
@@ -52,10 +52,10 @@ struct Settings : ::testing::Test {
 };
 
 TEST_F(Settings, NoFileMeansVolumeFiftySentOnceAndNoHighScore) {
-  EXPECT_FALSE(settingsFile.load());
+  EXPECT_FALSE(running().settingsFile.load());
   EXPECT_EQ(program::log().midi, (Bytes{volumeMessage(50)}));
-  EXPECT_EQ(midiOut.volume(), 50);
-  EXPECT_EQ(appState.highScore, 0);
+  EXPECT_EQ(running().midiOut.volume(), 50);
+  EXPECT_EQ(running().appState.highScore, 0);
   EXPECT_TRUE(program::log().messageBoxes.empty());
 }
 
@@ -150,7 +150,7 @@ TEST_F(Settings, OnlyTheFirst65535BytesAreRead) {
     SCOPED_TRACE(c.firstLine);
     SetUp();
     EXPECT_EQ(load(file(c.firstLine)).highScore, c.highScore);
-    EXPECT_EQ(midiOut.volume(), 0);
+    EXPECT_EQ(running().midiOut.volume(), 0);
   }
 }
 
@@ -170,23 +170,23 @@ TEST_F(Settings, SaveWritesTheTwoLinesExactly) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bytes);
-    midiOut.setVolume(c.volume);
-    appState.setHighScore(c.highScore);
-    EXPECT_TRUE(settingsFile.save());
+    running().midiOut.setVolume(c.volume);
+    running().appState.setHighScore(c.highScore);
+    EXPECT_TRUE(running().settingsFile.save());
     EXPECT_EQ(readFile(), c.bytes);
     EXPECT_FALSE(std::filesystem::exists(SETTINGS_TEMP_NAME));
     // And it reads back to the same values.
     program::restart();
-    settingsFile.load();
-    EXPECT_EQ(midiOut.volume(), c.volume);
-    EXPECT_EQ(appState.highScore, c.highScore);
+    running().settingsFile.load();
+    EXPECT_EQ(running().midiOut.volume(), c.volume);
+    EXPECT_EQ(running().appState.highScore, c.highScore);
   }
 }
 
 TEST_F(Settings, SaveReplacesAnOlderLongerFile) {
   writeFile("VOLUME=100\r\nHISCORE=99999\r\nVOLUME=1\r\n");
-  midiOut.setVolume(9);
-  ASSERT_TRUE(settingsFile.save());
+  running().midiOut.setVolume(9);
+  ASSERT_TRUE(running().settingsFile.save());
   EXPECT_EQ(readFile(), "VOLUME=9\r\nHISCORE=\r\n");
 }
 
@@ -195,8 +195,8 @@ TEST_F(Settings, SaveThatCannotMakeTheTemporaryFileWritesInPlace) {
   // A directory standing where the temporary file must be made: vk.ini itself
   // can still be written, as creating it anew would, so nothing is lost.
   std::filesystem::create_directory(SETTINGS_TEMP_NAME);
-  midiOut.setVolume(10);
-  EXPECT_TRUE(settingsFile.save());
+  running().midiOut.setVolume(10);
+  EXPECT_TRUE(running().settingsFile.save());
   EXPECT_TRUE(program::log().messageBoxes.empty());
   EXPECT_EQ(readFile(), "VOLUME=10\r\nHISCORE=\r\n");
   EXPECT_TRUE(std::filesystem::is_directory(SETTINGS_TEMP_NAME));
@@ -204,7 +204,7 @@ TEST_F(Settings, SaveThatCannotMakeTheTemporaryFileWritesInPlace) {
 
 TEST_F(Settings, SaveOverADirectoryNamedLikeTheFileSaysSo) {
   std::filesystem::create_directories(std::string(SETTINGS_FILE_NAME) + "/inside");
-  EXPECT_FALSE(settingsFile.save());
+  EXPECT_FALSE(running().settingsFile.save());
   ASSERT_EQ(program::log().messageBoxes.size(), 1u);
   EXPECT_EQ(program::log().messageBoxes[0].first, "File Open Error !!\nvk.ini\nIs a directory");
   EXPECT_TRUE(std::filesystem::is_directory(SETTINGS_FILE_NAME));
@@ -213,13 +213,13 @@ TEST_F(Settings, SaveOverADirectoryNamedLikeTheFileSaysSo) {
 
 TEST_F(Settings, TheWindowSavesAtExitAndLoadsAtCreation) {
   program::start();
-  midiOut.setVolume(33);
-  appState.setHighScore(250);
+  running().midiOut.setVolume(33);
+  running().appState.setHighScore(250);
   program::exit();
   EXPECT_EQ(readFile(), "VOLUME=33\r\nHISCORE=250\r\n");
   program::start();
-  EXPECT_EQ(midiOut.volume(), 33);
-  EXPECT_EQ(appState.highScore, 250);
+  EXPECT_EQ(running().midiOut.volume(), 33);
+  EXPECT_EQ(running().appState.highScore, 250);
 }
 
 // The exit with a save that fails: the box when the user asked for it; when a

@@ -80,6 +80,6 @@ TEST_F(SettingsReaderTime, LargeSettingsFilesAreReadWithinTheBudget) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     setFileBytes(SETTINGS_FILE_NAME, c.bytes);
-    EXPECT_LT(secondsPerMiB(c.bytes.size(), [] { settingsFile.load(); }), budgetPerMiB());
+    EXPECT_LT(secondsPerMiB(c.bytes.size(), [] { running().settingsFile.load(); }), budgetPerMiB());
   }
 }

@@ -22,19 +22,19 @@ struct Player : SoundTest {
   // that eventCount derives the event count from in the current mode.
   const MidiEvent* compiled(std::initializer_list<MidiEvent> list, int32_t notes) {
     size_t i = 0;
-    for (const MidiEvent& e : list) noteSequence.compiledEvents[i++] = e;
-    noteSequence.compiledCount = int32_t(list.size());
-    noteSequence.hasCompiled = true;
-    noteSequence.userCount_ = notes;
-    noteSequence.questionCount = notes;
-    return noteSequence.compiledEvents.data();
+    for (const MidiEvent& e : list) running().noteSequence.compiledEvents[i++] = e;
+    running().noteSequence.compiledCount = int32_t(list.size());
+    running().noteSequence.hasCompiled = true;
+    running().noteSequence.userCount_ = notes;
+    running().noteSequence.questionCount = notes;
+    return running().noteSequence.compiledEvents.data();
   }
 
   void expectTicks(const std::vector<Tick>& ticks) {
     for (size_t i = 0; i < ticks.size(); ++i) {
       SCOPED_TRACE("tick " + std::to_string(i + 1));
       forget();
-      EXPECT_EQ(midiOut.tick(), ticks[i].result);
+      EXPECT_EQ(running().midiOut.tick(), ticks[i].result);
       EXPECT_EQ(sent(), ticks[i].bytes);
       EXPECT_EQ(timer(), (TimerCalls{ticks[i].timer}));
     }
@@ -42,23 +42,23 @@ struct Player : SoundTest {
 };
 
 TEST_F(Player, TheGoodJinglePlaysInFourTicks) {
-  appState.mode = Hearing;
-  midiOut.playGoodJingle();
+  running().appState.mode = Hearing;
+  running().midiOut.playGoodJingle();
   EXPECT_TRUE(sent().empty());
   EXPECT_EQ(timer(), (TimerCalls{256}));
-  EXPECT_EQ(midiOut.activity(), Sequence);
+  EXPECT_EQ(running().midiOut.activity(), Sequence);
   expectTicks({
       {2, {0x0BC0, 0x604C90}, 256},
       {4, {0x004C90, 0x604890}, 1536},
       {5, {0x004890}, 512},
       {0, {0x00C0}, DISARMED},
   });
-  EXPECT_EQ(midiOut.activity(), Idle);
+  EXPECT_EQ(running().midiOut.activity(), Idle);
 }
 
 TEST_F(Player, TheBadJingleEndsItsNotesWithNoteOffs) {
-  appState.mode = Hearing;
-  midiOut.playBadJingle();
+  running().appState.mode = Hearing;
+  running().midiOut.playBadJingle();
   EXPECT_EQ(timer(), (TimerCalls{256}));
   expectTicks({
       {2, {0x14C0, 0x602F90}, 256},
@@ -69,68 +69,68 @@ TEST_F(Player, TheBadJingleEndsItsNotesWithNoteOffs) {
 }
 
 TEST_F(Player, AJingleStartsOverWhateverPlaysOrSounds) {
-  appState.mode = Hearing;
-  midiOut.keyDown(60);
-  midiOut.playBadJingle();
-  EXPECT_EQ(midiOut.activity(), Sequence);
-  midiOut.tick();
+  running().appState.mode = Hearing;
+  running().midiOut.keyDown(60);
+  running().midiOut.playBadJingle();
+  EXPECT_EQ(running().midiOut.activity(), Sequence);
+  running().midiOut.tick();
   forget();
-  midiOut.playGoodJingle();
+  running().midiOut.playGoodJingle();
   EXPECT_EQ(timer(), (TimerCalls{256}));
-  EXPECT_EQ(midiOut.tick(), 2);
+  EXPECT_EQ(running().midiOut.tick(), 2);
   EXPECT_EQ(sent(), (Bytes{0x0BC0, 0x604C90}));
 }
 
 TEST_F(Player, StopDuringAJingleSilencesItAndLeavesItsProgram) {
-  appState.mode = Hearing;
-  midiOut.playGoodJingle();
-  midiOut.tick();
+  running().appState.mode = Hearing;
+  running().midiOut.playGoodJingle();
+  running().midiOut.tick();
   forget();
-  EXPECT_TRUE(midiOut.stop());
+  EXPECT_TRUE(running().midiOut.stop());
   // No program change: the vibraphone stays until the next one.
   EXPECT_EQ(sent(), (Bytes{ALL_NOTES_OFF}));
   EXPECT_EQ(timer(), (TimerCalls{DISARMED}));
-  EXPECT_EQ(midiOut.activity(), Idle);
+  EXPECT_EQ(running().midiOut.activity(), Idle);
   EXPECT_TRUE(keyboardRedrawn());
   // A tick already under way when the timer stopped is harmless.
   forget();
-  EXPECT_EQ(midiOut.tick(), 0);
+  EXPECT_EQ(running().midiOut.tick(), 0);
   EXPECT_TRUE(sent().empty());
   EXPECT_TRUE(timer().empty());
 }
 
 TEST_F(Player, StopWithNothingPlayingDoesNothing) {
-  EXPECT_FALSE(midiOut.stop());
-  midiOut.keyDown(60);
+  EXPECT_FALSE(running().midiOut.stop());
+  running().midiOut.keyDown(60);
   forget();
-  EXPECT_FALSE(midiOut.stop());
+  EXPECT_FALSE(running().midiOut.stop());
   EXPECT_TRUE(sent().empty());
   EXPECT_TRUE(timer().empty());
-  EXPECT_EQ(midiOut.activity(), KeyHeld);  // the key keeps sounding
+  EXPECT_EQ(running().midiOut.activity(), KeyHeld);  // the key keeps sounding
 }
 
 TEST_F(Player, StartIsRefusedWhileAnythingPlaysOrSoundsAndForNoEvents) {
   const MidiEvent* list = compiled({{0, on(60)}, {512, off(60)}}, 1);
-  midiOut.keyDown(60);
+  running().midiOut.keyDown(60);
   forget();
-  EXPECT_FALSE(midiOut.startSequence(list));
-  midiOut.keyUp();
-  midiOut.playGoodJingle();
+  EXPECT_FALSE(running().midiOut.startSequence(list));
+  running().midiOut.keyUp();
+  running().midiOut.playGoodJingle();
   forget();
-  EXPECT_FALSE(midiOut.startSequence(list));
-  midiOut.stop();
-  noteSequence.userCount_ = 0;
+  EXPECT_FALSE(running().midiOut.startSequence(list));
+  running().midiOut.stop();
+  running().noteSequence.userCount_ = 0;
   forget();
-  EXPECT_FALSE(midiOut.startSequence(list));
-  EXPECT_FALSE(midiOut.startSequence(nullptr));
+  EXPECT_FALSE(running().midiOut.startSequence(list));
+  EXPECT_FALSE(running().midiOut.startSequence(nullptr));
   EXPECT_TRUE(sent().empty());
   EXPECT_TRUE(timer().empty());
-  EXPECT_EQ(midiOut.activity(), Idle);
+  EXPECT_EQ(running().midiOut.activity(), Idle);
 }
 
 TEST_F(Player, AFirstDelayOfZeroArmsTheTimerWithZero) {
   const MidiEvent* list = compiled({{0, on(60)}, {512, off(60)}}, 1);
-  ASSERT_TRUE(midiOut.startSequence(list));
+  ASSERT_TRUE(running().midiOut.startSequence(list));
   EXPECT_TRUE(sent().empty());
   EXPECT_EQ(timer(), (TimerCalls{0}));
   expectTicks({
@@ -144,7 +144,7 @@ TEST_F(Player, EventsWithoutDelayGoOutInTheSameTick) {
   const MidiEvent* list = compiled({{128, on(60)}, {0, on(64)}, {0, on(67)}, {1024, off(60)}, {0, off(64)},
                                     {0, off(67)}, {0, on(72)}, {512, off(72)}},
                                    4);
-  ASSERT_TRUE(midiOut.startSequence(list));
+  ASSERT_TRUE(running().midiOut.startSequence(list));
   EXPECT_EQ(timer(), (TimerCalls{128}));
   expectTicks({
       {3, {on(60), on(64), on(67)}, 1024},
@@ -156,13 +156,13 @@ TEST_F(Player, EventsWithoutDelayGoOutInTheSameTick) {
 TEST_F(Player, TheCountComesFromTheNotesOfTheModesArea) {
   // Two events of one note, though more lie behind them in the storage.
   const MidiEvent* list = compiled({{64, on(60)}, {64, off(60)}, {64, on(62)}, {64, off(62)}}, 2);
-  noteSequence.userCount_ = 1;
-  ASSERT_TRUE(midiOut.startSequence(list));
-  midiOut.tick();
+  running().noteSequence.userCount_ = 1;
+  ASSERT_TRUE(running().midiOut.startSequence(list));
+  running().midiOut.tick();
   forget();
-  EXPECT_EQ(midiOut.tick(), 0);
+  EXPECT_EQ(running().midiOut.tick(), 0);
   EXPECT_EQ(sent(), (Bytes{off(60)}));
-  EXPECT_EQ(midiOut.activity(), Idle);
+  EXPECT_EQ(running().midiOut.activity(), Idle);
 }
 
 TEST_F(Player, PlayedNotesAreDrawnOnTheKeyboardOutsideHearingMode) {
@@ -172,23 +172,23 @@ TEST_F(Player, PlayedNotesAreDrawnOnTheKeyboardOutsideHearingMode) {
   };
   for (const Case c : {Case{Keyboard, true}, Case{Record, true}, Case{Hearing, false}}) {
     SCOPED_TRACE(c.mode);
-    appState.mode = c.mode;
+    running().appState.mode = c.mode;
     const MidiEvent* list = compiled({{64, on(60)}, {512, off(60)}}, 1);
-    ASSERT_TRUE(midiOut.startSequence(list));
+    ASSERT_TRUE(running().midiOut.startSequence(list));
     forget();
-    midiOut.tick();
+    running().midiOut.tick();
     EXPECT_EQ(keyboardRedrawn(), c.drawn);
     forget();
-    midiOut.tick();
+    running().midiOut.tick();
     EXPECT_EQ(keyboardRedrawn(), c.drawn);
   }
 }
 
 TEST_F(Player, TickWhileIdleSendsNothing) {
-  EXPECT_EQ(midiOut.tick(), 0);
-  midiOut.keyDown(60);
+  EXPECT_EQ(running().midiOut.tick(), 0);
+  running().midiOut.keyDown(60);
   forget();
-  EXPECT_EQ(midiOut.tick(), 0);
+  EXPECT_EQ(running().midiOut.tick(), 0);
   EXPECT_TRUE(sent().empty());
   EXPECT_TRUE(timer().empty());
 }

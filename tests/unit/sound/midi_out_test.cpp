@@ -12,8 +12,8 @@ TEST(MidiOutStart, OpensThePortAndSendsProgramZeroThenPanCentreOnly) {
   program::restart();
   EXPECT_EQ(program::log().midiOpens, 1);
   EXPECT_EQ(program::log().midi, (Bytes{0x00C0, 0x400AB0}));
-  EXPECT_EQ(midiOut.volume(), 50);
-  EXPECT_EQ(midiOut.activity(), Idle);
+  EXPECT_EQ(running().midiOut.volume(), 50);
+  EXPECT_EQ(running().midiOut.activity(), Idle);
 }
 
 // Before it opens, the port learns every program the sound will select: the
@@ -32,13 +32,15 @@ TEST(MidiOutStart, ThePortIsToldEveryProgramItWillBeAskedFor) {
   EXPECT_EQ(std::unique(once.begin(), once.end()), once.end()) << "each program once";
 }
 
+// The program ended, its MidiOut with it: the port closes and nothing goes
+// out, whatever the objects ended before it do.
 TEST(MidiOutStart, DestructionClosesThePortAndSendsNothing) {
   program::restart();
   program::log().midi.clear();
-  std::destroy_at(&midiOut);
+  endProgram();
   EXPECT_EQ(program::log().midiCloses, 1);
   EXPECT_TRUE(program::log().midi.empty());
-  remakeMidiOut();
+  program::restart();
 }
 
 TEST_F(SoundTest, VolumeOutsideZeroToHundredIsIgnored) {
@@ -57,64 +59,64 @@ TEST_F(SoundTest, VolumeOutsideZeroToHundredIsIgnored) {
     SCOPED_TRACE(c.volume);
     program::restart();
     forget();
-    midiOut.setVolume(c.volume);
+    running().midiOut.setVolume(c.volume);
     EXPECT_EQ(sent(), c.bytes);
-    EXPECT_EQ(midiOut.volume(), c.stored);
+    EXPECT_EQ(running().midiOut.volume(), c.stored);
   }
 }
 
 TEST_F(SoundTest, SetProgramSendsAProgramChange) {
-  midiOut.setProgram(127);
-  midiOut.setProgram(11);
+  running().midiOut.setProgram(127);
+  running().midiOut.setProgram(11);
   EXPECT_EQ(sent(), (Bytes{0x7FC0, 0x0BC0}));
 }
 
 TEST_F(SoundTest, TheFourthInstrumentIsTheGunshot) {
-  appState.setInstrument(3);
+  running().appState.setInstrument(3);
   EXPECT_EQ(sent(), (Bytes{0x7FC0}));
 }
 
 TEST_F(SoundTest, AnotherKeySilencesTheHeldOneFirst) {
-  EXPECT_TRUE(midiOut.keyDown(60));
-  EXPECT_TRUE(midiOut.keyDown(64));
+  EXPECT_TRUE(running().midiOut.keyDown(60));
+  EXPECT_TRUE(running().midiOut.keyDown(64));
   EXPECT_EQ(sent(), (Bytes{0x7F3C90, 0x003C90, 0x7F4090}));
-  EXPECT_EQ(midiOut.activity(), KeyHeld);
+  EXPECT_EQ(running().midiOut.activity(), KeyHeld);
   EXPECT_TRUE(keyboardRedrawn());
 }
 
 TEST_F(SoundTest, TheSameKeyAgainIsReleasedAndStruckAgain) {
-  midiOut.keyDown(60);
-  midiOut.keyDown(60);
+  running().midiOut.keyDown(60);
+  running().midiOut.keyDown(60);
   EXPECT_EQ(sent(), (Bytes{0x7F3C90, 0x003C90, 0x7F3C90}));
 }
 
 TEST_F(SoundTest, KeyUpSilencesTheHeldKeyWithAVelocityZeroNoteOn) {
-  midiOut.keyDown(72);
+  running().midiOut.keyDown(72);
   forget();
-  EXPECT_TRUE(midiOut.keyUp());
+  EXPECT_TRUE(running().midiOut.keyUp());
   EXPECT_EQ(sent(), (Bytes{0x004890}));
-  EXPECT_EQ(midiOut.activity(), Idle);
+  EXPECT_EQ(running().midiOut.activity(), Idle);
   EXPECT_TRUE(keyboardRedrawn());
   // The key is gone: a second release has nothing to silence.
-  EXPECT_FALSE(midiOut.keyUp());
+  EXPECT_FALSE(running().midiOut.keyUp());
   EXPECT_EQ(sent().size(), 1u);
 }
 
 TEST_F(SoundTest, KeysAreRefusedWhileAJinglePlays) {
-  appState.mode = Hearing;
-  midiOut.playGoodJingle();
+  running().appState.mode = Hearing;
+  running().midiOut.playGoodJingle();
   forget();
-  EXPECT_FALSE(midiOut.keyDown(60));
-  EXPECT_FALSE(midiOut.keyUp());
+  EXPECT_FALSE(running().midiOut.keyDown(60));
+  EXPECT_FALSE(running().midiOut.keyUp());
   EXPECT_TRUE(sent().empty());
   EXPECT_FALSE(keyboardRedrawn());
-  EXPECT_EQ(midiOut.activity(), Sequence);
+  EXPECT_EQ(running().midiOut.activity(), Sequence);
 }
 
 TEST_F(SoundTest, KeyUpWhileIdleSendsNothing) {
-  EXPECT_FALSE(midiOut.keyUp());
+  EXPECT_FALSE(running().midiOut.keyUp());
   EXPECT_TRUE(sent().empty());
-  EXPECT_EQ(midiOut.activity(), Idle);
+  EXPECT_EQ(running().midiOut.activity(), Idle);
 }
 
 }  // namespace

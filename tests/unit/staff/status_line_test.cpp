@@ -75,11 +75,11 @@ void expectStatusLineShows(const std::string& text, Pixel fill) {
 }
 
 void applyState(const StatusCase& c) {
-  appState.mode = c.mode;
-  appState.phase = c.phase;
-  appState.instrumentIndex = c.instrument;
-  appState.hearingLevel = c.level;
-  appState.score = c.score;
+  running().appState.mode = c.mode;
+  running().appState.phase = c.phase;
+  running().appState.instrumentIndex = c.instrument;
+  running().appState.hearingLevel = c.level;
+  running().appState.score = c.score;
 }
 
 struct StatusText32 : ::testing::TestWithParam<StatusCase> {
@@ -89,7 +89,7 @@ struct StatusText32 : ::testing::TestWithParam<StatusCase> {
 TEST_P(StatusText32, IsTheTextOfTheModeAndPhaseOnTheModesColour) {
   const StatusCase& c = GetParam();
   applyState(c);
-  EXPECT_EQ(visible(mainView.composeStatusText()), c.text);
+  EXPECT_EQ(visible(running().mainView.composeStatusText()), c.text);
   EXPECT_EQ(statusColour(c.mode), c.fill);
 }
 
@@ -100,7 +100,7 @@ TEST_P(StatusLine, IsDrawnInTheDotFontOnTheFillAndRepainted) {
   const StatusCase& c = GetParam();
   applyState(c);
   program::log().invalidated.clear();
-  mainView.drawStatusLine();
+  running().mainView.drawStatusLine();
   expectStatusLineShows(c.text, c.fill);
   EXPECT_EQ(program::log().invalidated, (std::vector<Rect>{STATUS_RECT}));
 }
@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(Status, StatusLine, ::testing::ValuesIn(STATUS_CASES),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StatusLineTest, GlyphsLeaveInkOnTheLine) {
-  mainView.drawStatusLine();
+  running().mainView.drawStatusLine();
   int ink = 0;
   for (int y = 243; y < 281; ++y)
     for (int x = 50; x < 50 + 18 * 22; ++x) ink += at(x, y) == BLACK;
@@ -117,11 +117,11 @@ TEST_F(StatusLineTest, GlyphsLeaveInkOnTheLine) {
 }
 
 TEST_F(StatusLineTest, AShortTextLeavesNoTraceOfALongerOne) {
-  appState.instrumentIndex = 1;
-  mainView.drawStatusLine();  // 25 characters
-  appState.mode = Record;
-  appState.phase = Playing;
-  mainView.drawStatusLine();  // 18 characters
+  running().appState.instrumentIndex = 1;
+  running().mainView.drawStatusLine();  // 25 characters
+  running().appState.mode = Record;
+  running().appState.phase = Playing;
+  running().mainView.drawStatusLine();  // 18 characters
   for (int y = STATUS_RECT.top; y < STATUS_RECT.bottom; ++y)
     for (int x = 50 + 18 * 18; x < STATUS_RECT.right; ++x) ASSERT_EQ(at(x, y), LIGHT_BLUE) << x << "," << y;
   expectStatusLineShows("RECORD MODE : Play", LIGHT_BLUE);
@@ -132,7 +132,7 @@ TEST_F(StatusLineTest, FollowsTheModeCommands) {
       {CMD_MODE_RECORD, LIGHT_BLUE}, {CMD_MODE_HEARING, VIOLET}, {CMD_MODE_GAME, GREEN}, {CMD_MODE_KEYBOARD, YELLOW_GREEN}};
   for (const auto& [command, fill] : steps) {
     program::command(command);
-    expectStatusLineShows(visible(mainView.composeStatusText()), fill);
+    expectStatusLineShows(visible(running().mainView.composeStatusText()), fill);
   }
 }
 

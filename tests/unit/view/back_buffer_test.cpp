@@ -19,21 +19,21 @@ class BackBuffer : public ::testing::Test {
     program::start();
   }
   void TearDown() override { std::filesystem::remove("vk.ini"); }
-  const Image& buffer() const { return mainView.backBuffer; }
+  const Image& buffer() const { return running().mainView.backBuffer; }
 };
 
 TEST_F(BackBuffer, IsMadeAtTheWindowSize) {
-  EXPECT_TRUE(mainView.made);
+  EXPECT_TRUE(running().mainView.made);
   EXPECT_EQ(buffer().width, 780);
   EXPECT_EQ(buffer().height, 456);
-  EXPECT_EQ(mainView.restoreStrip.width, 20);
-  EXPECT_EQ(mainView.restoreStrip.height, 130);
-  EXPECT_TRUE(sameBlock(mainView.noteSprites, 0, 0, bitmap("IDB_NOTE"), 0, 0, 36, 36));
+  EXPECT_EQ(running().mainView.restoreStrip.width, 20);
+  EXPECT_EQ(running().mainView.restoreStrip.height, 130);
+  EXPECT_TRUE(sameBlock(running().mainView.noteSprites, 0, 0, bitmap("IDB_NOTE"), 0, 0, 36, 36));
 }
 
 TEST_F(BackBuffer, KeepsTheBackgroundOutsideTheAreas) {
   const std::vector<Rect> gaps = {
-      {0, 0, 780, 78},      // behind the toolbar, above the staff
+      {0, 0, 780, 78},      // behind the running().toolbar, above the staff
       {0, 78, 20, 456},     // left margin
       {740, 78, 750, 456},  // between the staff, status line, keyboard and the controls
       {770, 78, 780, 456},  // right margin
@@ -56,8 +56,8 @@ TEST_F(BackBuffer, ShowsTheKeyboardAtRest) {
 TEST_F(BackBuffer, ShowsTheRollerAtRest) { EXPECT_TRUE(rollerShows(buffer(), 0, 0)); }
 
 TEST_F(BackBuffer, PlacesTheKnobAtTheVolumeFromTheSettingsFile) {
-  ASSERT_EQ(midiOut.volume(), 70);
-  EXPECT_EQ(mainView.knobTop, 356);
+  ASSERT_EQ(running().midiOut.volume(), 70);
+  EXPECT_EQ(running().mainView.knobTop, 356);
   EXPECT_TRUE(sameBlock(buffer(), 754, 356, bitmap("IDB_KNOB"), 0, 0, 12, 10));
   // The panel shows around the knob.
   EXPECT_TRUE(sameBlock(buffer(), 750, 316, bitmap("IDB_VOLUME"), 0, 0, 20, 40));
@@ -78,9 +78,9 @@ TEST_F(BackBuffer, PaintCopiesExactlyTheInvalidRectangle) {
 }
 
 TEST_F(BackBuffer, ALaterSizingEventRemakesNothing) {
-  mainView.drawVolumeSlider(400);
-  mainView.showKey(60, true);
-  mainView.ghostShown = true;
+  running().mainView.drawVolumeSlider(400);
+  running().mainView.showKey(60, true);
+  running().mainView.ghostShown = true;
   const Image before = buffer();
   const Pixel* storage = buffer().pixels.data();
   program::log().invalidated.clear();
@@ -89,10 +89,10 @@ TEST_F(BackBuffer, ALaterSizingEventRemakesNothing) {
 
   EXPECT_EQ(buffer().pixels.data(), storage);
   EXPECT_EQ(buffer().pixels, before.pixels);
-  EXPECT_EQ(mainView.knobTop, 400);
-  EXPECT_FALSE(mainView.ghostShown);
+  EXPECT_EQ(running().mainView.knobTop, 400);
+  EXPECT_FALSE(running().mainView.ghostShown);
   EXPECT_TRUE(program::log().invalidated.empty());
-  EXPECT_EQ(mainView.layout_.keyboardBottom, 446);
+  EXPECT_EQ(running().mainView.layout_.keyboardBottom, 446);
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ class Controls : public ::testing::Test {
     program::start();
     program::log().invalidated.clear();
   }
-  const Image& buffer() const { return mainView.backBuffer; }
+  const Image& buffer() const { return running().mainView.backBuffer; }
   std::vector<Rect>& invalidated() { return program::log().invalidated; }
 };
 
@@ -27,8 +27,8 @@ TEST_F(Controls, VolumeSliderClampsTheKnobToItsTrack) {
   };
   for (const Case& c : std::vector<Case>{{300, 326}, {500, 426}, {376, 376}, {326, 326}, {426, 426}}) {
     invalidated().clear();
-    mainView.drawVolumeSlider(c.requested);
-    EXPECT_EQ(mainView.knobTop, c.knobTop) << c.requested;
+    running().mainView.drawVolumeSlider(c.requested);
+    EXPECT_EQ(running().mainView.knobTop, c.knobTop) << c.requested;
     EXPECT_TRUE(sameBlock(buffer(), 754, c.knobTop, bitmap("IDB_KNOB"), 0, 0, 12, 10)) << c.requested;
     // The panel is redrawn whole, so no earlier knob stays behind.
     EXPECT_TRUE(sameBlock(buffer(), 750, 316, bitmap("IDB_VOLUME"), 0, 0, 20, c.knobTop - 316));
@@ -57,7 +57,7 @@ TEST_F(Controls, ShowKeyCopiesTheKeysStripFromTheMatchingKeyboard) {
     const Rect strip{20 + c.column, 316, 20 + c.column + c.width, 446};
 
     invalidated().clear();
-    mainView.showKey(c.note, true);
+    running().mainView.showKey(c.note, true);
     EXPECT_TRUE(sameBlock(buffer(), strip.left, 316, bitmap(c.pressedSource), c.column, 0, c.width, 130));
     // The pressed bitmap really differs in that strip, so the check above means something.
     EXPECT_FALSE(sameBlock(buffer(), strip.left, 316, rest, c.column, 0, c.width, 130));
@@ -69,7 +69,7 @@ TEST_F(Controls, ShowKeyCopiesTheKeysStripFromTheMatchingKeyboard) {
     }
     EXPECT_EQ(invalidated(), (std::vector<Rect>{strip}));
 
-    mainView.showKey(c.note, false);
+    running().mainView.showKey(c.note, false);
     EXPECT_TRUE(sameBlock(buffer(), 20, 316, rest, 0, 0, 720, 130));
     EXPECT_EQ(invalidated(), (std::vector<Rect>{strip, strip}));
   }
@@ -77,17 +77,17 @@ TEST_F(Controls, ShowKeyCopiesTheKeysStripFromTheMatchingKeyboard) {
 
 TEST_F(Controls, AWhiteKeyStripRedrawsItsNeighbourBlackKeyReleased) {
   const Image& rest = bitmap("IDB_KEYBOARD");
-  mainView.showKey(61, true);  // C sharp 4 over x 313..325
-  mainView.showKey(62, true);  // D4 over x 320..339
+  running().mainView.showKey(61, true);  // C sharp 4 over x 313..325
+  running().mainView.showKey(62, true);  // D4 over x 320..339
   EXPECT_TRUE(sameBlock(buffer(), 320, 316, bitmap("IDB_KEYBOARD_W"), 300, 0, 20, 130));
   EXPECT_TRUE(sameBlock(buffer(), 313, 316, bitmap("IDB_KEYBOARD_B"), 293, 0, 7, 130));
   EXPECT_FALSE(sameBlock(buffer(), 320, 316, rest, 300, 0, 20, 130));
 }
 
 TEST_F(Controls, ResetKeyboardReleasesEveryKey) {
-  for (uint8_t note : {36, 37, 61, 72, 95, 96}) mainView.showKey(note, true);
+  for (uint8_t note : {36, 37, 61, 72, 95, 96}) running().mainView.showKey(note, true);
   invalidated().clear();
-  mainView.resetKeyboard();
+  running().mainView.resetKeyboard();
   EXPECT_TRUE(sameBlock(buffer(), 20, 316, bitmap("IDB_KEYBOARD"), 0, 0, 720, 130));
   EXPECT_EQ(invalidated(), (std::vector<Rect>{{20, 316, 740, 446}}));
 }
@@ -101,7 +101,7 @@ TEST_F(Controls, RollerDrawsOneHalfPressedAtMost) {
       {true, false, 0, 19}, {false, true, 19, 38}, {true, true, 0, 19}, {false, false, 0, 0}};
   for (const Case& c : cases) {
     invalidated().clear();
-    mainView.drawRoller(c.up, c.down);
+    running().mainView.drawRoller(c.up, c.down);
     EXPECT_TRUE(rollerShows(buffer(), c.pressedTop, c.pressedBottom)) << c.up << c.down;
     EXPECT_EQ(invalidated(), (std::vector<Rect>{{750, 243, 770, 281}}));
   }
@@ -109,10 +109,10 @@ TEST_F(Controls, RollerDrawsOneHalfPressedAtMost) {
 
 TEST_F(Controls, RollerBodiesTakeTheirScreenColours) {
   // Centre column of each button body: violet at rest, magenta where pressed.
-  mainView.drawRoller(false, true);
+  running().mainView.drawRoller(false, true);
   EXPECT_EQ(buffer().at(760, 243 + 12), VIOLET);
   EXPECT_EQ(buffer().at(760, 243 + 25), MAGENTA);
-  mainView.drawRoller(true, false);
+  running().mainView.drawRoller(true, false);
   EXPECT_EQ(buffer().at(760, 243 + 12), MAGENTA);
   EXPECT_EQ(buffer().at(760, 243 + 25), VIOLET);
 }

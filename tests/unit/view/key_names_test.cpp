@@ -58,12 +58,12 @@ testing::AssertionResult nameShown(const Image& buffer, const Image& under, int 
 class KeyNames : public ::testing::Test {
  protected:
   void SetUp() override { program::start(); }
-  const Image& buffer() const { return mainView.backBuffer; }
+  const Image& buffer() const { return running().mainView.backBuffer; }
 };
 
 TEST_F(KeyNames, EveryWhiteKeyCarriesItsNameInBothStyles) {
   for (int32_t style : {LetterNames, SolfegeNames}) {
-    ASSERT_TRUE(mainView.setNoteNames(style));
+    ASSERT_TRUE(running().mainView.setNoteNames(style));
     for (int key = 0; key < 36; ++key) {
       SCOPED_TRACE(key);
       EXPECT_TRUE(nameShown(buffer(), bitmap("IDB_KEYBOARD"), key, expectedName(style, key), 0));
@@ -79,42 +79,42 @@ TEST_F(KeyNames, MiddleCIsMarkedInTheSolfegeStyleOnly) {
     for (int x = keyLeft + 1; x < keyLeft + 18; ++x) ink += buffer().at(x, markRow) == BLACK ? 1 : 0;
     return ink;
   };
-  mainView.setNoteNames(SolfegeNames);
+  running().mainView.setNoteNames(SolfegeNames);
   EXPECT_GT(inkOnRow(middleC), 4);
   EXPECT_EQ(inkOnRow(middleC + 20 * 7), 0);  // C5 has no mark
-  mainView.setNoteNames(LetterNames);
+  running().mainView.setNoteNames(LetterNames);
   EXPECT_EQ(inkOnRow(middleC), 0);  // "C4" itself says it
 }
 
 TEST_F(KeyNames, NamesStayThroughEveryRedrawOfTheKeys) {
-  mainView.setNoteNames(LetterNames);
+  running().mainView.setNoteNames(LetterNames);
   const Image& released = bitmap("IDB_KEYBOARD");
   const Image& whitePressed = bitmap("IDB_KEYBOARD_W");
 
   // A pressed white key: its name sinks with it.
-  mainView.showKey(62, true);  // D4, key 15
+  running().mainView.showKey(62, true);  // D4, key 15
   EXPECT_TRUE(nameShown(buffer(), whitePressed, 15, "D", 1));
-  mainView.showKey(62, false);
+  running().mainView.showKey(62, false);
   EXPECT_TRUE(nameShown(buffer(), released, 15, "D", 0));
 
   // A black key's strip covers parts of both neighbours' names.
-  mainView.showKey(61, true);
+  running().mainView.showKey(61, true);
   EXPECT_TRUE(nameShown(buffer(), released, 14, "C4", 0));
   EXPECT_TRUE(nameShown(buffer(), released, 15, "D", 0));
-  mainView.showKey(61, false);
+  running().mainView.showKey(61, false);
   EXPECT_TRUE(nameShown(buffer(), released, 14, "C4", 0));
 
   // Stop and every other reset of the keyboard.
-  mainView.showKey(96, true);
-  mainView.resetKeyboard();
+  running().mainView.showKey(96, true);
+  running().mainView.resetKeyboard();
   EXPECT_TRUE(nameShown(buffer(), released, 35, "C7", 0));
   EXPECT_TRUE(nameShown(buffer(), released, 0, "C2", 0));
 }
 
 TEST_F(KeyNames, NamesStayWhilePlaybackLightsTheKeys) {
-  mainView.setNoteNames(SolfegeNames);
-  ASSERT_TRUE(noteSequence.addNote({0, 16, 64, 0}));  // E4, key 16
-  ASSERT_TRUE(noteSequence.addNote({16, 16, 66, 0}));  // F#4, between F and G
+  running().mainView.setNoteNames(SolfegeNames);
+  ASSERT_TRUE(running().noteSequence.addNote({0, 16, 64, 0}));  // E4, key 16
+  ASSERT_TRUE(running().noteSequence.addNote({16, 16, 66, 0}));  // F#4, between F and G
   program::command(CMD_PLAY);
   program::tick();
   EXPECT_TRUE(nameShown(buffer(), bitmap("IDB_KEYBOARD_W"), 16, "ミ", 1));
@@ -128,10 +128,10 @@ TEST_F(KeyNames, NamesStayWhilePlaybackLightsTheKeys) {
 
 TEST_F(KeyNames, WithoutNamesTheKeyboardIsTheBitmapPixelForPixel) {
   EXPECT_TRUE(sameBlock(buffer(), KEYBOARD_LEFT, KEYBOARD_TOP, bitmap("IDB_KEYBOARD"), 0, 0, 720, 130));
-  mainView.setNoteNames(SolfegeNames);
-  mainView.setNoteNames(NoNames);
+  running().mainView.setNoteNames(SolfegeNames);
+  running().mainView.setNoteNames(NoNames);
   EXPECT_TRUE(sameBlock(buffer(), KEYBOARD_LEFT, KEYBOARD_TOP, bitmap("IDB_KEYBOARD"), 0, 0, 720, 130));
-  mainView.showKey(60, true);
+  running().mainView.showKey(60, true);
   EXPECT_TRUE(sameBlock(buffer(), KEYBOARD_LEFT + 280, KEYBOARD_TOP, bitmap("IDB_KEYBOARD_W"), 280, 0, 20, 130));
 }
 
@@ -152,10 +152,10 @@ TEST_F(KeyNames, TheStripIsTwoColourInkWithADigitForEveryCellAfterTheNames) {
 }
 
 TEST_F(KeyNames, AnUnknownStyleIsRefused) {
-  mainView.setNoteNames(LetterNames);
+  running().mainView.setNoteNames(LetterNames);
   for (int32_t bad : {-1, 3, 1000}) {
-    EXPECT_FALSE(mainView.setNoteNames(bad));
-    EXPECT_EQ(mainView.noteNames, LetterNames);
+    EXPECT_FALSE(running().mainView.setNoteNames(bad));
+    EXPECT_EQ(running().mainView.noteNames, LetterNames);
   }
 }
 

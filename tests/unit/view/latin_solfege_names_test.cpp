@@ -93,7 +93,7 @@ TEST(LatinSolfegeCells, TheStripHoldsSevenTwoColourNamesClearOfTheirCellsEdges) 
 class LatinSolfegeNames : public ::testing::Test {
  protected:
   void SetUp() override { program::start(); }
-  const Image& buffer() const { return mainView.backBuffer; }
+  const Image& buffer() const { return running().mainView.backBuffer; }
 };
 
 // Every ink pixel of key `key`'s name is black on screen and lands on that
@@ -124,9 +124,9 @@ TEST_F(LatinSolfegeNames, EveryWhiteKeyShowsItsNameWithinItsKey) {
   for (bool scriptFirst : {true, false}) {
     SCOPED_TRACE(scriptFirst ? "script first" : "names first");
     program::start();
-    if (scriptFirst) mainView.setSolfegeScript(SolfegeScript::Latin);
-    ASSERT_TRUE(mainView.setNoteNames(SolfegeNames));
-    if (!scriptFirst) mainView.setSolfegeScript(SolfegeScript::Latin);
+    if (scriptFirst) running().mainView.setSolfegeScript(SolfegeScript::Latin);
+    ASSERT_TRUE(running().mainView.setNoteNames(SolfegeNames));
+    if (!scriptFirst) running().mainView.setSolfegeScript(SolfegeScript::Latin);
     for (int key = 0; key < 36; ++key) {
       SCOPED_TRACE(key);
       const int left = KEYBOARD_LEFT + KEY_W * key + 1;
@@ -143,8 +143,8 @@ TEST_F(LatinSolfegeNames, EveryWhiteKeyShowsItsNameWithinItsKey) {
 }
 
 TEST_F(LatinSolfegeNames, MiddleCKeepsItsMarkUnderDo) {
-  mainView.setSolfegeScript(SolfegeScript::Latin);
-  mainView.setNoteNames(SolfegeNames);
+  running().mainView.setSolfegeScript(SolfegeScript::Latin);
+  running().mainView.setNoteNames(SolfegeNames);
   const int markRow = NAME_TOP + CELL_H;
   auto inkOnRow = [&](int key) {
     int ink = 0;
@@ -160,25 +160,25 @@ TEST_F(LatinSolfegeNames, TheScriptTouchesOnlyTheSolfegeStyle) {
   for (int32_t style : {NoNames, LetterNames, SolfegeNames}) {
     SCOPED_TRACE(style);
     program::start();
-    mainView.setNoteNames(style);
+    running().mainView.setNoteNames(style);
     const Image katakana = buffer();
-    mainView.setSolfegeScript(SolfegeScript::Latin);
+    running().mainView.setSolfegeScript(SolfegeScript::Latin);
     if (style == SolfegeNames)
       EXPECT_NE(buffer().pixels, katakana.pixels);
     else
       EXPECT_EQ(buffer().pixels, katakana.pixels);
     // And back: the katakana names pixel for pixel, as before any choice.
-    mainView.setSolfegeScript(SolfegeScript::Katakana);
+    running().mainView.setSolfegeScript(SolfegeScript::Katakana);
     EXPECT_EQ(buffer().pixels, katakana.pixels);
   }
 }
 
 TEST_F(LatinSolfegeNames, APressedKeysNameSinksWithIt) {
-  mainView.setSolfegeScript(SolfegeScript::Latin);
-  mainView.setNoteNames(SolfegeNames);
+  running().mainView.setSolfegeScript(SolfegeScript::Latin);
+  running().mainView.setNoteNames(SolfegeNames);
   const Image& strip = bitmap("IDB_KEY_NAMES_LATIN");
   const Image& pressed = bitmap("IDB_KEYBOARD_W");
-  mainView.showKey(67, true);  // G4, key 18: Sol
+  running().mainView.showKey(67, true);  // G4, key 18: Sol
   const int left = KEYBOARD_LEFT + KEY_W * 18 + 1, top = NAME_TOP + 1;
   for (int j = 0; j < CELL_H; ++j)
     for (int i = 0; i < CELL_W; ++i)

@@ -30,7 +30,7 @@ class Mouse : public ::testing::Test {
     forget();
   }
   // Every sequence ends with no key left sounding.
-  void TearDown() override { EXPECT_NE(midiOut.activity(), KeyHeld) << "a key is left sounding"; }
+  void TearDown() override { EXPECT_NE(running().midiOut.activity(), KeyHeld) << "a key is left sounding"; }
 
   void forget() {
     program::log().midi.clear();
@@ -42,7 +42,7 @@ class Mouse : public ::testing::Test {
       if (r == rect) return true;
     return false;
   }
-  const Image& buffer() const { return mainView.backBuffer; }
+  const Image& buffer() const { return running().mainView.backBuffer; }
   testing::AssertionResult keyLooks(int column, int width, const char* source) {
     return sameBlock(buffer(), 20 + column, 316, bitmap(source), column, 0, width, 130);
   }
@@ -63,15 +63,15 @@ TEST_F(Mouse, SlidingAcrossTheKeysSoundsEachNewKey) {
   program::release(C4_X, WHITE_ROW);
   EXPECT_EQ(midi(), (Midi{noteOn(60), noteOff(60), noteOn(62), noteOff(62), noteOn(60), noteOff(60)}));
   EXPECT_TRUE(sameBlock(buffer(), 20, 316, bitmap("IDB_KEYBOARD"), 0, 0, 720, 130));
-  EXPECT_EQ(midiOut.activity(), Idle);
-  EXPECT_EQ(mainView.lastKey, 60);  // a release keeps it
+  EXPECT_EQ(running().midiOut.activity(), Idle);
+  EXPECT_EQ(running().mainView.lastKey, 60);  // a release keeps it
 }
 
 TEST_F(Mouse, LeavingTheKeyboardSilencesTheKeyAndComingBackSoundsItAgain) {
   program::press(C4_X, WHITE_ROW);
   program::move(C4_X, 300, true);
   EXPECT_EQ(midi(), (Midi{noteOn(60), noteOff(60)}));
-  EXPECT_EQ(mainView.lastKey, 0);
+  EXPECT_EQ(running().mainView.lastKey, 0);
   program::move(C4_X, WHITE_ROW, true);
   EXPECT_EQ(midi(), (Midi{noteOn(60), noteOff(60), noteOn(60)}));
   program::release(C4_X, WHITE_ROW);
@@ -96,7 +96,7 @@ TEST_F(Mouse, AReleaseAnywhereSilencesTheKey) {
     program::press(C4_X, WHITE_ROW);
     program::release(p.x, p.y);
     EXPECT_EQ(midi(), (Midi{noteOn(60), noteOff(60)})) << p.x << ", " << p.y;
-    EXPECT_EQ(midiOut.activity(), Idle);
+    EXPECT_EQ(running().midiOut.activity(), Idle);
     EXPECT_TRUE(keyLooks(280, 20, "IDB_KEYBOARD"));
   }
 }
@@ -118,140 +118,140 @@ TEST_F(Mouse, AMoveOutsideTheWindowWithTheButtonHeldSilencesTheKey) {
 }
 
 TEST_F(Mouse, NothingSoundsWhileAJinglePlays) {
-  midiOut.playGoodJingle();
-  ASSERT_EQ(midiOut.activity(), Sequence);
+  running().midiOut.playGoodJingle();
+  ASSERT_EQ(running().midiOut.activity(), Sequence);
   forget();
   program::press(C4_X, WHITE_ROW);
   program::move(D4_X, WHITE_ROW, true);
   program::release(D4_X, WHITE_ROW);
   EXPECT_TRUE(midi().empty());
-  midiOut.stop();
+  running().midiOut.stop();
 }
 
 TEST_F(Mouse, RecordModeWritesPlayedKeysAtTheCursor) {
   program::command(CMD_MODE_RECORD);
   program::command(CMD_QUARTER);
-  ASSERT_EQ(mainView.recordCursor, 0);
+  ASSERT_EQ(running().mainView.recordCursor, 0);
   for (int x : {C4_X, D4_X, E4_X}) program::click(x, WHITE_ROW);
-  ASSERT_EQ(noteSequence.userCount(), 3);
+  ASSERT_EQ(running().noteSequence.userCount(), 3);
   const uint8_t pitches[3] = {60, 62, 64};
   for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(noteSequence.userNotes[size_t(i)], (NoteEvent{uint16_t(16 * i), 16, pitches[i], 0}));
+    EXPECT_EQ(running().noteSequence.userNotes[size_t(i)], (NoteEvent{uint16_t(16 * i), 16, pitches[i], 0}));
   }
-  EXPECT_EQ(mainView.recordCursor, 48);
+  EXPECT_EQ(running().mainView.recordCursor, 48);
 
   forget();
   program::click(C_SHARP_4_X, BLACK_ROW);  // black keys give no sound in Record mode
   EXPECT_TRUE(midi().empty());
-  EXPECT_EQ(noteSequence.userCount(), 3);
+  EXPECT_EQ(running().noteSequence.userCount(), 3);
 }
 
 TEST_F(Mouse, RecordModeStopsWritingAtTheEndOfTheStaff) {
   program::command(CMD_MODE_RECORD);
   program::command(CMD_QUARTER);
-  mainView.recordCursor = 304;
+  running().mainView.recordCursor = 304;
   program::click(C4_X, WHITE_ROW);
-  ASSERT_EQ(noteSequence.userCount(), 1);
-  EXPECT_EQ(noteSequence.userNotes[0], (NoteEvent{304, 16, 60, 0}));
-  EXPECT_EQ(mainView.recordCursor, 320);
+  ASSERT_EQ(running().noteSequence.userCount(), 1);
+  EXPECT_EQ(running().noteSequence.userNotes[0], (NoteEvent{304, 16, 60, 0}));
+  EXPECT_EQ(running().mainView.recordCursor, 320);
 
   forget();
   program::click(D4_X, WHITE_ROW);
   EXPECT_EQ(midi(), (Midi{noteOn(62), noteOff(62)}));
-  EXPECT_EQ(noteSequence.userCount(), 1);
+  EXPECT_EQ(running().noteSequence.userCount(), 1);
 }
 
 TEST_F(Mouse, RecordModeStaffClickMovesTheCursorOnly) {
   program::command(CMD_MODE_RECORD);
   program::command(CMD_HALF);
   program::click(80 + 2 * 96, 148);
-  EXPECT_EQ(mainView.recordCursor, 96);
-  EXPECT_EQ(noteSequence.userCount(), 0);
+  EXPECT_EQ(running().mainView.recordCursor, 96);
+  EXPECT_EQ(running().noteSequence.userCount(), 0);
 }
 
 TEST_F(Mouse, StaffClickWritesOnceAndTheEraserRemoves) {
   program::click(300, 148);
   program::click(300, 148);
-  ASSERT_EQ(noteSequence.userCount(), 1);
-  EXPECT_EQ(noteSequence.userNotes[0], (NoteEvent{128, 64, 64, 0}));
+  ASSERT_EQ(running().noteSequence.userCount(), 1);
+  EXPECT_EQ(running().noteSequence.userNotes[0], (NoteEvent{128, 64, 64, 0}));
   EXPECT_TRUE(invalidated({20, 78, 740, 208}));
 
-  ASSERT_TRUE(noteSequence.addNote(NoteEvent{64, 64, 64, 0}));
+  ASSERT_TRUE(running().noteSequence.addNote(NoteEvent{64, 64, 64, 0}));
   program::command(CMD_ERASER);
   program::click(80 + 2 * 64, 148);  // the quarter slot of time 64, on the row of E4
-  ASSERT_EQ(noteSequence.userCount(), 1);
-  EXPECT_EQ(noteSequence.userNotes[0].time, 128);
+  ASSERT_EQ(running().noteSequence.userCount(), 1);
+  EXPECT_EQ(running().noteSequence.userNotes[0].time, 128);
   program::click(80 + 2 * 80, 148);  // nothing there
-  EXPECT_EQ(noteSequence.userCount(), 1);
+  EXPECT_EQ(running().noteSequence.userCount(), 1);
 }
 
 TEST_F(Mouse, GameModeJudgesPressesOnlyWhileItRuns) {
   program::command(CMD_MODE_GAME);
-  noteSequence.userNotes[0] = NoteEvent{0, 32, 60, 0};
-  noteSequence.userCount_ = 1;
-  noteSequence.scrollPosition = 0;
+  running().noteSequence.userNotes[0] = NoteEvent{0, 32, 60, 0};
+  running().noteSequence.userCount_ = 1;
+  running().noteSequence.scrollPosition = 0;
 
   forget();
   program::click(C4_X, WHITE_ROW);  // phase Ready: only sounds
   EXPECT_EQ(midi(), (Midi{noteOn(60), noteOff(60)}));
-  EXPECT_EQ(appState.score, 0);
+  EXPECT_EQ(running().appState.score, 0);
   EXPECT_FALSE(invalidated(STATUS_LINE));
 
-  appState.phase = Playing;
+  running().appState.phase = Playing;
   program::click(C4_X, WHITE_ROW);
-  EXPECT_EQ(appState.phase, Good);
-  EXPECT_EQ(appState.score, 100);
+  EXPECT_EQ(running().appState.phase, Good);
+  EXPECT_EQ(running().appState.score, 100);
   EXPECT_TRUE(invalidated(STATUS_LINE));
 
   forget();
   program::click(D4_X, WHITE_ROW);
-  EXPECT_EQ(appState.phase, Bad);
-  EXPECT_EQ(appState.missed, 1);
+  EXPECT_EQ(running().appState.phase, Bad);
+  EXPECT_EQ(running().appState.missed, 1);
   EXPECT_TRUE(invalidated(STATUS_LINE));
 
-  noteSequence.userNotes[0].pitch = 0;  // a rest
+  running().noteSequence.userNotes[0].pitch = 0;  // a rest
   forget();
   program::click(D4_X, WHITE_ROW);
-  EXPECT_EQ(appState.phase, Playing);
+  EXPECT_EQ(running().appState.phase, Playing);
   EXPECT_FALSE(invalidated(STATUS_LINE));
 
   // Sliding onto a key sounds it but answers nothing.
-  noteSequence.userNotes[0].pitch = 64;
+  running().noteSequence.userNotes[0].pitch = 64;
   program::press(C4_X, WHITE_ROW);
-  appState.phase = Playing;
+  running().appState.phase = Playing;
   program::move(E4_X, WHITE_ROW, true);
   program::release(E4_X, WHITE_ROW);
-  EXPECT_EQ(appState.phase, Playing);
+  EXPECT_EQ(running().appState.phase, Playing);
 }
 
 TEST_F(Mouse, TheGhostNoteFollowsThePointerOnlyWhereNotesAreWritten) {
   program::move(300, 148);
-  EXPECT_TRUE(mainView.ghostShown);
-  EXPECT_EQ(mainView.dragState, GhostNote);
+  EXPECT_TRUE(running().mainView.ghostShown);
+  EXPECT_EQ(running().mainView.dragState, GhostNote);
   program::move(300, 230);
-  EXPECT_FALSE(mainView.ghostShown);
-  EXPECT_EQ(mainView.dragState, None);
+  EXPECT_FALSE(running().mainView.ghostShown);
+  EXPECT_EQ(running().mainView.dragState, None);
 
   program::command(CMD_ERASER);
   program::move(300, 148);
-  EXPECT_FALSE(mainView.ghostShown);
+  EXPECT_FALSE(running().mainView.ghostShown);
 
   for (int32_t mode : {CMD_MODE_RECORD, CMD_MODE_GAME}) {
     program::command(CMD_MODE_KEYBOARD);
     program::command(mode);
     program::move(200, 130);
     program::move(400, 150);
-    EXPECT_FALSE(mainView.ghostShown) << mode;
+    EXPECT_FALSE(running().mainView.ghostShown) << mode;
   }
 }
 
 TEST_F(Mouse, RollerStepsTheInstrumentRoundTheTable) {
-  appState.setInstrument(3);
+  running().appState.setInstrument(3);
   forget();
   program::press(ROLLER_X, ROLLER_UP_Y);
   EXPECT_TRUE(rollerShows(buffer(), 0, 19));
   program::release(ROLLER_X, ROLLER_UP_Y);
-  EXPECT_EQ(appState.instrumentIndex, 0);
+  EXPECT_EQ(running().appState.instrumentIndex, 0);
   EXPECT_EQ(midi(), (Midi{programChange(0)}));
   EXPECT_TRUE(rollerShows(buffer(), 0, 0));
   EXPECT_TRUE(invalidated(STATUS_LINE));
@@ -259,7 +259,7 @@ TEST_F(Mouse, RollerStepsTheInstrumentRoundTheTable) {
   program::press(ROLLER_X, ROLLER_DOWN_Y);
   EXPECT_TRUE(rollerShows(buffer(), 19, 38));
   program::release(ROLLER_X, ROLLER_DOWN_Y);
-  EXPECT_EQ(appState.instrumentIndex, 3);
+  EXPECT_EQ(running().appState.instrumentIndex, 3);
   EXPECT_EQ(midi(), (Midi{programChange(0), programChange(127)}));
 }
 
@@ -270,74 +270,74 @@ TEST_F(Mouse, LeavingThePressedHalfCancelsTheRollerPress) {
   program::move(ROLLER_X, ROLLER_UP_Y, true);
   EXPECT_TRUE(rollerShows(buffer(), 0, 0));
   program::release(ROLLER_X, ROLLER_UP_Y);
-  EXPECT_EQ(appState.instrumentIndex, 0);
+  EXPECT_EQ(running().appState.instrumentIndex, 0);
   EXPECT_TRUE(midi().empty());
 }
 
 TEST_F(Mouse, TheRollersMiddleRowPressesTheLowerHalfButStepsNothing) {
   program::press(ROLLER_X, 262);
-  EXPECT_EQ(mainView.dragState, RollerDown);
+  EXPECT_EQ(running().mainView.dragState, RollerDown);
   EXPECT_TRUE(rollerShows(buffer(), 19, 38));
   program::release(ROLLER_X, 262);
-  EXPECT_EQ(appState.instrumentIndex, 0);
+  EXPECT_EQ(running().appState.instrumentIndex, 0);
   EXPECT_TRUE(rollerShows(buffer(), 0, 0));
 
   program::press(ROLLER_X, 262);
   program::move(ROLLER_X, 262, true);
-  EXPECT_EQ(mainView.dragState, None);
+  EXPECT_EQ(running().mainView.dragState, None);
   EXPECT_TRUE(rollerShows(buffer(), 0, 0));
   program::release(ROLLER_X, 270);
-  EXPECT_EQ(appState.instrumentIndex, 0);
+  EXPECT_EQ(running().appState.instrumentIndex, 0);
   EXPECT_TRUE(midi().empty());
 }
 
 TEST_F(Mouse, RollerInHearingModeClearsTheStaffEvenAtTheTopLevel) {
   program::command(CMD_MODE_HEARING);
-  appState.setHearingLevel(5);
-  ASSERT_TRUE(noteSequence.addNote(NoteEvent{0, 32, 60, 0}));
+  running().appState.setHearingLevel(5);
+  ASSERT_TRUE(running().noteSequence.addNote(NoteEvent{0, 32, 60, 0}));
   forget();
   program::click(ROLLER_X, ROLLER_UP_Y);
-  EXPECT_EQ(appState.hearingLevel, 5);
-  EXPECT_EQ(noteSequence.userCount(), 0);
+  EXPECT_EQ(running().appState.hearingLevel, 5);
+  EXPECT_EQ(running().noteSequence.userCount(), 0);
   EXPECT_TRUE(invalidated({20, 78, 740, 208}));
 
   program::click(ROLLER_X, ROLLER_DOWN_Y);
-  EXPECT_EQ(appState.hearingLevel, 4);
+  EXPECT_EQ(running().appState.hearingLevel, 4);
 }
 
 TEST_F(Mouse, RollerStepsNothingInRecordMode) {
   program::command(CMD_MODE_RECORD);
   forget();
   program::click(ROLLER_X, ROLLER_UP_Y);
-  EXPECT_EQ(appState.instrumentIndex, 0);
+  EXPECT_EQ(running().appState.instrumentIndex, 0);
   EXPECT_TRUE(midi().empty());
   EXPECT_TRUE(invalidated(STATUS_LINE));
 }
 
 TEST_F(Mouse, DraggingTheKnobSetsTheVolumeOnRelease) {
-  ASSERT_EQ(mainView.knobTop, 376);
+  ASSERT_EQ(running().mainView.knobTop, 376);
   program::press(758, 380);
-  EXPECT_EQ(mainView.dragState, VolumeKnob);
+  EXPECT_EQ(running().mainView.dragState, VolumeKnob);
   program::move(758, 365, true);
   program::move(758, 350, true);
-  EXPECT_EQ(mainView.knobTop, 346);
+  EXPECT_EQ(running().mainView.knobTop, 346);
   EXPECT_TRUE(sameBlock(buffer(), 754, 346, bitmap("IDB_KNOB"), 0, 0, 12, 10));
   EXPECT_TRUE(midi().empty());  // no volume while the drag goes on
   program::release(758, 350);
-  EXPECT_EQ(midiOut.volume(), 80);
+  EXPECT_EQ(running().midiOut.volume(), 80);
   EXPECT_EQ(midi(), (Midi{channelVolume(80)}));
 }
 
 TEST_F(Mouse, DraggingTheKnobOffTheSliderEndsTheDrag) {
   program::press(758, 380);
   program::move(758, 300, true);
-  EXPECT_EQ(mainView.knobTop, 326);
-  EXPECT_EQ(mainView.dragState, None);
+  EXPECT_EQ(running().mainView.knobTop, 326);
+  EXPECT_EQ(running().mainView.dragState, None);
   EXPECT_EQ(midi(), (Midi{channelVolume(100)}));
   program::move(758, 400, true);
   program::release(758, 400);
-  EXPECT_EQ(mainView.knobTop, 326);
-  EXPECT_EQ(midiOut.volume(), 100);
+  EXPECT_EQ(running().mainView.knobTop, 326);
+  EXPECT_EQ(running().midiOut.volume(), 100);
   EXPECT_EQ(midi().size(), 1u);
 }
 
@@ -345,14 +345,14 @@ TEST_F(Mouse, AKnobFlickAboveTheWindowGivesFullVolume) {
   // y above the window arrives as an unsigned 16-bit value.
   program::press(758, 380);
   program::move(758, -20, true);
-  EXPECT_EQ(mainView.knobTop, 326);
+  EXPECT_EQ(running().mainView.knobTop, 326);
   EXPECT_EQ(midi(), (Midi{channelVolume(100)}));
 
   program::release(758, -20);
   program::press(758, 330);
   program::release(758, -40);
-  EXPECT_EQ(mainView.knobTop, 326);
-  EXPECT_EQ(midiOut.volume(), 100);
+  EXPECT_EQ(running().mainView.knobTop, 326);
+  EXPECT_EQ(running().midiOut.volume(), 100);
 }
 
 TEST_F(Mouse, TheKnobAnswersInsideItsOpenSquare) {
@@ -364,9 +364,9 @@ TEST_F(Mouse, TheKnobAnswersInsideItsOpenSquare) {
   for (const Case& c : std::vector<Case>{{755, 377, true}, {763, 385, true}, {754, 380, false}, {764, 380, false},
                                          {765, 380, false}, {758, 376, false}, {758, 386, false}}) {
     program::press(c.x, c.y);
-    EXPECT_EQ(mainView.dragState == VolumeKnob, c.grabs) << c.x << ", " << c.y;
+    EXPECT_EQ(running().mainView.dragState == VolumeKnob, c.grabs) << c.x << ", " << c.y;
     program::release(c.x, c.y);
-    EXPECT_EQ(mainView.knobTop, 376);
+    EXPECT_EQ(running().mainView.knobTop, 376);
   }
 }
 

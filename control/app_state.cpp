@@ -63,8 +63,7 @@ bool AppState::setMode(int32_t target) {
       break;
   }
   mode = target;
-  view.answerShown = false;
-  view.wrongNotesMarked = false;
+  view.forgetAnswer();
   view.redrawStaff();
   view.drawStatusLine();
   return true;
@@ -117,20 +116,24 @@ bool AppState::setClef(int32_t value) {
   return true;
 }
 
-void AppState::applyGameJudgement(int32_t judgement) {
+int32_t AppState::applyGameJudgement(int32_t judgement) {
   switch (judgement) {
     case Rest:
       phase = Playing;
-      break;
-    case Hit:
+      return 0;
+    case Hit: {
       phase = Good;
-      score += missed == 1 ? POINTS_FOR_HIT_AFTER_MISS : POINTS_FOR_HIT;
-      break;
+      const int32_t points = missed == 1 ? POINTS_FOR_HIT_AFTER_MISS : POINTS_FOR_HIT;
+      score += points;
+      return points;
+    }
     case Miss:
       missed = 1;
       phase = Bad;
-      break;
+      return 0;
     default:
-      break;
+      return 0;
   }
 }
+
+void AppState::takeBackGamePoints(int32_t points) { score -= points; }

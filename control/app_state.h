@@ -93,8 +93,11 @@ class AppState {
   // learner's own notes sound, and nothing else changes. False when refused.
   bool hearKeptAnswer(int32_t area);
 
-  // The mini-game's judging of one key press.
-  void applyGameJudgement(int32_t judgement);
+  // The mini-game's judging of one key press; the points it scored.
+  int32_t applyGameJudgement(int32_t judgement);
+  // A chord is one guess: a wrong key struck while a right one of the same
+  // step is held takes back what the right one scored.
+  void takeBackGamePoints(int32_t points);
   // The first judged press of a game step, for the notes' record: the key
   // and its judgement once chords are taken into account.
   void tallyGameAnswer(uint8_t key, int32_t judgement);

@@ -56,8 +56,7 @@ void AppState::play() {
         return;
       }
       notes.clear();
-      view.answerShown = false;
-      view.wrongNotesMarked = false;  // a new question takes the last one's answer away
+      view.forgetAnswer();  // a new question takes the last one's answer away
       view.redrawStaff();
       if (phase == Ready) {
         questionLevels.clear();
@@ -275,7 +274,7 @@ void AppState::finishHearingSet() {
 
 void AppState::startKeepingAnswer() {
   answerKept = true;
-  view.wrongNotesMarked = true;
+  view.markWrongNotes();
   view.showAnswer(true);
   toolbar.enableButton(CMD_PLAY, 1);
   view.drawStatusLine();

@@ -81,7 +81,7 @@ int32_t KeyInput::judgementOfChord(uint8_t note, int32_t judgement) {
   if (note < struckThisStep.size()) struckThisStep[note] = true;
   if (judgement == Hit && othersHeld) return Miss;
   if (judgement == Miss && scoredKey != 0 && sound.keySounds(scoredKey)) {
-    program.score -= scoredPoints;
+    program.takeBackGamePoints(scoredPoints);
     scoredKey = 0;
   }
   return judgement;
@@ -89,11 +89,10 @@ int32_t KeyInput::judgementOfChord(uint8_t note, int32_t judgement) {
 
 void KeyInput::judgeGameKey(uint8_t note) {
   const int32_t judgement = judgementOfChord(note, notes.judgeKey(note));
-  const int32_t before = program.score;
-  program.applyGameJudgement(judgement);
+  const int32_t points = program.applyGameJudgement(judgement);
   if (judgement == Hit) {
     scoredKey = note;
-    scoredPoints = program.score - before;
+    scoredPoints = points;
   }
   program.tallyGameAnswer(note, judgement);
   if (judgement == Hit || judgement == Miss) view.drawStatusLine();

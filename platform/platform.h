@@ -180,6 +180,8 @@ std::string defaultDocumentFolder();
 // they unpack to, at most `limit` of them; false on damaged data or more.
 bool deflateRaw(const std::string& data, std::string& packed);
 bool inflateRaw(const std::string& packed, size_t limit, std::string& data);
+// The CRC-32 a zip entry carries (zlib's).
+uint32_t crc32(const std::string& data);
 
 // Ends the event loop with `exitCode` once the current event has been handled.
 void postQuit(int exitCode);

@@ -2,6 +2,8 @@
 // MusicXML: both platforms use the one library.
 #include <zlib.h>
 
+#include <algorithm>
+
 #include "platform/platform.h"
 
 namespace platform {
@@ -49,6 +51,16 @@ bool inflateRaw(const std::string& packed, size_t limit, std::string& data) {
   }
   inflateEnd(&z);
   return result == Z_STREAM_END;
+}
+
+uint32_t crc32(const std::string& data) {
+  // In pieces that fit zlib's length type, whatever the data's size.
+  uLong crc = ::crc32(0L, Z_NULL, 0);
+  for (size_t at = 0; at < data.size(); at += CHUNK) {
+    const size_t length = std::min(CHUNK, data.size() - at);
+    crc = ::crc32(crc, reinterpret_cast<const Bytef*>(data.data() + at), uInt(length));
+  }
+  return uint32_t(crc);
 }
 
 }  // namespace platform

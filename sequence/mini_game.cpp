@@ -179,9 +179,10 @@ int32_t gameStageReached(int32_t counter, int32_t score) {
 }
 
 const char* gameMessage(int32_t score) {
-  if (score <= 3500) return SCORE_MESSAGES[0];
+  // The messages change where the gates open, and halfway between them.
+  if (score <= FIRST_GATE_SCORE) return SCORE_MESSAGES[0];
   if (score <= 6000) return SCORE_MESSAGES[1];
-  if (score <= 8000) return SCORE_MESSAGES[2];
+  if (score <= SECOND_GATE_SCORE) return SCORE_MESSAGES[2];
   if (score <= 13000) return SCORE_MESSAGES[3];
   return SCORE_MESSAGES[4];
 }

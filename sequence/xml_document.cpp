@@ -42,73 +42,13 @@ class Parser {
   Parser(const std::string& text, XmlKeep keep) : s(text), keep(keep) {}
 
   XmlReading run() {
-    XmlReading result;
     if (s.compare(0, 3, "\xEF\xBB\xBF") == 0) at = 3;
-    // The open elements, by name; those not kept have no element.
-    struct Open {
-      std::string name;
-      XmlElement* element;
-    };
-    std::vector<Open> open;
     while (at < s.size()) {
-      if (s[at] != '<') {
-        const size_t next = s.find('<', at);
-        const size_t end = next == std::string::npos ? s.size() : next;
-        if (!open.empty()) {
-          if (open.back().element) decodeInto(open.back().element->text, at, end);
-        } else if (!blank(at, end)) {
-          return fail("text outside the document's element");
-        }
-        at = end;
-        continue;
-      }
-      if (startsWith("<?")) {
-        if (!skipPast("?>")) return fail("an unfinished processing instruction");
-      } else if (startsWith("<!--")) {
-        if (!skipPast("-->")) return fail("an unfinished comment");
-      } else if (startsWith("<![CDATA[")) {
-        const size_t begin = at + 9;
-        if (!skipPast("]]>")) return fail("an unfinished CDATA section");
-        if (open.empty()) return fail("CDATA outside the document's element");
-        if (open.back().element) open.back().element->text.append(s, begin, at - 3 - begin);
-      } else if (startsWith("<!")) {
-        if (!open.empty() || root) return fail("a declaration inside the document");
-        if (!skipDeclaration()) return fail("an unfinished document type");
-      } else if (startsWith("</")) {
-        at += 2;
-        const std::string name = readName();
-        skipSpaces();
-        if (at >= s.size() || s[at] != '>') return fail("a damaged end tag");
-        ++at;
-        if (open.empty() || open.back().name != name) return fail("an end tag that closes nothing open");
-        open.pop_back();
-        if (open.empty()) done = true;
-      } else {
-        if (done) return fail("a second document element");
-        auto element = std::make_unique<XmlElement>();
-        bool empty = false;
-        if (!readStartTag(*element, empty)) return fail("a damaged start tag");
-        // Kept when its parent was and the reader wants it; the document's
-        // element always is.
-        const bool kept = open.empty() || (open.back().element && (!keep || keep(element->name)));
-        XmlElement* made = kept ? element.get() : nullptr;
-        if (kept && ++elements > XML_ELEMENT_LIMIT) return fail("too many elements");
-        if (open.empty()) {
-          if (root) return fail("a second document element");
-          root = std::move(element);
-        } else if (kept) {
-          open.back().element->children.push_back(std::move(element));
-        }
-        if (!empty) {
-          if (open.size() >= size_t(XML_DEPTH_LIMIT)) return fail("elements nested too deeply");
-          open.push_back({made ? made->name : element->name, made});
-        } else if (open.empty()) {
-          done = true;
-        }
-      }
+      if (const char* problem = s[at] == '<' ? readMarkup() : readText()) return fail(problem);
     }
     if (!root) return fail("no document element");
     if (!open.empty()) return fail("the document ends inside an element");
+    XmlReading result;
     result.root = std::move(root);
     return result;
   }
@@ -120,6 +60,88 @@ class Parser {
   size_t elements = 0;
   bool done = false;
   std::unique_ptr<XmlElement> root;
+  // The open elements, by name; those not kept have no element.
+  struct Open {
+    std::string name;
+    XmlElement* element;
+  };
+  std::vector<Open> open;
+
+  // Each step reads one piece of the text from `at` on and gives the
+  // problem that ends the reading, or null to go on.
+
+  // Text up to the next markup: the open element's, when it is kept.
+  const char* readText() {
+    const size_t next = s.find('<', at);
+    const size_t end = next == std::string::npos ? s.size() : next;
+    if (!open.empty()) {
+      if (open.back().element) decodeInto(open.back().element->text, at, end);
+    } else if (!blank(at, end)) {
+      return "text outside the document's element";
+    }
+    at = end;
+    return nullptr;
+  }
+
+  const char* readMarkup() {
+    if (startsWith("<?")) return skipPast("?>") ? nullptr : "an unfinished processing instruction";
+    if (startsWith("<!--")) return skipPast("-->") ? nullptr : "an unfinished comment";
+    if (startsWith("<![CDATA[")) return readCdata();
+    if (startsWith("<!")) return readDeclaration();
+    if (startsWith("</")) return readEndTag();
+    return readElement();
+  }
+
+  const char* readCdata() {
+    const size_t begin = at + 9;
+    if (!skipPast("]]>")) return "an unfinished CDATA section";
+    if (open.empty()) return "CDATA outside the document's element";
+    if (open.back().element) open.back().element->text.append(s, begin, at - 3 - begin);
+    return nullptr;
+  }
+
+  const char* readDeclaration() {
+    if (!open.empty() || root) return "a declaration inside the document";
+    return skipDeclaration() ? nullptr : "an unfinished document type";
+  }
+
+  const char* readEndTag() {
+    at += 2;
+    const std::string name = readName();
+    skipSpaces();
+    if (at >= s.size() || s[at] != '>') return "a damaged end tag";
+    ++at;
+    if (open.empty() || open.back().name != name) return "an end tag that closes nothing open";
+    open.pop_back();
+    if (open.empty()) done = true;
+    return nullptr;
+  }
+
+  const char* readElement() {
+    if (done) return "a second document element";
+    auto element = std::make_unique<XmlElement>();
+    bool empty = false;
+    if (!readStartTag(*element, empty)) return "a damaged start tag";
+    // Kept when its parent was and the reader wants it; the document's
+    // element always is.
+    const bool kept = open.empty() || (open.back().element && (!keep || keep(element->name)));
+    XmlElement* made = kept ? element.get() : nullptr;
+    if (kept && ++elements > XML_ELEMENT_LIMIT) return "too many elements";
+    if (open.empty()) {
+      if (root) return "a second document element";
+      root = std::move(element);
+    } else if (kept) {
+      open.back().element->children.push_back(std::move(element));
+    }
+    if (!empty) {
+      if (open.size() >= size_t(XML_DEPTH_LIMIT)) return "elements nested too deeply";
+      open.push_back({made ? made->name : element->name, made});
+    } else if (open.empty()) {
+      done = true;
+    }
+    return nullptr;
+  }
+
 
   XmlReading fail(const char* why) {
     XmlReading result;

@@ -23,16 +23,6 @@ constexpr uint16_t UTF8_NAMES = 0x0800;
 constexpr uint16_t DOS_DATE = (0 << 9) | (1 << 5) | 1;
 constexpr size_t ENTRY_LIMIT = 1000;
 
-const std::array<uint32_t, 256> CRC_TABLE = [] {
-  std::array<uint32_t, 256> table{};
-  for (uint32_t n = 0; n < 256; ++n) {
-    uint32_t c = n;
-    for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-    table[n] = c;
-  }
-  return table;
-}();
-
 void put16(std::string& out, uint32_t v) {
   out += char(v & 0xFF);
   out += char((v >> 8) & 0xFF);
@@ -127,11 +117,7 @@ bool endsWith(const std::string& s, const char* suffix) {
 
 }  // namespace
 
-uint32_t crc32Of(const std::string& data) {
-  uint32_t c = 0xFFFFFFFFu;
-  for (const char ch : data) c = CRC_TABLE[(c ^ uint8_t(ch)) & 0xFF] ^ (c >> 8);
-  return c ^ 0xFFFFFFFFu;
-}
+uint32_t crc32Of(const std::string& data) { return platform::crc32(data); }
 
 std::string writeZip(const std::vector<ZipEntry>& entries) {
   std::vector<Stored> stored;

@@ -224,7 +224,7 @@ bool runMenuCommand(Program& p, int32_t commandId) {
       if (p.appState.mode != Hearing) return true;
       p.appState.showAnswer = !p.appState.showAnswer;
       // Turned off while a wrong answer's notes are shown, they go at once.
-      if (!p.appState.showAnswer && p.mainView.answerShown) p.mainView.showAnswer(false);
+      if (!p.appState.showAnswer && p.mainView.answerIsShown()) p.mainView.showAnswer(false);
       return true;
     case CMD_MENU_HEAR_AGAIN: p.appState.replayQuestion(); return true;
     case CMD_MENU_HEAR_OWN: p.appState.hearKeptAnswer(User); return true;

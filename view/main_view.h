@@ -101,10 +101,12 @@ class MainView {
   // the hearing question's notes beside the learner's (after a wrong answer).
   int32_t noteNames = NoNames;
   SolfegeScript solfegeScript = SolfegeScript::Katakana;
-  bool answerShown = false;
-  // Beside the answer, the learner's notes that differ from it are drawn in
-  // red, while the set waits on a wrong answer.
-  bool wrongNotesMarked = false;
+  bool answerIsShown() const { return answerShown; }
+  // The answer and the marks of the learner's wrong notes taken off the
+  // staff, or the wrong notes marked beside the answer; both show from the
+  // next redraw on.
+  void forgetAnswer();
+  void markWrongNotes();
   Image wrongSprites;
   Image answerSprites;  // the note glyphs in the answer's colour
 
@@ -151,6 +153,11 @@ class MainView {
   void leftButtonUp(int x, int y);
 
  private:
+  bool answerShown = false;
+  // Beside the answer, the learner's notes that differ from it are drawn in
+  // red, while the set waits on a wrong answer.
+  bool wrongNotesMarked = false;
+
   void invalidate(int left, int top, int right, int bottom);
   // IDB_KEYBOARD copied whole into the keyboard rectangle, not invalidated.
   void drawReleasedKeyboard();

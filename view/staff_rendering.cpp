@@ -172,6 +172,13 @@ void MainView::showAnswer(bool shown) {
   redrawStaff();
 }
 
+void MainView::forgetAnswer() {
+  answerShown = false;
+  wrongNotesMarked = false;
+}
+
+void MainView::markWrongNotes() { wrongNotesMarked = true; }
+
 void MainView::drawLedgerLines(int x, int y) { drawLedgerLines(x, y, 0); }
 
 void MainView::drawLedgerLines(int x, int y, int staffOffset) {

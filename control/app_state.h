@@ -2,6 +2,8 @@
 // instrument and the score figures of the exercises.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "base/clef.h"
 #include "base/modes.h"
 #include "base/pitch_tally.h"
+#include "base/waited_notes.h"
 
 class MainView;
 class MidiOut;
@@ -93,6 +96,15 @@ class AppState {
   // learner's own notes sound, and nothing else changes. False when refused.
   bool hearKeptAnswer(int32_t area);
 
+  // With the wait aid, Play in the game or on the staff of the normal mode
+  // follows the learner: a note (or chord) stands until it is played.
+  bool waiting() const { return waitedRun != NoWait; }
+  // A key struck while waiting: the right one moves on at once, a wrong one
+  // is marked and counted and the note waits on. Of a chord, each note
+  // counts while it is held, or once struck with the mouse, which holds one
+  // key at a time.
+  void judgeWaitedKey(uint8_t note, bool struckWithMouse);
+
   // The mini-game's judging of one key press; the points it scored.
   int32_t applyGameJudgement(int32_t judgement);
   // A chord is one guess: a wrong key struck while a right one of the same
@@ -114,6 +126,28 @@ class AppState {
   void leaveKeptAnswer();
   void finishHearingSet();
   bool endingGame = false;  // the pace schedule, not the learner, ends the game
+  enum WaitedRun : int32_t { NoWait, WaitedGame, WaitedStaff };
+  int32_t waitedRun = NoWait;
+  std::vector<WaitedNote> waitedNotes;  // the notes played so far, in order
+  int32_t wrongKeysHere = 0;            // at the note waited for now
+  int64_t reachedMs = 0;                // when it began to wait
+  // The staff's notes as the practice waits for them: each time at which a
+  // note or chord begins, with the keys it asks for.
+  struct WaitedChord {
+    int32_t time = 0;
+    std::vector<uint8_t> keys;
+  };
+  std::vector<WaitedChord> waitedChords;
+  size_t chordAt = 0;
+  std::array<bool, 128> struckByMouse{};
+  void startWaitedGame();
+  bool startWaitedStaff();
+  void judgeWaitedGameKey(uint8_t note);
+  void judgeWaitedStaffKey(uint8_t note, bool struckWithMouse);
+  void noteWaitedPlayed();
+  void waitAtChord();
+  void endWaiting();
+  void showWaitHint();
   int32_t answeredStep = -1;
   int64_t stepStartMs = 0;
   void tallyHearingAnswer();

@@ -45,6 +45,13 @@ void AppState::play() {
   switch (mode) {
     case Keyboard:
     case Record:
+      if (mode == Keyboard && waitForKeys) {
+        if (startWaitedStaff()) {
+          showTransportStarted(toolbar);
+          phase = Playing;
+        }
+        break;
+      }
       if (notes.compile(User) && sound.startSequence(notes.compiledList())) {
         showTransportStarted(toolbar);
         phase = Playing;
@@ -87,7 +94,13 @@ void AppState::play() {
       answeredStep = -1;
       stepStartMs = nowMs();
       showTransportStarted(toolbar);
-      platform::armTimer(FIRST_GAME_INTERVAL_MS);
+      // Waiting for the learner, the game has no pace.
+      if (waitForKeys) {
+        startWaitedGame();
+        view.redrawStaff();
+      } else {
+        platform::armTimer(FIRST_GAME_INTERVAL_MS);
+      }
       break;
     default:
       break;
@@ -109,7 +122,9 @@ void AppState::leanOnPracticePlan(int32_t exercise) {
 }
 
 void AppState::stop() {
-  if (mode == Game) {
+  if (waitedRun != NoWait) {
+    endWaiting();
+  } else if (mode == Game) {
     platform::disarmTimer();
     if (score > highScore) highScore = score;
     // The dialog takes the pointer's release, so a key still held would sound
@@ -203,6 +218,11 @@ void AppState::check() {
 }
 
 void AppState::onTimer() {
+  // A practice that waits has no pace: its one timer lights the hint.
+  if (waitedRun != NoWait) {
+    showWaitHint();
+    return;
+  }
   if (mode == Game) {
     ++counter;
     // The note leaving the judge column was asked, answered or not.

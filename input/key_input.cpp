@@ -108,7 +108,9 @@ bool KeyInput::press(uint8_t source, uint8_t note, uint8_t velocity) {
   const bool sounds = source == MOUSE ? sound.keyDown(note) : sound.holdKey(source, note, velocity);
   // Beyond the drawn keys a note only sounds.
   if (!sounds || !onKeyboard(note)) return sounds;
-  if (program.mode == Record && view.recordCursor < STAFF_TIME_UNITS && program.noteLength != Eraser)
+  if (program.waiting())
+    program.judgeWaitedKey(note, source == MOUSE);
+  else if (program.mode == Record && view.recordCursor < STAFF_TIME_UNITS && program.noteLength != Eraser)
     recordKey(note);
   else if (program.mode == Game && program.phase != Ready)
     judgeGameKey(note);

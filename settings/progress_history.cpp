@@ -247,7 +247,28 @@ bool parseNotesLine(std::string_view line, ProgressKind& kind, int32_t& clef, ui
   return true;
 }
 
+std::string formatWaitedLine(const ProgressEntry& entry) {
+  // Bounded so that the line stays far within what a reader takes.
+  constexpr int32_t LONGEST_TIME_MS = 3600000, MOST_WRONG_KEYS = 99;
+  constexpr size_t MOST_NOTES = 64;
+  const WaitSummary summary = summarizeWaits(entry.waited);
+  std::string line = entry.when + " waited what=" + (entry.staffPractice ? "staff" : "game");
+  line += " notes=" + std::to_string(summary.notes) + " first=" + std::to_string(summary.rightFirstTime) +
+          " median=" + std::to_string(summary.medianMs) + " slowest=" + std::to_string(summary.slowestMs);
+  if (entry.clef > 0 && entry.clef < int32_t(std::size(CLEF_WORDS))) line += " clef=" + std::string(CLEF_WORDS[entry.clef]);
+  if (entry.stopped) line += " stopped=1";
+  std::string times, wrongs;
+  for (size_t i = 0; i < entry.waited.size() && i < MOST_NOTES; ++i) {
+    const char* comma = i == 0 ? "" : ",";
+    times += comma + std::to_string(std::clamp(entry.waited[i].ms, 0, LONGEST_TIME_MS));
+    wrongs += comma + std::to_string(std::clamp(entry.waited[i].wrongKeys, 0, MOST_WRONG_KEYS));
+  }
+  if (!times.empty()) line += " times=" + times + " wrongs=" + wrongs;
+  return line;
+}
+
 std::string progressLines(const ProgressEntry& entry) {
+  if (entry.waitedAid) return formatWaitedLine(entry) + "\n" + (entry.staffPractice ? "" : notesLines(entry));
   std::string text;
   if (entry.stopped && entry.kind == ProgressKind::Game) {
     ProgressEntry asBefore = entry;

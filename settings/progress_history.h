@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/pitch_tally.h"
+#include "base/waited_notes.h"
 
 enum class ProgressKind { Hearing, Game };
 
@@ -34,6 +35,12 @@ struct ProgressEntry {
   // How each note was answered, written as `notes` lines after the entry's.
   // Only the notes asked: the record's reader keeps none of these.
   std::vector<std::pair<uint8_t, PitchTally>> pitches;
+  // Played with the aid that waits for the right key: the game, or the staff
+  // practised note by note. Each note's time to the right key and its wrong
+  // keys, in the order played; written as a `waited` line.
+  bool waitedAid = false;
+  bool staffPractice = false;
+  std::vector<WaitedNote> waited;
   bool operator==(const ProgressEntry&) const = default;
 };
 
@@ -58,6 +65,12 @@ std::string formatProgressLine(const ProgressEntry& entry);
 // before it skip as a kind they do not know:
 //   <when> notes <hearing|game> pitch=<0..127> asked=<n> right=<n>[ ms=<n>][ wrong=<pitch>:<n>,...][ clef=bass|grand]
 // A set or game played with the weak-notes aid carries aid=weak.
+// An entry played with the wait aid is written as a line of its own kind,
+// which readers before it skip, with its summary and each note's time (ms)
+// and wrong keys in order, before its notes lines (a game's only):
+//   <when> waited what=game|staff notes=<n> first=<n> median=<ms> slowest=<ms>[ clef=bass|grand][ stopped=1]
+//     times=<ms>,... wrongs=<n>,...
+std::string formatWaitedLine(const ProgressEntry& entry);
 // The lines an entry appends, each with its line end.
 std::string progressLines(const ProgressEntry& entry);
 bool parseProgressLine(std::string_view line, ProgressEntry& entry);

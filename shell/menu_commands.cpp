@@ -73,6 +73,13 @@ bool weakNotesAidMayChange(const Program& p) {
   return (p.appState.mode == Game || p.appState.mode == Hearing) && p.appState.phase == Ready;
 }
 
+// The game and the staff wait for the right key: chosen before a game or a
+// practice begins, never during one.
+bool waitMayChange(const Program& p) {
+  return (p.appState.mode == Game || p.appState.mode == Keyboard) && p.appState.phase == Ready &&
+         p.midiOut.activity() != Sequence;
+}
+
 bool answerKeptAndQuiet(const Program& p) { return p.appState.answerKept && p.midiOut.activity() == Idle; }
 
 // A chart's points are the finished sets or games; the stopped ones are
@@ -199,6 +206,7 @@ platform::MenuItemState menuItemState(const Program& p, int commandId) {
     case CMD_MENU_HEAR_OWN: return {answerKeptAndQuiet(p), false};
     case CMD_MENU_KEEP_ANSWER: return {p.appState.mode == Hearing && p.appState.showAnswer, p.appState.keepAnswer};
     case CMD_MENU_WEAK_NOTES: return {weakNotesAidMayChange(p), p.appState.weakNotesAid};
+    case CMD_MENU_WAIT: return {waitMayChange(p), p.appState.waitForKeys};
     case CMD_MENU_ANSWER_KEYS: return {p.appState.mode == Hearing, p.appState.answerOnKeys};
     case CMD_MENU_TONIC: return {p.appState.mode == Hearing, p.appState.tonicFirst};
     case CMD_MENU_OPEN:
@@ -231,6 +239,9 @@ bool runMenuCommand(Program& p, int32_t commandId) {
     case CMD_MENU_WEAK_NOTES:
       // A running game's stream, and a running set's notes, stay as they were drawn.
       if (weakNotesAidMayChange(p)) p.appState.weakNotesAid = !p.appState.weakNotesAid;
+      return true;
+    case CMD_MENU_WAIT:
+      if (waitMayChange(p)) p.appState.waitForKeys = !p.appState.waitForKeys;
       return true;
     case CMD_MENU_ANSWER_KEYS:
       if (p.appState.mode == Hearing) p.appState.answerOnKeys = !p.appState.answerOnKeys;

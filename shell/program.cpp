@@ -40,6 +40,8 @@ KeptValues keptValues(Program& p) {
   kept.setPracticeSpan = [&p](const NoteSpan& span) { p.appState.setPracticeSpan(span); };
   kept.language = chosenLanguage;
   kept.setLanguage = [&p](int32_t language) { chooseLanguage(p.mainView, language); };
+  kept.waitForKeys = [&p] { return p.appState.waitForKeys; };
+  kept.setWaitForKeys = [&p](bool on) { p.appState.waitForKeys = on; };
   kept.answerOnKeys = [&p] { return p.appState.answerOnKeys; };
   kept.setAnswerOnKeys = [&p](bool on) { p.appState.answerOnKeys = on; };
   kept.tonicFirst = [&p] { return p.appState.tonicFirst; };

@@ -64,7 +64,27 @@ void MainView::showKey(uint8_t note, bool pressed) {
   const int whiteKey = key.black ? -1 : (n / 12) * 7 + key.offset / l.whiteKeyWidth;
   drawKeyNames({l.keyboardLeft + x, l.keyboardTop, l.keyboardLeft + x + width, l.keyboardBottom},
                pressed ? whiteKey : -1);
+  drawKeyMark(note);
   invalidate(l.keyboardLeft + x, l.keyboardTop, l.keyboardLeft + x + width, l.keyboardBottom);
+}
+
+void MainView::drawKeyMark(uint8_t note) {
+  // The mark fills the lower part of a key, above the white keys' names: on
+  // a white key under the black keys, on a black key near its end.
+  constexpr int WHITE_MARK_TOP_FROM_BOTTOM = 44, WHITE_MARK_BOTTOM_FROM_BOTTOM = 20;
+  constexpr int BLACK_MARK_TOP = 52, BLACK_MARK_BOTTOM = 74;
+  constexpr int MARK_INSET = 3;
+  if (!onKeyboard(note) || (note != wrongKey && !hintedKeys[note])) return;
+  const ViewLayout& l = layout_;
+  const int n = int(note) - FIRST_KEY_NOTE;
+  const SemitoneKey& key = OCTAVE_KEYS[size_t(n % 12)];
+  const int left = l.keyboardLeft + (n / 12) * 7 * l.whiteKeyWidth + key.offset;
+  const int width = key.black ? BLACK_KEY_WIDTH : l.whiteKeyWidth;
+  const Rect mark = key.black ? Rect{left + MARK_INSET, l.keyboardTop + BLACK_MARK_TOP, left + width - MARK_INSET,
+                                     l.keyboardTop + BLACK_MARK_BOTTOM}
+                              : Rect{left + MARK_INSET, l.keyboardBottom - WHITE_MARK_TOP_FROM_BOTTOM,
+                                     left + width - MARK_INSET, l.keyboardBottom - WHITE_MARK_BOTTOM_FROM_BOTTOM};
+  fillRect(backBuffer, mark, note == wrongKey ? WRONG_NOTE_COLOUR : HINT_KEY_COLOUR);
 }
 
 void MainView::resetKeyboard() {

@@ -2,6 +2,7 @@
 // long as it does, and the repaint from the buffer.
 #include "view/main_view.h"
 
+#include "base/key_notes.h"
 #include "platform/platform.h"
 #include "sound/midi_out.h"
 
@@ -105,6 +106,7 @@ void MainView::drawReleasedKeyboard() {
   copyBlock(backBuffer, l.keyboardLeft, l.keyboardTop, l.keyboardRight - l.keyboardLeft,
             l.keyboardBottom - l.keyboardTop, platform::loadBitmap("IDB_KEYBOARD"), 0, 0);
   drawKeyNames({l.keyboardLeft, l.keyboardTop, l.keyboardRight, l.keyboardBottom}, -1);
+  for (int note = FIRST_KEY_NOTE; note <= LAST_KEY_NOTE; ++note) drawKeyMark(uint8_t(note));
 }
 
 void MainView::paint(platform::Painter& painter, const Rect& invalid) {

@@ -2,8 +2,10 @@
 // keyboard, and the pointer's handling over them.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "base/clef.h"
 #include "base/raster.h"
@@ -38,6 +40,8 @@ constexpr Pixel BACKGROUND_COLOUR = rgb(127, 0, 0);
 // The question's notes shown beside a wrong answer.
 constexpr Pixel ANSWER_COLOUR = rgb(0, 128, 0);
 constexpr Pixel WRONG_NOTE_COLOUR = rgb(192, 0, 0);
+// The keys of the note a practice waits for, lit as a hint.
+constexpr Pixel HINT_KEY_COLOUR = rgb(0, 160, 0);
 
 // What the view draws of the program's state, and the two settings its roller
 // steps (each corrected into its range): filled in by the object above.
@@ -109,6 +113,13 @@ class MainView {
   void markWrongNotes();
   Image wrongSprites;
   Image answerSprites;  // the note glyphs in the answer's colour
+  // The marks of a practice that waits for the right key: the cursor at the
+  // staff's note or chord waited for (a time, -1 for none); the wrong key
+  // last struck (0 for none), in red on its key and on the staff beside the
+  // note waited for; the keys of that note, lit as a hint.
+  int32_t waitCursor = -1;
+  uint8_t wrongKey = 0;
+  std::array<bool, 128> hintedKeys{};
 
   // Layout, back buffer and paint. The grand staff needs a taller staff
   // area: a change to or from it lays the view out again, everything under
@@ -131,6 +142,11 @@ class MainView {
   // Shows or takes away the question's notes on the staff, redrawing it.
   void showAnswer(bool shown);
   bool answerHas(const NoteEvent& note) const;
+  // The practice's marks, each redrawn where it shows.
+  void placeWaitCursor(int32_t time);
+  void markWrongKey(uint8_t note);
+  void showHintKeys(const std::vector<uint8_t>& keys);
+  void clearWaitMarks();
   const Image& wrongNoteSprites();
 
   // Status line: the text for the current state, drawn.
@@ -165,6 +181,10 @@ class MainView {
   // `pressedWhiteKey` (0..35, -1 for none) is drawn sunk.
   void drawKeyNames(const Rect& strip, int pressedWhiteKey);
   void drawAnswerNotes();
+  void drawWrongKeyOnStaff();
+  // A key's mark over its picture: red when it was the wrong one, else lit
+  // as a hint; nothing for the other keys.
+  void drawKeyMark(uint8_t note);
   // The staff pictures with their clefs; on the grand staff the brace and the
   // bar lines through both staves.
   void drawStaffPictures();

@@ -116,6 +116,10 @@ void MainView::drawStaffBackground() {
     if (mode == Record && noteLength != Eraser && recordCursor != STAFF_TIME_UNITS)
       copyBlock(backBuffer, l.timeOriginX + recordCursor * l.pixelsPerUnit, lineTop, 1, GUIDE_LINE_HEIGHT,
                 platform::loadBitmap("IDB_REDLINE"), 0, 0);
+    // The practised staff's cursor stands at the note or chord it waits for.
+    if (mode == Keyboard && waitCursor >= 0)
+      copyBlock(backBuffer, l.timeOriginX + waitCursor * l.pixelsPerUnit, lineTop, 1, GUIDE_LINE_HEIGHT,
+                platform::loadBitmap("IDB_REDLINE"), 0, 0);
   }
 }
 
@@ -132,6 +136,7 @@ void MainView::redrawStaff() {
     drawNote(head.x, head.y, note, wrong ? wrongNoteSprites() : noteSprites);
   }
   if (answerShown && mode == Hearing) drawAnswerNotes();
+  drawWrongKeyOnStaff();
   invalidate(layout_.staffLeft, layout_.staffTop, layout_.staffRight, layout_.staffBottom);
 }
 

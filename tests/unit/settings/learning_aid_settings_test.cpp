@@ -95,6 +95,8 @@ TEST_F(AidSettings, ThePaceAidsAreWrittenLastOnlyWhenOn) {
       {false, false, false, "VOLUME=50\r\nHISCORE=\r\n"},
       {false, true, true, "VOLUME=50\r\nHISCORE=\r\nANSWERKEYS=1\r\nTONIC=1\r\n"},
       {false, true, false, "VOLUME=50\r\nHISCORE=\r\nANSWERKEYS=1\r\n"},
+      {true, false, false, "VOLUME=50\r\nHISCORE=\r\nWAIT=1\r\n"},
+      {true, true, true, "VOLUME=50\r\nHISCORE=\r\nWAIT=1\r\nANSWERKEYS=1\r\nTONIC=1\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bytes);
@@ -118,10 +120,11 @@ TEST_F(AidSettings, ThePaceAidsAreWrittenLastOnlyWhenOn) {
   program::exit();
   EXPECT_EQ(readFile(), "VOLUME=50\r\nHISCORE=\r\nLANGUAGE=en\r\nTONIC=1\r\n");
   program::command(CMD_MENU_LANGUAGE_AUTO);
-  writeFile("TONIC=2\r\nANSWERKEYS=\r\nVOLUME=40\r\n");
+  writeFile("TONIC=2\r\nWAIT=1\r\nANSWERKEYS=\r\nVOLUME=40\r\n");
   program::restart();
   running().settingsFile.load();
   EXPECT_FALSE(running().appState.tonicFirst);
+  EXPECT_TRUE(running().appState.waitForKeys);
   EXPECT_FALSE(running().appState.answerOnKeys);
   EXPECT_EQ(running().midiOut.volume(), 40);
 }

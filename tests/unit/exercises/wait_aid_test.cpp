@@ -156,6 +156,40 @@ TEST_F(WaitAid, TheAidIsChosenOnlyBeforeAGameOrAPracticeInTheModesThatWait) {
   EXPECT_TRUE(appState.waitForKeys);
 }
 
+TEST_F(WaitAid, EveryClefAndTheRangeAidWaitAlike) {
+  struct Case {
+    int32_t clef;
+    NoteSpan span;
+  };
+  // The range aid's span: E4 to A4 (white keys 16 to 19) on the treble staff.
+  for (const Case c : {Case{BassClef, {}}, Case{GrandStaff, {}}, Case{TrebleClef, {16, 19}}}) {
+    SCOPED_TRACE(c.clef);
+    program::start();
+    program::command(CMD_MODE_GAME);
+    ASSERT_TRUE(appState.setClef(c.clef) || c.clef == TrebleClef);
+    ASSERT_TRUE(appState.setPracticeSpan(c.span));
+    appState.waitForKeys = true;
+    program::command(CMD_PLAY);
+    for (int i = 0; i < 3; ++i) {
+      const uint8_t asked = noteAtJudge();
+      if (c.span.isSet()) {
+        EXPECT_GE(asked, WHITE_KEY_NOTES[16]);
+        EXPECT_LE(asked, WHITE_KEY_NOTES[19]);
+      }
+      const int32_t at = noteSequence.scrollPosition;
+      pressKey(anotherWhiteKey(asked));
+      EXPECT_EQ(noteSequence.scrollPosition, at);
+      EXPECT_EQ(mainView.wrongKey, anotherWhiteKey(asked));
+      pressKey(asked);
+      EXPECT_EQ(noteSequence.scrollPosition, at + 1);
+    }
+    program::log().dialogScript.push_back(IDOK);
+    program::command(CMD_STOP);
+    EXPECT_NE(waitedLine().find("notes=3 first=0 "), std::string::npos) << waitedLine();
+    std::remove(HISTORY_FILE_NAME);
+  }
+}
+
 struct StaffPractice : WaitAid {
   // Two bars: C4 and E4 as half notes, the chord C4 E4 G4 as a whole note,
   // then D4 as a whole note.

@@ -117,9 +117,9 @@ class MainView {
   // staff's note or chord waited for (a time, -1 for none); the wrong key
   // last struck (0 for none), in red on its key and on the staff beside the
   // note waited for; the keys of that note, lit as a hint.
-  int32_t waitCursor = -1;
-  uint8_t wrongKey = 0;
-  std::array<bool, 128> hintedKeys{};
+  int32_t waitCursorTime() const { return waitCursor; }
+  uint8_t wrongKeyMarked() const { return wrongKey; }
+  bool keyHinted(uint8_t note) const { return note < hintedKeys.size() && hintedKeys[note]; }
 
   // Layout, back buffer and paint. The grand staff needs a taller staff
   // area: a change to or from it lays the view out again, everything under
@@ -169,6 +169,9 @@ class MainView {
   void leftButtonUp(int x, int y);
 
  private:
+  int32_t waitCursor = -1;
+  uint8_t wrongKey = 0;
+  std::array<bool, 128> hintedKeys{};
   bool answerShown = false;
   // Beside the answer, the learner's notes that differ from it are drawn in
   // red, while the set waits on a wrong answer.

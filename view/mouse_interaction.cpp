@@ -61,7 +61,7 @@ void clickStaff(MainView& view, int x, int y) {
   const int32_t mode = view.program.mode();
   const int32_t noteLength = view.program.noteLength();
   // The staff stays as it is while it is practised.
-  if (mode == Game || view.waitCursor >= 0) return;
+  if (mode == Game || view.waitCursorTime() >= 0) return;
   const StaffHit hit = snapToStaff(view.layout_, noteLength, x, y, view.clef());
   if (!hit.hit) return;
   if (!writesNotes(noteLength)) {

@@ -32,7 +32,7 @@ std::string waitedLine() {
   return {};
 }
 
-uint8_t noteAtJudge() { return noteSequence.userNotes[size_t(noteSequence.scrollPosition)].pitch; }
+uint8_t noteAtJudge() { return running().noteSequence.userNotes[size_t(running().noteSequence.scrollPosition)].pitch; }
 
 uint8_t anotherWhiteKey(uint8_t note) { return note == 60 ? 62 : 60; }
 
@@ -68,39 +68,39 @@ TEST(WaitSummary, CountsTheNotesTheFirstTriesAndTheMedianAndSlowestTimes) {
 TEST_F(WaitAid, TheGameWaitsForTheRightKeyCountsTheWrongOnesAndMovesOnAtOnce) {
   program::command(CMD_MODE_GAME);
   program::command(CMD_MENU_WAIT);
-  ASSERT_TRUE(appState.waitForKeys);
-  appState.setHighScore(900);
+  ASSERT_TRUE(running().appState.waitForKeys);
+  running().appState.setHighScore(900);
   program::log().timer.clear();
   program::command(CMD_PLAY);
   // No pace: the timer is never armed, and the first note stands at the
   // judge line at once.
   EXPECT_TRUE(program::log().timer.empty());
-  EXPECT_EQ(noteSequence.scrollPosition, 4);
+  EXPECT_EQ(running().noteSequence.scrollPosition, 4);
   const uint8_t first = noteAtJudge();
   ASSERT_NE(first, 0);
   // Ticks that still arrive move nothing.
   for (int i = 0; i < 5; ++i) program::tick();
-  EXPECT_EQ(noteSequence.scrollPosition, 4);
+  EXPECT_EQ(running().noteSequence.scrollPosition, 4);
 
   // A wrong key: marked, counted, and the note waits on.
   pressKey(anotherWhiteKey(first));
-  EXPECT_EQ(appState.phase, Bad);
-  EXPECT_EQ(mainView.wrongKey, anotherWhiteKey(first));
-  EXPECT_EQ(noteSequence.scrollPosition, 4);
+  EXPECT_EQ(running().appState.phase, Bad);
+  EXPECT_EQ(running().mainView.wrongKeyMarked(), anotherWhiteKey(first));
+  EXPECT_EQ(running().noteSequence.scrollPosition, 4);
   // The right one moves on at once, with the points of a hit after a miss.
   pressKey(first);
-  EXPECT_EQ(appState.phase, Good);
-  EXPECT_EQ(appState.score, POINTS_FOR_HIT_AFTER_MISS);
-  EXPECT_EQ(noteSequence.scrollPosition, 5);
-  EXPECT_EQ(mainView.wrongKey, 0);
+  EXPECT_EQ(running().appState.phase, Good);
+  EXPECT_EQ(running().appState.score, POINTS_FOR_HIT_AFTER_MISS);
+  EXPECT_EQ(running().noteSequence.scrollPosition, 5);
+  EXPECT_EQ(running().mainView.wrongKeyMarked(), 0);
 
   // The other 49 right at the first try; the last one ends the game.
   program::log().dialogScript.push_back(IDOK);
   for (int i = 0; i < 49; ++i) pressKey(noteAtJudge());
-  EXPECT_EQ(appState.phase, Ready);
-  EXPECT_EQ(appState.score, POINTS_FOR_HIT_AFTER_MISS + 49 * POINTS_FOR_HIT);
+  EXPECT_EQ(running().appState.phase, Ready);
+  EXPECT_EQ(running().appState.score, POINTS_FOR_HIT_AFTER_MISS + 49 * POINTS_FOR_HIT);
   // An untimed game is no high score.
-  EXPECT_EQ(appState.highScore, 900);
+  EXPECT_EQ(running().appState.highScore, 900);
   const recording::DialogRecord* result = resultDialog();
   ASSERT_NE(result, nullptr);
   EXPECT_EQ(result->items.at(1030), "50");
@@ -122,18 +122,18 @@ TEST_F(WaitAid, TheGameWaitsForTheRightKeyCountsTheWrongOnesAndMovesOnAtOnce) {
 
 TEST_F(WaitAid, StopEndsAWaitedGameWithItsResultAndAStoppedRecord) {
   program::command(CMD_MODE_GAME);
-  appState.waitForKeys = true;
+  running().appState.waitForKeys = true;
   program::command(CMD_PLAY);
   pressKey(noteAtJudge());
   pressKey(noteAtJudge());
   program::log().dialogScript.push_back(IDOK);
   program::command(CMD_STOP);
-  EXPECT_EQ(appState.phase, Ready);
+  EXPECT_EQ(running().appState.phase, Ready);
   const recording::DialogRecord* result = resultDialog();
   ASSERT_NE(result, nullptr);
   EXPECT_EQ(result->items.at(1030), "2");
   EXPECT_NE(waitedLine().find(" stopped=1"), std::string::npos) << waitedLine();
-  EXPECT_EQ(mainView.wrongKey, 0);
+  EXPECT_EQ(running().mainView.wrongKeyMarked(), 0);
 }
 
 TEST_F(WaitAid, TheAidIsChosenOnlyBeforeAGameOrAPracticeInTheModesThatWait) {
@@ -147,13 +147,13 @@ TEST_F(WaitAid, TheAidIsChosenOnlyBeforeAGameOrAPracticeInTheModesThatWait) {
                                                           : c.mode == Record ? CMD_MODE_RECORD
                                                                              : CMD_MODE_HEARING);
     program::command(CMD_MENU_WAIT);
-    EXPECT_EQ(appState.waitForKeys, c.offered) << c.mode;
+    EXPECT_EQ(running().appState.waitForKeys, c.offered) << c.mode;
   }
   program::command(CMD_MODE_GAME);
-  appState.waitForKeys = true;
+  running().appState.waitForKeys = true;
   program::command(CMD_PLAY);
   program::command(CMD_MENU_WAIT);
-  EXPECT_TRUE(appState.waitForKeys);
+  EXPECT_TRUE(running().appState.waitForKeys);
 }
 
 TEST_F(WaitAid, EveryClefAndTheRangeAidWaitAlike) {
@@ -166,9 +166,9 @@ TEST_F(WaitAid, EveryClefAndTheRangeAidWaitAlike) {
     SCOPED_TRACE(c.clef);
     program::start();
     program::command(CMD_MODE_GAME);
-    ASSERT_TRUE(appState.setClef(c.clef) || c.clef == TrebleClef);
-    ASSERT_TRUE(appState.setPracticeSpan(c.span));
-    appState.waitForKeys = true;
+    ASSERT_TRUE(running().appState.setClef(c.clef) || c.clef == TrebleClef);
+    ASSERT_TRUE(running().appState.setPracticeSpan(c.span));
+    running().appState.waitForKeys = true;
     program::command(CMD_PLAY);
     for (int i = 0; i < 3; ++i) {
       const uint8_t asked = noteAtJudge();
@@ -176,12 +176,12 @@ TEST_F(WaitAid, EveryClefAndTheRangeAidWaitAlike) {
         EXPECT_GE(asked, WHITE_KEY_NOTES[16]);
         EXPECT_LE(asked, WHITE_KEY_NOTES[19]);
       }
-      const int32_t at = noteSequence.scrollPosition;
+      const int32_t at = running().noteSequence.scrollPosition;
       pressKey(anotherWhiteKey(asked));
-      EXPECT_EQ(noteSequence.scrollPosition, at);
-      EXPECT_EQ(mainView.wrongKey, anotherWhiteKey(asked));
+      EXPECT_EQ(running().noteSequence.scrollPosition, at);
+      EXPECT_EQ(running().mainView.wrongKeyMarked(), anotherWhiteKey(asked));
       pressKey(asked);
-      EXPECT_EQ(noteSequence.scrollPosition, at + 1);
+      EXPECT_EQ(running().noteSequence.scrollPosition, at + 1);
     }
     program::log().dialogScript.push_back(IDOK);
     program::command(CMD_STOP);
@@ -197,7 +197,7 @@ struct StaffPractice : WaitAid {
     for (const NoteEvent& n : {NoteEvent{0, Half, 60, 0, 0}, NoteEvent{32, Half, 64, 0, 0},
                                NoteEvent{64, Whole, 60, 0, 0}, NoteEvent{64, Whole, 64, 0, 0},
                                NoteEvent{64, Whole, 67, 0, 0}, NoteEvent{128, Whole, 62, 0, 0}})
-      ASSERT_TRUE(noteSequence.addNote(n));
+      ASSERT_TRUE(running().noteSequence.addNote(n));
   }
   static void keyDown(int key) { program::keyDown(Key(key)); }
   static void keyUp(int key) { program::keyUp(Key(key)); }
@@ -205,56 +205,56 @@ struct StaffPractice : WaitAid {
 
 TEST_F(StaffPractice, PlayFollowsTheLearnerNoteByNoteAndChordByChord) {
   writeStaff();
-  appState.waitForKeys = true;
+  running().appState.waitForKeys = true;
   program::log().midi.clear();
   program::log().timer.clear();
   program::command(CMD_PLAY);
   // Nothing plays by itself: a cursor waits at the first note, and the hint
   // comes only after four seconds.
   EXPECT_TRUE(program::log().midi.empty());
-  EXPECT_EQ(appState.phase, Playing);
+  EXPECT_EQ(running().appState.phase, Playing);
   EXPECT_EQ(transportButtons(), (Buttons{DISABLED, ENABLED, DISABLED}));
-  EXPECT_EQ(mainView.waitCursor, 0);
+  EXPECT_EQ(running().mainView.waitCursorTime(), 0);
   EXPECT_EQ(program::log().timer, (std::vector<int64_t>{4000}));
-  EXPECT_FALSE(mainView.hintedKeys[60]);
+  EXPECT_FALSE(running().mainView.keyHinted(60));
   program::tick();
-  EXPECT_TRUE(mainView.hintedKeys[60]);
+  EXPECT_TRUE(running().mainView.keyHinted(60));
 
   // A wrong key is marked and the cursor stays; the right one moves on.
   pressKey(62);
-  EXPECT_EQ(mainView.wrongKey, 62);
-  EXPECT_EQ(mainView.waitCursor, 0);
+  EXPECT_EQ(running().mainView.wrongKeyMarked(), 62);
+  EXPECT_EQ(running().mainView.waitCursorTime(), 0);
   pressKey(60);
-  EXPECT_EQ(mainView.waitCursor, 32);
-  EXPECT_EQ(mainView.wrongKey, 0);
-  EXPECT_FALSE(mainView.hintedKeys[60]);
+  EXPECT_EQ(running().mainView.waitCursorTime(), 32);
+  EXPECT_EQ(running().mainView.wrongKeyMarked(), 0);
+  EXPECT_FALSE(running().mainView.keyHinted(60));
   pressKey(64);
-  EXPECT_EQ(mainView.waitCursor, 64);
+  EXPECT_EQ(running().mainView.waitCursorTime(), 64);
 
   // The chord waits until all its notes are held: A and D (C4, E4) held
   // do not move on; G (G4) with them does.
   keyDown('A');
   keyDown('D');
-  EXPECT_EQ(mainView.waitCursor, 64);
+  EXPECT_EQ(running().mainView.waitCursorTime(), 64);
   keyUp('A');
   keyDown('G');
-  EXPECT_EQ(mainView.waitCursor, 64);
+  EXPECT_EQ(running().mainView.waitCursorTime(), 64);
   keyDown('A');
-  EXPECT_EQ(mainView.waitCursor, 128);
+  EXPECT_EQ(running().mainView.waitCursorTime(), 128);
   for (int key : {'A', 'D', 'G'}) keyUp(key);
 
   // The last note ends the practice with the result.
   program::log().dialogScript.push_back(IDOK);
   pressKey(62);
-  EXPECT_EQ(appState.phase, Ready);
-  EXPECT_EQ(mainView.waitCursor, -1);
+  EXPECT_EQ(running().appState.phase, Ready);
+  EXPECT_EQ(running().mainView.waitCursorTime(), -1);
   EXPECT_EQ(transportButtons(), (Buttons{ENABLED, DISABLED, DISABLED}));
   const recording::DialogRecord* result = resultDialog();
   ASSERT_NE(result, nullptr);
   EXPECT_EQ(result->items.at(1030), "4");
   EXPECT_EQ(result->items.at(1031), "3");
   // The staff is as it was written.
-  EXPECT_EQ(noteSequence.userCount(), 6);
+  EXPECT_EQ(running().noteSequence.userCount(), 6);
   const std::string line = waitedLine();
   EXPECT_EQ(line.rfind("waited what=staff notes=4 first=3 ", 0), 0u) << line;
   EXPECT_NE(line.find(" wrongs=1,0,0,0"), std::string::npos) << line;
@@ -263,22 +263,22 @@ TEST_F(StaffPractice, PlayFollowsTheLearnerNoteByNoteAndChordByChord) {
 
 TEST_F(StaffPractice, TheMouseStrikesAChordsNotesOneAfterAnotherAndTheStaffCannotBeChanged) {
   writeStaff();
-  appState.waitForKeys = true;
+  running().appState.waitForKeys = true;
   program::command(CMD_PLAY);
   pressKey(60);
   pressKey(64);
   for (uint8_t key : {60, 64}) {
     pressKey(key);
-    EXPECT_EQ(mainView.waitCursor, 64);
+    EXPECT_EQ(running().mainView.waitCursorTime(), 64);
   }
   // A click on the staff writes nothing while it is practised.
   program::click(200, 130);
-  EXPECT_EQ(noteSequence.userCount(), 6);
+  EXPECT_EQ(running().noteSequence.userCount(), 6);
   pressKey(67);
-  EXPECT_EQ(mainView.waitCursor, 128);
+  EXPECT_EQ(running().mainView.waitCursorTime(), 128);
   program::log().dialogScript.push_back(IDOK);
   program::command(CMD_STOP);
-  EXPECT_EQ(appState.phase, Ready);
+  EXPECT_EQ(running().appState.phase, Ready);
   EXPECT_NE(resultDialog(), nullptr);
   EXPECT_NE(waitedLine().find("what=staff notes=3 first=3 "), std::string::npos) << waitedLine();
 }
@@ -287,7 +287,7 @@ TEST_F(StaffPractice, WithoutTheAidPlayPlaysTheStaffAsBefore) {
   writeStaff();
   program::log().midi.clear();
   program::command(CMD_PLAY);
-  EXPECT_EQ(mainView.waitCursor, -1);
+  EXPECT_EQ(running().mainView.waitCursorTime(), -1);
   ASSERT_TRUE(tickWhile(Playing, 40));
   EXPECT_EQ(program::log().midi.size(), 12u);
   EXPECT_EQ(resultDialog(), nullptr);

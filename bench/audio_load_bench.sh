@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Dropouts and press-to-onset of the program's synthesiser through a
-# PulseAudio server of the bench's own, on two CPUs of the machine (so that
-# "every core but one busy" is one busy loop, whatever the machine): the
-# server's underruns counted over 30 s idle, 20 s playing and 20 s playing
-# with the other CPU busy; the buffering the server actually granted the
-# stream; the note-on to onset time in the server's mix, idle and with the
-# other CPU busy; the CPU time of the synthesiser's process and of the
+# PulseAudio server of the bench's own, both on the CPUs $CPUS of the machine
+# ("loaded": every one of them but the first busy with a loop of ordinary
+# priority): the server's underruns counted over 30 s idle, 20 s playing and
+# 20 s playing loaded; the buffering the server actually granted the
+# stream; the note-on to onset time in the server's mix (from the
+# synthesiser's send(), not from a key press: see press_to_sound_bench.sh),
+# idle and loaded; the CPU time of the synthesiser's process and of the
 # server, and the process's context switches, over the idle phase.
 # Usage: bench/audio_load_bench.sh path/to/audio_load_probe [DRIVER PERIOD_SIZE PERIODS]...
 #   each DRIVER PERIOD_SIZE PERIODS triple is one configuration; by default
@@ -17,12 +18,29 @@ source "$(dirname "$0")/../tests/e2e/sound_lib.sh"
 shift
 [ $# -gt 0 ] || set -- pulse-stream 192 4 alsa 128 4 pulseaudio 512 2
 IDLE_S=${IDLE_S:-30} PLAY_S=${PLAY_S:-20} LOADED_S=${LOADED_S:-20}
-CPUS=${CPUS:-0,1}
-BUSY_CPU=${CPUS##*,}
-BUSY_PID=""
+CPUS=${CPUS:-0-3}
+BUSY_PIDS=()
+
+cpu_list() {
+  local part
+  for part in ${1//,/ }; do seq "${part%-*}" "${part#*-}"; done
+}
+BUSY_CPUS=$(cpu_list "$CPUS" | tail -n +2 | paste -sd,)
+start_busy() {
+  local cpu
+  for cpu in ${BUSY_CPUS//,/ }; do
+    taskset -c "$cpu" bash -c 'while :; do :; done' &
+    BUSY_PIDS+=($!)
+  done
+}
+stop_busy() {
+  local pid
+  for pid in "${BUSY_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; done
+  BUSY_PIDS=()
+}
 
 bench_cleanup() {
-  if [ -n "$BUSY_PID" ]; then kill "$BUSY_PID" 2>/dev/null || true; fi
+  stop_busy
   sound_cleanup
 }
 trap bench_cleanup EXIT
@@ -53,7 +71,7 @@ run_configuration() {
             -v s="$(($(context_switches "$probe_pid") - idle_from[3]))" -v ms="$ms" -v hz="$TICKS" \
             'BEGIN { printf "%.2f %% of a core, %.0f context switches/s; the server %.2f %%", 100 * c / hz / (ms / 1000), s / (ms / 1000), 100 * p / hz / (ms / 1000) }')
         fi
-        [ "$phase" = loaded-onsets ] && { kill "$BUSY_PID"; wait "$BUSY_PID" 2>/dev/null || true; BUSY_PID=""; }
+        [ "$phase" = loaded-onsets ] && stop_busy
         phase=${line#PHASE }
         from=$(underruns)
         if [ "$phase" = idle ]; then
@@ -61,10 +79,7 @@ run_configuration() {
           probe_pid=$(pgrep -n -f "^$VELANTI $driver ")
           idle_from=("$(now_ms)" "$(cpu_ticks "$probe_pid")" "$(cpu_ticks "$PULSE_PID")" "$(context_switches "$probe_pid")")
         fi
-        if [ "$phase" = loaded ]; then
-          taskset -c "$BUSY_CPU" bash -c 'while :; do :; done' &
-          BUSY_PID=$!
-        fi
+        [ "$phase" = loaded ] && start_busy
         ;;
       *) echo "  $line" ;;
     esac
@@ -78,13 +93,13 @@ run_configuration() {
           print asked; print final }' "$PULSE_DIR/server.log"
   echo "  idle (the probe, whose monitor reader wakes every millisecond): $idle_cost"
   echo "  server underruns: ${counts[idle]:-?} in ${IDLE_S} s idle, ${counts[playing]:-?} in ${PLAY_S} s playing," \
-    "${counts[loaded]:-?} in ${LOADED_S} s playing with CPU $BUSY_CPU busy (on CPUs $CPUS)," \
+    "${counts[loaded]:-?} in ${LOADED_S} s playing with CPUs $BUSY_CPUS busy (on CPUs $CPUS)," \
     "${counts[loaded-onsets]:-?} while the onsets were measured with it busy"
   echo "  gaps heard in a continuous organ: ${gaps[playing]:-?} in ${PLAY_S} s playing," \
-    "${gaps[loaded]:-?} in ${LOADED_S} s with CPU $BUSY_CPU busy"
+    "${gaps[loaded]:-?} in ${LOADED_S} s with CPUs $BUSY_CPUS busy"
 }
 
-echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "load average: $(cut -d' ' -f1-3 /proc/loadavg) ($(nproc) CPUs; the bench on CPUs $CPUS)"
 PULSE_LOG_LEVEL=debug
 prepare_pulse
 run_pulse

@@ -237,9 +237,9 @@ int main(int argc, char** argv) {
   play(synth, monitor, std::atoi(argv[5]));
   phase("loaded", monitor);
   play(synth, monitor, std::atoi(argv[6]));
-  // The other CPU still busy.
+  // The other CPUs still busy.
   phase("loaded-onsets", monitor);
-  measureOnsets(synth, monitor, "the other CPU busy");
+  measureOnsets(synth, monitor, "every CPU but one busy");
   phase("end", monitor);
   monitor.stop();
   return 0;

@@ -28,6 +28,8 @@ for bench in "$build"/bench/*_bench; do
 done
 echo "== startup_bench"
 env -u QT_QPA_PLATFORM "$here/bench/startup_bench.sh" "$build/velanti" "$build/bench/floor_window"
+echo "== press_to_sound_bench"
+env -u QT_QPA_PLATFORM "$here/bench/press_to_sound_bench.sh" "$build/velanti"
 echo "== audio_load_bench"
 "$here/bench/audio_load_bench.sh" "$build/bench/audio_load_probe"
 echo "== program_change_bench"

@@ -9,14 +9,16 @@
 # idle and loaded; the CPU time of the synthesiser's process and of the
 # server, and the process's context switches, over the idle phase.
 # Usage: bench/audio_load_bench.sh path/to/audio_load_probe [DRIVER PERIOD_SIZE PERIODS]...
-#   each DRIVER PERIOD_SIZE PERIODS triple is one configuration; by default
-#   the program's own (pulse-stream 192 4: its PulseAudio stream), FluidSynth's
-#   ALSA driver through the server's bridge as it was before (alsa 128 4) and
-#   FluidSynth's PulseAudio driver (pulseaudio 512 2).
+#   each DRIVER PERIOD_SIZE PERIODS triple is one configuration; for
+#   pulse-stream, the program's own PulseAudio stream, the request size and
+#   the number of requests queued ("0 0": as the program opens it). By
+#   default the program's stream, FluidSynth's ALSA driver through the
+#   server's bridge (alsa 128 4) and FluidSynth's PulseAudio driver
+#   (pulseaudio 512 2).
 source "$(dirname "$0")/../tests/e2e/lib.sh" "$1"
 source "$(dirname "$0")/../tests/e2e/sound_lib.sh"
 shift
-[ $# -gt 0 ] || set -- pulse-stream 192 4 alsa 128 4 pulseaudio 512 2
+[ $# -gt 0 ] || set -- pulse-stream 0 0 alsa 128 4 pulseaudio 512 2
 IDLE_S=${IDLE_S:-30} PLAY_S=${PLAY_S:-20} LOADED_S=${LOADED_S:-20}
 CPUS=${CPUS:-0-3}
 BUSY_PIDS=()

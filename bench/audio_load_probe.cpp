@@ -206,19 +206,29 @@ int main(int argc, char** argv) {
   platform::SynthOptions options;
   options.soundfonts = platform::existingSoundfonts();
   options.driver = argv[1];
-  options.periodSize = std::atoi(argv[2]);
-  options.periods = std::atoi(argv[3]);
-  // The program's own stream is given the same buffering: the whole of it
-  // queued, one period asked for at a time.
-  options.streamBufferFrames = options.periodSize * options.periods;
-  options.streamRequestFrames = options.periodSize;
+  // For the program's own stream: the request size and the number of them
+  // queued, the library's drivers keeping their own periods; "0 0" is the
+  // stream as the program opens it.
+  if (options.driver == "pulse-stream") {
+    if (std::atoi(argv[2]) > 0) {
+      options.streamRequestFrames = std::atoi(argv[2]);
+      options.streamBufferFrames = std::atoi(argv[2]) * std::atoi(argv[3]);
+    }
+  } else {
+    options.periodSize = std::atoi(argv[2]);
+    options.periods = std::atoi(argv[3]);
+  }
   platform::Synthesizer synth(options);
   if (!synth.hasAudioOutput()) {
     std::fprintf(stderr, "no audio output: %s\n", synth.problem().c_str());
     return 1;
   }
-  std::printf("driver %s, asked for %d frames x %d periods\n", synth.audioDriverName().c_str(), synth.periodSize(),
-              synth.periods());
+  if (options.driver == "pulse-stream")
+    std::printf("driver %s, asked for %d frames queued, %d a request\n", synth.audioDriverName().c_str(),
+                options.streamBufferFrames, options.streamRequestFrames);
+  else
+    std::printf("driver %s, asked for %d frames x %d periods\n", synth.audioDriverName().c_str(), synth.periodSize(),
+                synth.periods());
   reportRealtimeThreads();
   Monitor monitor;
   std::string why;

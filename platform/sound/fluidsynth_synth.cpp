@@ -67,8 +67,8 @@ constexpr double LEAST_GAIN = 0.05, MOST_GAIN = 16.0;
 constexpr float LIMIT_CEILING = 0.891f;
 constexpr double LIMIT_RELEASE_SECONDS = 0.1;
 
-// After this many silent frames with nothing sent, the stream stops running
-// the synthesiser until something is sent.
+// After this many silent frames with nothing sent, the stream rests until
+// something is sent.
 constexpr int STILL_AFTER_FRAMES = 48000;  // a second at the program's rate
 
 // A JACK client of FluidSynth's whose server has gone says so in FluidSynth's
@@ -219,9 +219,9 @@ struct Synthesizer::Handles {
   // Used by whichever renders: the driver's thread, or render().
   std::unique_ptr<PeakLimiter> limiter;
   // While nothing has sounded for a second and nothing has been sent, the
-  // stream is given silence without running the synthesiser, whose
-  // reverberation and chorus cost as much as a note: idle, the program
-  // then costs little more than the server's requests. Set by send().
+  // stream rests: neither the synthesiser, whose reverberation and chorus
+  // cost as much as a note, nor the server's requests wake anything. Set by
+  // send().
   std::atomic<bool> stirred{true};
   // The stream's thread alone: frames in a row that were silent.
   int quietFrames = 0;
@@ -609,20 +609,19 @@ bool Synthesizer::openAudioOutput() {
 bool Synthesizer::openPulseStream() {
   // Called on the stream's thread for what the server asks: counted like
   // the driver's frames, so that a stream the server stops serving is seen.
+  // Silence with nothing sent for a second lets the stream rest.
   auto render = [](void* data, float* interleaved, int frames) {
     auto* h = static_cast<Handles*>(data);
     h->framesRendered.fetch_add(uint64_t(frames), std::memory_order_relaxed);
-    const bool stirred = h->stirred.exchange(false, std::memory_order_acq_rel);
-    if (!stirred && h->quietFrames >= STILL_AFTER_FRAMES) {
-      std::fill(interleaved, interleaved + 2 * frames, 0.0f);
-      return;
-    }
+    const bool stirred = h->stirred.exchange(false);
     fluid_synth_write_float(h->synth.get(), frames, interleaved, 0, 2, interleaved, 1, 2);
     const bool quiet =
         std::all_of(interleaved, interleaved + 2 * frames, [](float v) { return std::fabs(v) < QUIET; });
     h->quietFrames = quiet && !stirred ? h->quietFrames + frames : 0;
     h->limiter->apply(interleaved, interleaved + 1, frames, 2);
+    return h->quietFrames >= STILL_AFTER_FRAMES;
   };
+  auto idle = [](void* data) { return !static_cast<Handles*>(data)->stirred.load(); };
   PulseStreamSettings settings;
   settings.sampleRate = options_.sampleRate;
   settings.bufferFrames = options_.streamBufferFrames;
@@ -633,7 +632,7 @@ bool Synthesizer::openPulseStream() {
   // Without the sound libraries' turn: the stream has a libpulse context of
   // its own, and its connection may wait two seconds on a server that does
   // not answer, which an instrument reconnecting meanwhile must not wait for.
-  handles->stream = PulseStream::open(settings, render, handles.get(), why);
+  handles->stream = PulseStream::open(settings, render, idle, handles.get(), why);
   return handles->stream != nullptr;
 }
 
@@ -650,6 +649,8 @@ bool Synthesizer::lostWithJackServer() const {
 bool Synthesizer::canPlay() const { return handles->synth != nullptr; }
 
 bool Synthesizer::hasAudioOutput() const { return handles->driver != nullptr || handles->stream != nullptr; }
+
+bool Synthesizer::outputResting() const { return handles->stream && handles->stream->resting(); }
 
 double Synthesizer::outputLatencyMs() const {
   return 1000.0 * options_.periodSize * options_.periods / options_.sampleRate;
@@ -684,8 +685,11 @@ void Synthesizer::send(uint32_t packedMessage) {
     case 0xC0: fluid_synth_program_change(synth, CHANNEL, data1); break;
     default: break;
   }
-  // After the synthesiser has it, so that a stream that sees this runs it.
-  handles->stirred.store(true, std::memory_order_release);
+  // After the synthesiser has it, so that a stream that sees this runs it;
+  // a resting stream is woken.
+  handles->stirred.store(true);
+  const bool noteStruck = (status & 0xF0) == 0x90 && data2 != 0;
+  if (handles->stream) handles->stream->wake(noteStruck);
 }
 
 void Synthesizer::render(float* left, float* right, int frames) {

@@ -108,8 +108,11 @@ class Synthesizer {
   void render(float* left, float* right, int frames);
 
   // Frames the audio driver has asked for since it was opened: it stops
-  // counting when the output is lost.
+  // counting when the output is lost, and while it rests.
   uint64_t framesRendered() const;
+  // The output rests while nothing sounds: the server asks for nothing
+  // until the next message is sent.
+  bool outputResting() const;
   // The audio driver's thread has ended: its output is gone.
   bool outputEnded() const;
 

@@ -200,14 +200,14 @@ void reopenLostOutput(Port& p, Synthesizer& synth) {
 }
 
 // Notices an output whose driver has ended or that has stopped asking for
-// sound.
+// sound (a resting stream asks for none, and is not counted as stopped).
 void watchOutput(Port& p, Synthesizer& synth) {
   if (!synth.hasAudioOutput()) reopenLostOutput(p, synth);
   uint64_t frames = synth.framesRendered();
   auto progressed = Clock::now();
   while (!stopRequested(p, WATCH_INTERVAL)) {
     const uint64_t now = synth.framesRendered();
-    if (now != frames) {
+    if (now != frames || synth.outputResting()) {
       frames = now;
       progressed = Clock::now();
     }

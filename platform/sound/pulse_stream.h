@@ -25,11 +25,16 @@ struct PulseStreamSettings {
 class PulseStream {
  public:
   // Fills `frames` interleaved stereo frames; called on the stream's own
-  // thread whenever the server asks.
-  using Render = void (*)(void* data, float* interleaved, int frames);
+  // thread whenever the server asks. True when they are silence and nothing
+  // will sound until wake() is called: the stream may rest.
+  using Render = bool (*)(void* data, float* interleaved, int frames);
+  // Whether nothing has been sent since the last render that said so: asked
+  // once more as the stream is about to rest, so that a message sent in the
+  // meantime is not left waiting.
+  using Idle = bool (*)(void* data);
 
   // The playing stream, or null with `why` said when no server takes it.
-  static std::unique_ptr<PulseStream> open(const PulseStreamSettings& settings, Render render, void* data,
+  static std::unique_ptr<PulseStream> open(const PulseStreamSettings& settings, Render render, Idle idle, void* data,
                                            std::string& why);
   // Stops the stream's thread (nothing is rendered after it) and leaves the
   // server; never waits for the server's answer.
@@ -41,6 +46,15 @@ class PulseStream {
   bool lost() const { return lost_.load(); }
   // The buffer the server granted, in milliseconds (its target length).
   double grantedLatencyMs() const { return grantedMs_; }
+
+  // Called after something has been sent that may sound: a resting stream
+  // plays again, with what is rendered now at the head of an empty queue;
+  // for a note struck, a playing stream renders anew what it has queued
+  // beyond a short margin. Never waits and never takes a lock: safe on any
+  // thread.
+  void wake(bool noteStruck = false);
+  // The stream rests: corked, its queue emptied, the server not asking.
+  bool resting() const;
 
   struct Connection;
 

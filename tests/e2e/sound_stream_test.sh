@@ -3,6 +3,8 @@
 # own, not through an ALSA bridge or a driver of FluidSynth's: its sink input
 # carries the program's name and the stream's, float samples in stereo at the
 # synthesiser's rate, with a short buffer, and a key is heard at its pitch.
+# While nothing sounds the stream rests (corked), and the key pressed then
+# wakes it.
 # The stream comes back on its own after the server is killed and started
 # again, and with the server stopped (SIGSTOP) under it, Exit still ends the
 # program within a second.
@@ -49,11 +51,21 @@ expect_own_stream() {
   [ $((buffer + sink)) -le $MAX_LATENCY_USEC ] || fail "the stream's latency stays at $((buffer + sink)) us"
 }
 
+# The stream is corked within a few seconds of silence.
+expect_stream_resting() {
+  for _ in $(seq 50); do
+    pactl list sink-inputs | grep -q 'Corked: yes' && return 0
+    sleep 0.1
+  done
+  fail "the stream does not rest while nothing sounds: $(pactl list sink-inputs)"
+}
+
 start_pulse
 start_x
 start_app
 expect_program_connected
 expect_own_stream "$APP_PID"
+expect_stream_resting
 record_key 19 "$WORKDIR/a4.wav"
 check_key_recording "$WORKDIR/a4.wav" "A4 through the program's stream" 440
 

@@ -7,8 +7,10 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -239,6 +241,24 @@ size_t readUpTo(int fd, char* buffer, size_t limit) {
     n += size_t(got);
   }
   return n;
+}
+
+std::string readAtMost(int fd, size_t limit) {
+  struct stat info {};
+  size_t expected = 0;
+  if (::fstat(fd, &info) == 0 && info.st_size > 0) expected = std::min(size_t(info.st_size), limit);
+  std::string bytes(expected, '\0');
+  bytes.resize(readUpTo(fd, bytes.data(), bytes.size()));
+  if (bytes.size() < expected) return bytes;
+  // More than the size said (a file still growing, a pipe): read on in
+  // chunks, the string grown only by what came.
+  std::vector<char> chunk(size_t(64) << 10);
+  while (bytes.size() < limit) {
+    const size_t got = readUpTo(fd, chunk.data(), std::min(chunk.size(), limit - bytes.size()));
+    if (got == 0) break;
+    bytes.append(chunk.data(), got);
+  }
+  return bytes;
 }
 
 std::string readNewest(int fd, size_t limit) {

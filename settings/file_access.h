@@ -20,6 +20,12 @@ int openRegularFileForReading(const std::string& path);
 // Reads up to `limit` bytes, as many as the file holds; the count read.
 size_t readUpTo(int fd, char* buffer, size_t limit);
 
+// Up to `limit` bytes from the descriptor's position, as many as it holds,
+// in a string no larger than what was read (plus one chunk of growth for a
+// file that holds more than its size said, or for a pipe): a large limit
+// costs nothing for a small file.
+std::string readAtMost(int fd, size_t limit);
+
 // A descriptor open for reading and appending on the regular file `path`
 // names (through symbolic links), made when missing unless `create` is false;
 // -1 when it cannot be, or when the name stands for something that is not a

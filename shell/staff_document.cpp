@@ -172,8 +172,7 @@ bool StaffDocument::openPath(const std::string& chosen) {
     return false;
   }
   // One byte more than any reader takes tells a file that is too large.
-  std::string bytes(STAFF_FILE_READ_LIMIT + 1, '\0');
-  bytes.resize(readUpTo(fd, bytes.data(), bytes.size()));
+  const std::string bytes = readAtMost(fd, STAFF_FILE_READ_LIMIT + 1);
   ::close(fd);
   const StaffFileReading reading = readStaffFile(bytes, stavesOfClef);
   if (!reading.ok) {

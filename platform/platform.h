@@ -152,6 +152,12 @@ void showHelp();
 // window already made shows the new page, and its title, at once.
 void setHelpLanguage(const std::string& code);
 
+// Runs `work` on a thread of its own, then `done` on the main thread from
+// the event loop once `work` has ended; if the program ends first, `done`
+// never runs and the thread ends with the process. The recording platform
+// runs the two at once, in order.
+void runOffMainThread(std::function<void()> work, std::function<void()> done);
+
 // A modal message box owned by the main window, OK button only.
 void messageBox(const char* text, const char* caption);
 

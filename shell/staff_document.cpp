@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -98,6 +100,7 @@ void StaffDocument::keep(const std::string& newPath) {
 }
 
 void StaffDocument::forget() {
+  ++openings;  // a file still being read no longer comes onto the staff
   recovered = false;
   path.clear();
   keptNotes.clear();
@@ -163,18 +166,61 @@ bool StaffDocument::saveAs() {
   return saveTo(chosen, format);
 }
 
-bool StaffDocument::openPath(const std::string& chosen) {
+namespace {
+
+// A file read off the main thread: whether it could be opened (with the
+// system's reason when not), and what its bytes give.
+struct FileReading {
+  bool opened = false;
+  int error = 0;
+  StaffFileReading reading;
+};
+
+FileReading readFileAt(const std::string& chosen) {
+  FileReading read;
   errno = 0;
   const int fd = openRegularFileForReading(chosen);
   if (fd < 0) {
-    const std::string text = translated("ファイルを開けません。") + ("\n" + chosen) + reasonLine(errno);
-    platform::messageBox(text.c_str(), ERROR_CAPTION);
-    return false;
+    read.error = errno;
+    return read;
   }
+  read.opened = true;
   // One byte more than any reader takes tells a file that is too large.
   const std::string bytes = readAtMost(fd, STAFF_FILE_READ_LIMIT + 1);
   ::close(fd);
-  const StaffFileReading reading = readStaffFile(bytes, stavesOfClef);
+  read.reading = readStaffFile(bytes, stavesOfClef);
+  return read;
+}
+
+}  // namespace
+
+bool StaffDocument::openPath(const std::string& chosen) {
+  // The file is read off the main thread, so that the window, the exit and
+  // a logout go on meanwhile; the staff changes only once it is read. New,
+  // another Open, a note written or a mode left meanwhile drop the reading.
+  const uint64_t ticket = ++openings;
+  const std::vector<NoteEvent> before = currentNotes();
+  const int32_t mode = program.mode;
+  auto read = std::make_shared<FileReading>();
+  auto result = std::make_shared<std::optional<bool>>();
+  platform::runOffMainThread([chosen, read] { *read = readFileAt(chosen); },
+                             [this, chosen, read, result, ticket, before, mode] {
+                               if (ticket != openings || program.mode != mode || currentNotes() != before) {
+                                 *result = false;
+                                 return;
+                               }
+                               *result = finishOpening(chosen, read->opened, read->error, read->reading);
+                             });
+  // Read at once (no event loop to hand it back through): its outcome.
+  return result->value_or(true);
+}
+
+bool StaffDocument::finishOpening(const std::string& chosen, bool opened, int error, const StaffFileReading& reading) {
+  if (!opened) {
+    const std::string text = translated("ファイルを開けません。") + ("\n" + chosen) + reasonLine(error);
+    platform::messageBox(text.c_str(), ERROR_CAPTION);
+    return false;
+  }
   if (!reading.ok) {
     const std::string text = translated("ファイルを開けません。") + ("\n" + chosen) + "\n" + reading.problem;
     platform::messageBox(text.c_str(), ERROR_CAPTION);

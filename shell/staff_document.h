@@ -98,6 +98,10 @@ class StaffDocument {
   std::vector<NoteEvent> currentNotes() const;
   StaffContent content() const;
   void putOnStaff(const StaffContent& content);
+  bool finishOpening(const std::string& chosen, bool opened, int error, const StaffFileReading& reading);
+  // Counts the files begun to be read, so that only the last one's reading
+  // reaches the staff.
+  uint64_t openings = 0;
   void keep(const std::string& newPath);
   std::string dialogFolder() const;
   void useSoundOf(const StaffContent& opened);

@@ -94,6 +94,11 @@ SpanChoice askNoteSpan(const std::vector<std::string>& noteNames, int lowest, in
 void showHelp() { ++log().helpShown; }
 void setHelpLanguage(const std::string& code) { log().helpLanguages.push_back(code); }
 
+void runOffMainThread(std::function<void()> work, std::function<void()> done) {
+  work();
+  done();
+}
+
 void messageBox(const char* text, const char* caption) { log().messageBoxes.emplace_back(text, caption); }
 
 Answer askYesNoCancel(const char* text, const char*, Answer) {

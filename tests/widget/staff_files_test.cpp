@@ -1,7 +1,9 @@
 // The staff's files in the real window: Qt's file dialogs from the menu's
 // commands and the keys Ctrl+S and Ctrl+O, the title, and the question
 // before unsaved notes are dropped.
+#include <QFile>
 #include <QFileDialog>
+#include <QTimer>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
@@ -23,6 +25,7 @@ class StaffFilesTest : public QObject {
 
   void savedNotesOpenAgainThroughTheDialogsAndKeys();
   void exitAsksAboutUnsavedNotesInJapanese();
+  void aLargeFileIsReadWhileTheWindowGoesOn();
 
  private:
   void clickNote(uint16_t time, uint8_t pitch) {
@@ -107,6 +110,44 @@ void StaffFilesTest::exitAsksAboutUnsavedNotesInJapanese() {
   whenModalShown([](QWidget* shown) { qobject_cast<QMessageBox*>(shown)->button(QMessageBox::No)->click(); });
   route(CMD_NEW);
   QCOMPARE(running().noteSequence.userCount(), 0);
+}
+
+// The file is read off the main thread: the command returns with the staff
+// as it was, the event loop turns (timers, repaints) while the reading goes
+// on, and the staff changes once it is done. A New meanwhile drops it.
+void StaffFilesTest::aLargeFileIsReadWhileTheWindowGoesOn() {
+  route(CMD_NEW);
+  // Sixteen MiB of a step's text before its letter: slow to read whole.
+  const std::string score = "<score-partwise><part id=\"P1\"><measure><note><pitch><step>" +
+                            std::string((size_t(16) << 20) - 200, ' ') +
+                            "C</step><octave>4</octave></pitch><duration>4</duration></note></measure></part>"
+                            "</score-partwise>";
+  QFile file(program.path("large.musicxml"));
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  QCOMPARE(file.write(score.data(), qint64(score.size())), qint64(score.size()));
+  file.close();
+
+  // Turns of the event loop while the staff is still empty.
+  int turnsWhileReading = 0;
+  QTimer turning;
+  turning.setInterval(1);
+  connect(&turning, &QTimer::timeout, [&] { turnsWhileReading += noteSequence.userCount() == 0 ? 1 : 0; });
+  turning.start();
+  answerFileDialog(program.path("large.musicxml"));
+  route(CMD_MENU_OPEN);
+  QCOMPARE(noteSequence.userCount(), 0);
+  QTRY_COMPARE_WITH_TIMEOUT(noteSequence.userCount(), 1, 10000);
+  QVERIFY2(turnsWhileReading > 0, "the event loop did not turn while the file was read");
+  QCOMPARE(mainWindow()->windowTitle(), QString("Velanti - large.musicxml"));
+
+  // Begun again, then New before it is read: the staff stays empty.
+  answerFileDialog(program.path("large.musicxml"));
+  route(CMD_MENU_OPEN);
+  route(CMD_NEW);
+  QCOMPARE(noteSequence.userCount(), 0);
+  QTest::qWait(1500);
+  QCOMPARE(noteSequence.userCount(), 0);
+  QCOMPARE(mainWindow()->windowTitle(), QString("Velanti"));
 }
 
 QTEST_MAIN(StaffFilesTest)

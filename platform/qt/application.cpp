@@ -5,6 +5,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#if defined(VELANTI_SANITIZED) && defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/lsan_interface.h>
+#endif
+#endif
 
 #include "base/window_events.h"
 #include "platform/platform.h"
@@ -32,6 +37,13 @@ MainWindowWidget* theMainWindow = nullptr;
   midiClose();
   std::fflush(stdout);
   std::fflush(stderr);
+#if defined(VELANTI_SANITIZED) && defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  // _Exit skips LeakSanitizer's check at the end: it is made here, with
+  // every object the program keeps still reachable from where it keeps it.
+  __lsan_do_leak_check();
+#endif
+#endif
   std::_Exit(exitCode);
 }
 

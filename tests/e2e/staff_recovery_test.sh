@@ -66,6 +66,6 @@ differing=$(compare -metric AE "$WORKDIR/written-staff.png" "$WORKDIR/recovered-
 # Ended again without a word, they are kept again.
 kill -s TERM "$APP_PID"
 code=$(wait_app)
-[ "$code" = 0 ] || fail "the second SIGTERM: exit status $code"
+[ "$code" = 0 ] || fail "the second SIGTERM: exit status $code: $(cat "$WORKDIR/app.err")"
 [ -s "$RECOVERY" ] || fail "the notes offered back were not kept at the second SIGTERM"
 echo "PASS: staff recovery"

@@ -3,7 +3,7 @@
 # those of the tests and benchmarks), builds, and runs every test: unit,
 # widget, real-synthesiser and end-to-end; then, in a second build with
 # clang under AddressSanitizer and UndefinedBehaviorSanitizer, the unit,
-# widget and synthesiser tests again, three end-to-end tests of how the
+# widget and synthesiser tests again, two end-to-end tests of how the
 # program ends (under LeakSanitizer too), and each reader's fuzz target for a
 # fixed time (VELANTI_FUZZ_SECONDS, 30 by default).
 set -euo pipefail

@@ -131,12 +131,12 @@ void StaffFilesTest::aLargeFileIsReadWhileTheWindowGoesOn() {
   int turnsWhileReading = 0;
   QTimer turning;
   turning.setInterval(1);
-  connect(&turning, &QTimer::timeout, [&] { turnsWhileReading += noteSequence.userCount() == 0 ? 1 : 0; });
+  connect(&turning, &QTimer::timeout, [&] { turnsWhileReading += running().noteSequence.userCount() == 0 ? 1 : 0; });
   turning.start();
   answerFileDialog(program.path("large.musicxml"));
   route(CMD_MENU_OPEN);
-  QCOMPARE(noteSequence.userCount(), 0);
-  QTRY_COMPARE_WITH_TIMEOUT(noteSequence.userCount(), 1, 10000);
+  QCOMPARE(running().noteSequence.userCount(), 0);
+  QTRY_COMPARE_WITH_TIMEOUT(running().noteSequence.userCount(), 1, 10000);
   QVERIFY2(turnsWhileReading > 0, "the event loop did not turn while the file was read");
   QCOMPARE(mainWindow()->windowTitle(), QString("Velanti - large.musicxml"));
 
@@ -144,9 +144,9 @@ void StaffFilesTest::aLargeFileIsReadWhileTheWindowGoesOn() {
   answerFileDialog(program.path("large.musicxml"));
   route(CMD_MENU_OPEN);
   route(CMD_NEW);
-  QCOMPARE(noteSequence.userCount(), 0);
+  QCOMPARE(running().noteSequence.userCount(), 0);
   QTest::qWait(1500);
-  QCOMPARE(noteSequence.userCount(), 0);
+  QCOMPARE(running().noteSequence.userCount(), 0);
   QCOMPARE(mainWindow()->windowTitle(), QString("Velanti"));
 }
 

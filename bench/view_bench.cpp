@@ -57,9 +57,10 @@ BENCHMARK(BM_GhostNoteMove);
 void BM_Compile64Notes(benchmark::State& state) {
   startProgram();
   fillStaff();
+  NoteSequence& notes = running().noteSequence;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(running().noteSequence.compile(User));
-    running().noteSequence.freeCompiled();
+    benchmark::DoNotOptimize(notes.compile(User));
+    notes.freeCompiled();
   }
   running().noteSequence.clear();
 }

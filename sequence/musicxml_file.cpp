@@ -5,7 +5,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -416,55 +419,97 @@ void readClef(const XmlElement& attributes, PartReading& part) {
   if (part.sign != "G") part.otherClef = true;
 }
 
-PartReading readPart(const XmlElement& element) {
-  PartReading part;
+// Where a part's reading stands between one measure and the next.
+struct PartPlace {
   double divisions = 1;
   double measureStart = 0;
   bool firstMeasure = true;
-  for (const auto& measure : element.children) {
-    if (measure->name != "measure") continue;
-    double position = 0, lastStart = 0, furthest = 0;
-    for (const auto& item : measure->children) {
-      if (item->name == "attributes") {
-        const double d = numberOf(item->childText("divisions"), divisions);
-        if (d > 0) divisions = d;
-        readClef(*item, part);
-        readTime(*item, part);
-      } else if (item->name == "note") {
-        double local = measureStart + position;
-        double last = measureStart + lastStart;
-        readNote(*item, local, last, divisions, part);
-        position = local - measureStart;
-        lastStart = last - measureStart;
-      } else if (item->name == "backup") {
-        position = std::max(0.0, position - numberOf(item->childText("duration"), 0) * 16.0 / divisions);
-      } else if (item->name == "forward") {
-        position += std::max(0.0, numberOf(item->childText("duration"), 0)) * 16.0 / divisions;
-      }
-      furthest = std::max(furthest, position);
+};
+
+void readMeasure(const XmlElement& measure, PartPlace& at, PartReading& part) {
+  double position = 0, lastStart = 0, furthest = 0;
+  for (const auto& item : measure.children) {
+    if (item->name == "attributes") {
+      const double d = numberOf(item->childText("divisions"), at.divisions);
+      if (d > 0) at.divisions = d;
+      readClef(*item, part);
+      readTime(*item, part);
+    } else if (item->name == "note") {
+      double local = at.measureStart + position;
+      double last = at.measureStart + lastStart;
+      readNote(*item, local, last, at.divisions, part);
+      position = local - at.measureStart;
+      lastStart = last - at.measureStart;
+    } else if (item->name == "backup") {
+      position = std::max(0.0, position - numberOf(item->childText("duration"), 0) * 16.0 / at.divisions);
+    } else if (item->name == "forward") {
+      position += std::max(0.0, numberOf(item->childText("duration"), 0)) * 16.0 / at.divisions;
     }
-    // A first measure that does not count as a bar is a pickup when it is
-    // shorter than the bars of its time signature.
-    if (firstMeasure && measure->attribute("implicit") == "yes" && furthest < part.metre.barUnits())
-      part.metre.pickupUnits = furthest;
-    firstMeasure = false;
-    measureStart += furthest;
+    furthest = std::max(furthest, position);
   }
-  placePickup(part.notes, part.metre);
-  return part;
+  // A first measure that does not count as a bar is a pickup when it is
+  // shorter than the bars of its time signature.
+  if (at.firstMeasure && measure.attribute("implicit") == "yes" && furthest < part.metre.barUnits())
+    part.metre.pickupUnits = furthest;
+  at.firstMeasure = false;
+  at.measureStart += furthest;
+}
+
+int32_t clefOfPart(const PartReading& part) {
+  if (part.staves >= 2) return GrandStaff;
+  return part.sign == "F" ? BassClef : TrebleClef;
+}
+
+// The parts of a score as the reader meets them, each measure read as it
+// ends and let go, so that a score of any length is held as its notes and
+// never as its whole tree. Only the first part with notes is put on the
+// staff, and the first part's clef opens an empty one: the measures of the
+// parts after those are let go unread.
+struct ScoreReading {
+  PartReading part;  // the one being read
+  PartPlace at;
+  std::string partId;
+  bool partHasNotes = false;
+  // The first part with notes, and the clef of the first part of all.
+  std::optional<PartReading> withNotes;
+  std::string withNotesId;
+  std::optional<int32_t> firstClef;
+};
+
+constexpr int PART_DEPTH = 1, MEASURE_DEPTH = 2;
+
+bool onClosed(XmlElement& element, int depth, void* context) {
+  auto& score = *static_cast<ScoreReading*>(context);
+  if (depth == MEASURE_DEPTH && element.name == "measure") {
+    const bool needed = !score.withNotes || !score.firstClef;
+    if (needed) readMeasure(element, score.at, score.part);
+    return true;
+  }
+  if (depth == PART_DEPTH && element.name == "part") {
+    placePickup(score.part.notes, score.part.metre);
+    if (!score.firstClef) score.firstClef = clefOfPart(score.part);
+    if (!score.withNotes && !score.part.notes.empty()) {
+      score.part.ends = {};  // needed only while the part is read
+      score.withNotes = std::move(score.part);
+      score.withNotesId = element.attribute("id");
+    }
+    score.part = PartReading{};
+    score.at = PartPlace{};
+    return true;
+  }
+  return false;
 }
 
 // The elements the reader looks at; a score's others (beams, stems, words,
 // layout...) are never kept.
 bool readElement(const std::string& name) {
-  static const char* const NAMES[] = {
+  // Asked of every element of a score: one look-up, not a walk of the list.
+  static const std::unordered_set<std::string_view> NAMES = {
       "part-list", "score-part", "midi-instrument", "midi-program", "part", "measure", "attributes",
       "divisions", "clef", "sign", "note", "chord", "grace", "cue", "rest", "pitch", "step", "alter",
       "octave", "duration", "tie", "backup", "forward", "staves", "staff", "time", "beats", "beat-type",
   };
-  for (const char* n : NAMES)
-    if (name == n) return true;
-  return false;
+  return NAMES.count(name) != 0;
 }
 
 StaffFileReading refused(std::string problem) {
@@ -477,30 +522,21 @@ StaffFileReading refused(std::string problem) {
 
 StaffFileReading readMusicXml(const std::string& bytes) { return readMusicXml(bytes, nullptr); }
 
-namespace {
-
-int32_t clefOfPart(const PartReading& part) {
-  if (part.staves >= 2) return GrandStaff;
-  return part.sign == "F" ? BassClef : TrebleClef;
-}
-
-}  // namespace
-
 StaffFileReading readMusicXml(const std::string& bytes, StavesOfClef staves) {
-  const XmlReading xml = parseXml(bytes, readElement);
+  ScoreReading score;
+  const XmlReading xml = parseXml(bytes, readElement, {onClosed, &score});
+  if (xml.tooLarge) return refused(translated("ファイルが大きすぎます。"));
   if (!xml.root) return refused(filledIn(translated("MusicXMLファイルが壊れています（%1）。"), {xml.problem}));
   if (xml.root->name == "score-timewise") return refused(translated("timewise形式のMusicXMLファイルは開けません。"));
   if (xml.root->name != "score-partwise") return refused(translated("MusicXMLファイルではありません。"));
-  for (const auto& element : xml.root->children) {
-    if (element->name != "part") continue;
-    PartReading part = readPart(*element);
-    if (part.notes.empty()) continue;
+  if (score.withNotes) {
+    PartReading& part = *score.withNotes;
     const int32_t clef = staves ? clefOfPart(part) : int32_t(TrebleClef);
     StaffFileReading result = placeOnStaff(std::move(part.notes), clef, 0, staves);
     tellMetre(result, part.metre);
     if (const XmlElement* list = xml.root->child("part-list"))
       for (const auto& scorePart : list->children)
-        if (scorePart->name == "score-part" && scorePart->attribute("id") == element->attribute("id"))
+        if (scorePart->name == "score-part" && scorePart->attribute("id") == score.withNotesId)
           if (const XmlElement* midi = scorePart->child("midi-instrument")) {
             const double program = numberOf(midi->childText("midi-program"), 1);
             if (program >= 1 && program <= 128) result.content.program = uint8_t(program - 1);
@@ -512,13 +548,7 @@ StaffFileReading readMusicXml(const std::string& bytes, StavesOfClef staves) {
   }
   // A score of rests only, or of no part at all, is an empty staff; a part's
   // clef still holds, so an empty staff opens in the clef it was saved in.
-  int32_t clef = TrebleClef;
-  if (staves)
-    for (const auto& element : xml.root->children)
-      if (element->name == "part") {
-        clef = clefOfPart(readPart(*element));
-        break;
-      }
+  const int32_t clef = staves && score.firstClef ? *score.firstClef : int32_t(TrebleClef);
   return placeOnStaff({}, clef, 0, staves);
 }
 

@@ -39,7 +39,7 @@ void appendUtf8(std::string& out, unsigned long code) {
 // stack rather than the machine's.
 class Parser {
  public:
-  Parser(const std::string& text, XmlKeep keep) : s(text), keep(keep) {}
+  Parser(const std::string& text, XmlKeep keep, XmlClosed closed) : s(text), keep(keep), closed(closed) {}
 
   XmlReading run() {
     if (s.compare(0, 3, "\xEF\xBB\xBF") == 0) at = 3;
@@ -56,7 +56,10 @@ class Parser {
  private:
   const std::string& s;
   XmlKeep keep;
+  XmlClosed closed;
   size_t at = 0;
+  // The document holds more than is kept at once.
+  bool tooLarge = false;
   size_t elements = 0;
   bool done = false;
   std::unique_ptr<XmlElement> root;
@@ -112,7 +115,9 @@ class Parser {
     if (at >= s.size() || s[at] != '>') return "a damaged end tag";
     ++at;
     if (open.empty() || open.back().name != name) return "an end tag that closes nothing open";
+    XmlElement* ended = open.back().element;
     open.pop_back();
+    if (ended && !open.empty()) tellClosed(*ended, open.back().element, int(open.size()));
     if (open.empty()) done = true;
     return nullptr;
   }
@@ -126,7 +131,10 @@ class Parser {
     // element always is.
     const bool kept = open.empty() || (open.back().element && (!keep || keep(element->name)));
     XmlElement* made = kept ? element.get() : nullptr;
-    if (kept && ++elements > XML_ELEMENT_LIMIT) return "too many elements";
+    if (kept && ++elements > XML_ELEMENT_LIMIT) {
+      tooLarge = true;
+      return "too many elements";
+    }
     if (open.empty()) {
       if (root) return "a second document element";
       root = std::move(element);
@@ -138,14 +146,33 @@ class Parser {
       open.push_back({made ? made->name : element->name, made});
     } else if (open.empty()) {
       done = true;
+    } else if (made) {
+      tellClosed(*made, open.back().element, int(open.size()));
     }
     return nullptr;
+  }
+
+  static size_t countOf(const XmlElement& element) {
+    size_t n = 1;
+    for (const auto& c : element.children) n += countOf(*c);
+    return n;
+  }
+
+  // `element`, the last child of `parent`, has ended: let go when the
+  // reader has taken what it needs of it. Each element is let go at most
+  // once, so counting it again costs no more than reading it did.
+  void tellClosed(XmlElement& element, XmlElement* parent, int depth) {
+    if (!closed.closed || !parent) return;
+    if (!closed.closed(element, depth, closed.context)) return;
+    elements -= countOf(element);
+    parent->children.pop_back();
   }
 
 
   XmlReading fail(const char* why) {
     XmlReading result;
     result.problem = why;
+    result.tooLarge = tooLarge;
     return result;
   }
 
@@ -291,7 +318,11 @@ std::string XmlElement::attribute(const char* attributeName) const {
   return {};
 }
 
-XmlReading parseXml(const std::string& text, XmlKeep keep) { return Parser(text, keep).run(); }
+XmlReading parseXml(const std::string& text, XmlKeep keep) { return Parser(text, keep, {}).run(); }
+
+XmlReading parseXml(const std::string& text, XmlKeep keep, XmlClosed closed) {
+  return Parser(text, keep, closed).run();
+}
 
 bool looksLikeXml(const std::string& bytes) {
   size_t i = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;

@@ -121,8 +121,10 @@ TEST(HostileFiles, FilesBuiltToExhaustAReaderAreRefusedQuickly) {
   EXPECT_LE(unpacked.size(), size_t(1) << 20);
 }
 
-// Only the elements the reader looks at are kept, and only so many of them:
-// a document of many notes is refused, one of as many stems costs nothing.
+// Only the elements the reader looks at are kept, and only so many of them
+// at once: a measure of too many notes is refused as too large (the file is
+// sound, only more than the reader holds), one of as many stems costs
+// nothing.
 TEST(HostileFiles, ManyElementsAreRefusedOnlyWhenTheReaderKeepsThem) {
   const auto score = [](const char* element) {
     return "<score-partwise><part id=\"P1\"><measure>" + repeated(element, XML_ELEMENT_LIMIT + 10) +
@@ -130,8 +132,36 @@ TEST(HostileFiles, ManyElementsAreRefusedOnlyWhenTheReaderKeepsThem) {
   };
   const StaffFileReading notes = readStaffFile(score("<note/>"));
   EXPECT_FALSE(notes.ok);
-  EXPECT_NE(notes.problem.find("too many elements"), std::string::npos);
+  EXPECT_EQ(notes.problem, "ファイルが大きすぎます。");
   const StaffFileReading stems = readStaffFile(score("<stem/>"));
   EXPECT_TRUE(stems.ok) << stems.problem;
   EXPECT_TRUE(stems.content.notes.empty());
+}
+
+// A long score is read measure by measure: valid, it opens however many
+// elements it holds in all (here more than the reader keeps at once), the
+// staff filled from its start and the rest told as left out.
+TEST(HostileFiles, ALongValidScoreOpensWithTheStaffFilledFromItsStart) {
+  const char* const STEPS = "CDEF";
+  std::string score =
+      "<?xml version=\"1.0\"?><score-partwise><part-list><score-part id=\"P1\"/></part-list><part id=\"P1\">"
+      "<measure><attributes><divisions>1</divisions></attributes>";
+  const size_t measures = 30000;  // 120,000 quarter notes, 600,000 kept elements
+  for (size_t m = 0; m < measures; ++m) {
+    if (m > 0) score += "<measure>";
+    for (int beat = 0; beat < 4; ++beat)
+      score += std::string("<note><pitch><step>") + STEPS[beat] + "</step><octave>4</octave></pitch>"
+               "<duration>1</duration><type>quarter</type></note>";
+    score += "</measure>";
+  }
+  score += "</part></score-partwise>";
+  ASSERT_LE(score.size(), STAFF_FILE_READ_LIMIT);
+  const auto begin = std::chrono::steady_clock::now();
+  const StaffFileReading read = readStaffFile(score);
+  EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(5));
+  ASSERT_TRUE(read.ok) << read.problem;
+  ASSERT_EQ(read.content.notes.size(), size_t(20));  // five bars of quarters
+  const uint8_t C_MAJOR[] = {60, 62, 64, 65};
+  for (size_t i = 0; i < read.content.notes.size(); ++i) EXPECT_EQ(read.content.notes[i].pitch, C_MAJOR[i % 4]) << i;
+  EXPECT_FALSE(read.changes.empty());
 }

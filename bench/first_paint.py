@@ -12,6 +12,9 @@ from Xlib.ext import damage
 
 title = sys.argv[1]
 screen = display.Display()
+# A window the program makes and destroys at once (Qt's own) may be gone
+# before its damage is asked for: the server's error for it is no paint.
+screen.set_error_handler(lambda *_: None)
 if not screen.has_extension("DAMAGE"):
     sys.exit("the X server has no DAMAGE extension")
 screen.damage_query_version()

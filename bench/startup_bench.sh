@@ -46,8 +46,8 @@ context_switches() { cat /proc/"$1"/task/*/status 2>/dev/null | awk '/ctxt_switc
 # The milliseconds from the click on Exit to the end of the process $1
 # (the window $WID). The clock starts with the release sent to the X server.
 exit_after_click_ms() {
-  local left top clicked
-  eval "$(xdotool getwindowgeometry --shell "$WID")"
+  local clicked X=0 Y=0
+  eval "$(xdotool getwindowgeometry --shell "$WID" 2>/dev/null | grep -E '^[XY]=')"
   clicked=$(/usr/bin/python3 "$(dirname "$0")/x_click.py" $((X + $(button_left "$BUTTON_EXIT") + BUTTON_WIDTH / 2)) \
     $((Y + BUTTON_MIDDLE_Y)))
   while ! process_ended "$1"; do

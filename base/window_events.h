@@ -110,6 +110,13 @@ enum Command : int32_t {
   CMD_MENU_WAIT = 40060,
   CMD_MENU_ANSWER_KEYS = 40061,
   CMD_MENU_TONIC = 40062,
+  // The key signature: none (the white keys only), or a key by its fifths,
+  // CMD_MENU_KEY_C_MAJOR + fifths for -7 (seven flats) .. 7 (seven sharps).
+  CMD_MENU_KEY_NONE = 40320,
+  CMD_MENU_KEY_C_MAJOR = 40328,
+  // The newest note written raised or lowered a semitone on its line.
+  CMD_MENU_RAISE_NOTE = 40340,
+  CMD_MENU_LOWER_NOTE = 40341,
 };
 
 // The dialogs' buttons: OK, and the cancel request (Escape, the close box).

@@ -116,6 +116,13 @@ bool AppState::setClef(int32_t value) {
   return true;
 }
 
+bool AppState::setKey(int32_t value) {
+  if ((!isKeyFifths(value) && value != NO_KEY) || value == key || phase != Ready) return false;
+  key = value;
+  view.keyChanged();
+  return true;
+}
+
 int32_t AppState::applyGameJudgement(int32_t judgement) {
   switch (judgement) {
     case Rest:

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/clef.h"
+#include "base/key_signature.h"
 #include "base/modes.h"
 #include "base/pitch_tally.h"
 #include "base/waited_notes.h"
@@ -46,6 +47,9 @@ class AppState {
   bool showAnswer = false;
   // The staff the notes are read from, chosen from the menu.
   int32_t clef = TrebleClef;
+  // The key signature chosen from the menu (its fifths), or NO_KEY: the
+  // white keys only, as the program always was.
+  int32_t key = NO_KEY;
   // The learning aid that narrows the exercises' notes; unset by default.
   NoteSpan practiceSpan;
   // A second aid beside it: once a wrong answer's jingle has ended, the set
@@ -79,6 +83,9 @@ class AppState {
   // anything that is not a clef. The staff starts empty in the new clef:
   // the rows that meant one pitch mean another there.
   bool setClef(int32_t value);
+  // A key's fifths (-7..7) or NO_KEY; refused like the clef. The notes keep
+  // their pitches and spellings; the staff shows them under the new key.
+  bool setKey(int32_t value);
   // A span of at least two white keys within the clef's staves, or an unset
   // span; anything else is refused. A clef whose staves cannot write the span
   // takes it away.

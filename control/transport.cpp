@@ -70,7 +70,7 @@ void AppState::play() {
         hearingTally = {};
         leanOnPracticePlan(Hearing);
       }
-      notes.generateQuestion(hearingLevel, clef, practiceSpan);
+      notes.generateQuestion(hearingLevel, clef, practiceSpan, key);
       questionLevels.push_back(hearingLevel);
       if (compileQuestion()) {
         sound.startSequence(notes.compiledList());
@@ -85,7 +85,7 @@ void AppState::play() {
     case Game:
       notes.clear();
       leanOnPracticePlan(Game);
-      notes.generateGameStream(clef, practiceSpan);
+      notes.generateGameStream(clef, practiceSpan, key);
       view.redrawStaff();
       counter = 0;
       score = 0;
@@ -138,6 +138,7 @@ void AppState::stop() {
     if (mode == Hearing && phase != Ready && !questionLevels.empty()) {
       ProgressEntry entry = hearingEntry(questionLevels, score, counter, true);
       entry.weakNotes = weakNotesAid;
+      entry.key = key;
       recordEntry(entry);
     }
     const bool jinglePlaying = mode == Hearing && (phase == Good || phase == Bad);
@@ -156,6 +157,7 @@ void AppState::recordGameEnd() {
   ProgressEntry entry = gameEntry(score, gameStageReached(counter, score), clef);
   entry.stopped = !endingGame;
   entry.weakNotes = weakNotesAid;
+  entry.key = key;
   if (!entry.stopped) entry.pitches = askedNotes(gameTally);
   recordEntry(entry);
 }
@@ -164,12 +166,15 @@ void AppState::recordFinishedHearingSet() {
   ProgressEntry entry = hearingEntry(questionLevels, score, counter, false);
   entry.weakNotes = weakNotesAid;
   entry.clef = clef;  // for its notes' lines: the set's line names no clef
+  entry.key = key;
   entry.pitches = askedNotes(hearingTally);
   recordEntry(entry);
 }
 
 void AppState::tallyGameAnswer(uint8_t key, int32_t judgement) {
-  const uint8_t pitch = notes.userNotes[size_t(notes.scrollPosition)].pitch;
+  // Counted by the note's sound: under a key its sharp or flat is another note.
+  const NoteEvent& asked = notes.userNotes[size_t(notes.scrollPosition)];
+  const uint8_t pitch = asked.pitch == 0 ? 0 : soundingPitch(asked);
   if (pitch == 0 || answeredStep == counter || (judgement != Hit && judgement != Miss)) return;
   answeredStep = counter;
   PitchTally& tally = gameTally[pitch];
@@ -184,7 +189,7 @@ void AppState::tallyGameAnswer(uint8_t key, int32_t judgement) {
 void AppState::tallyHearingAnswer() {
   for (int32_t i = 0; i < notes.questionCount; ++i) {
     const NoteEvent& asked = notes.questionNotes[size_t(i)];
-    PitchTally& tally = hearingTally[asked.pitch];
+    PitchTally& tally = hearingTally[soundingPitch(asked)];
     ++tally.asked;
     const NoteEvent* given = nullptr;
     for (int32_t j = 0; j < notes.userCount(); ++j) {
@@ -197,7 +202,7 @@ void AppState::tallyHearingAnswer() {
       }
       if (!given) given = &written;
     }
-    if (given) ++tally.givenInstead[given->pitch];
+    if (given) ++tally.givenInstead[soundingPitch(*given)];
   }
 }
 
@@ -235,7 +240,7 @@ void AppState::onTimer() {
       return;
     }
     if (action.newIntervalMs != 0) platform::armTimer(action.newIntervalMs);
-    if (action.newStream) notes.generateGameStream(clef, practiceSpan);
+    if (action.newStream) notes.generateGameStream(clef, practiceSpan, key);
     notes.advanceScroll();
     stepStartMs = nowMs();
     view.redrawStaff();
@@ -311,7 +316,10 @@ void AppState::leaveKeptAnswer() {
   }
 }
 
-bool AppState::compileQuestion() { return tonicFirst ? notes.compileQuestionWithTonic() : notes.compile(Question); }
+// Under a key the chord heard first is the key's own tonic chord.
+bool AppState::compileQuestion() {
+  return tonicFirst ? notes.compileQuestionWithTonic(tonicAtOrAbove(0, fifthsOf(key))) : notes.compile(Question);
+}
 
 bool AppState::hearKeptAnswer(int32_t area) {
   if (!answerKept || sound.activity() != Idle) return false;

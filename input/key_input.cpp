@@ -1,6 +1,7 @@
 #include "input/key_input.h"
 
 #include "base/key_notes.h"
+#include "base/key_signature.h"
 #include "base/window_events.h"
 #include "control/app_state.h"
 #include "sequence/note_sequence.h"
@@ -44,8 +45,11 @@ KeyInput::KeyInput(AppState& program, NoteSequence& notes, MidiOut& sound, MainV
     : program(program), notes(notes), sound(sound), view(view), keysBase(C4) {}
 
 void KeyInput::recordKey(uint8_t note) {
-  const NoteEvent written{uint16_t(view.recordCursor), uint8_t(program.noteLength), note, 0,
-                          staffForKey(program.clef, note)};
+  // Under a key every key is written as the key spells it; under none only
+  // the white keys come here, as themselves.
+  const Spelling spelled = isKeyFifths(program.key) ? spellInKey(note, program.key) : Spelling{note, 0};
+  const NoteEvent written{uint16_t(view.recordCursor), uint8_t(program.noteLength), spelled.pitch,
+                          spelled.accidentals, staffForKey(program.clef, note)};
   if (notes.addNote(written)) view.placeRecordCursor(view.recordCursor, program.noteLength);
   view.redrawStaff();
 }
@@ -88,7 +92,9 @@ int32_t KeyInput::judgementOfChord(uint8_t note, int32_t judgement) {
 }
 
 void KeyInput::judgeGameKey(uint8_t note) {
-  const int32_t judgement = judgementOfChord(note, notes.judgeKey(note));
+  // Under a key the stream's sharps and flats are played as they sound.
+  const int32_t judged = isKeyFifths(program.key) ? notes.judgeSoundingKey(note) : notes.judgeKey(note);
+  const int32_t judgement = judgementOfChord(note, judged);
   const int32_t points = program.applyGameJudgement(judgement);
   if (judgement == Hit) {
     scoredKey = note;
@@ -99,7 +105,7 @@ void KeyInput::judgeGameKey(uint8_t note) {
 }
 
 bool KeyInput::refusedByMode(uint8_t note) const {
-  return program.mode == Record && !recordModeAnswers(note, program.clef);
+  return program.mode == Record && !recordModeAnswers(note, program.clef, program.key);
 }
 
 bool KeyInput::press(uint8_t source, uint8_t note, uint8_t velocity) {

@@ -1,6 +1,7 @@
 #include "sequence/hearing_exercise.h"
 
 #include "base/key_notes.h"
+#include "base/key_signature.h"
 #include "base/modes.h"
 #include "base/translation.h"
 #include "base/window_events.h"
@@ -104,9 +105,14 @@ struct QuestionWalk {
   int32_t semitoneShift = 0;
   uint8_t staff = UpperStaff;
   bool splitAcrossStaves = false;  // on the grand staff by the keys' rule
+  bool octaveStart = false;  // a start past the walk moves by octaves before it is held at its end
 };
 
 int32_t keptWithin(int32_t index, const QuestionWalk& walk) {
+  if (walk.octaveStart) {
+    while (index > walk.highest && index - 7 >= walk.lowest) index -= 7;
+    while (index < walk.lowest && index + 7 <= walk.highest) index += 7;
+  }
   return index < walk.lowest ? walk.lowest : index > walk.highest ? walk.highest : index;
 }
 
@@ -208,14 +214,14 @@ int32_t walkQuestion(std::array<NoteEvent, NOTE_CAPACITY>& out, int32_t level, c
 }
 
 QuestionWalk bassWalk() {
-  return {LOWEST_INDEX, HIGHEST_INDEX, 0, -BASS_SHIFT_SEMITONES, UpperStaff, false};
+  return {LOWEST_INDEX, HIGHEST_INDEX, 0, -BASS_SHIFT_SEMITONES, UpperStaff, false, false};
 }
 
 QuestionWalk walkFor(int32_t clef, const NoteSpan& span) {
   if (span.isSet()) {
     // The learner's span holds the notes wherever the level would start them.
     const int32_t shift = clef == BassClef ? -BASS_SHIFT_WHITE_KEYS : 0;
-    return {span.lowest, span.highest, shift, 0, UpperStaff, clef == GrandStaff};
+    return {span.lowest, span.highest, shift, 0, UpperStaff, clef == GrandStaff, false};
   }
   switch (clef) {
     case BassClef: return bassWalk();
@@ -236,10 +242,25 @@ QuestionWalk walkFor(int32_t clef, const NoteSpan& span) {
 void NoteSequence::generateQuestion(int32_t level) { generateQuestion(level, TrebleClef); }
 
 void NoteSequence::generateQuestion(int32_t level, int32_t clef, const NoteSpan& span) {
+  generateQuestion(level, clef, span, NO_KEY);
+}
+
+void NoteSequence::generateQuestion(int32_t level, int32_t clef, const NoteSpan& span, int32_t key) {
   if (level < 1 || level > 5) return;
-  const QuestionWalk walk = walkFor(clef, span);
+  QuestionWalk walk = walkFor(clef, span);
+  if (isKeyFifths(key)) {
+    // The level's starts move from C to the tonic's letter, an octave lower
+    // where that leaves the walk.
+    walk.startShift += stepOfPitch(tonicAtOrAbove(60, key));
+    walk.octaveStart = true;
+  }
   questionCount = weighted ? weightedQuestion(questionNotes, level, walk, noteWeights)
                            : walkQuestion(questionNotes, level, walk);
+  if (!isKeyFifths(key)) return;
+  for (int32_t i = 0; i < questionCount; ++i) {
+    NoteEvent& note = questionNotes[size_t(i)];
+    note.accidentals = bitsOfAlteration(keyAlteration(key, stepOfPitch(note.pitch)));
+  }
 }
 
 bool NoteSequence::checkAnswer() const {

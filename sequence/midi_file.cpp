@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/key_signature.h"
 #include "base/translation.h"
 #include "sequence/instrument_names.h"
 
@@ -117,7 +118,11 @@ struct TrackReading {
   std::array<ChannelNotes, 16> channels;
   int firstChannel = -1;  // the first channel other than the drums' to sound
   std::vector<TimeSignature> timeSignatures;
+  int32_t key = NO_KEY;  // the first key signature's fifths
 };
+
+constexpr uint8_t KEY_SIGNATURE_META = 0x59;
+constexpr uint8_t TRACK_END_META = 0x2F;
 
 double unitsOf(uint64_t ticks, uint32_t division) { return double(ticks) * 16.0 / double(division); }
 
@@ -177,11 +182,15 @@ bool readTrack(const std::string& bytes, size_t begin, size_t end, uint32_t divi
         const uint8_t beats = in.byte(), power = in.byte();
         if (!in.failed && beats > 0 && power <= 6) track.timeSignatures.push_back({now, beats, power});
         in.skip(length - uint32_t(in.position() - at));
+      } else if (type == KEY_SIGNATURE_META && length == 2 && track.key == NO_KEY) {
+        const int32_t fifths = int8_t(in.byte());
+        in.byte();  // major or minor: the same signature
+        if (isKeyFifths(fifths)) track.key = fifths;
       } else {
         in.skip(length);
       }
       if (in.failed) return false;
-      if (type == 0x2F) break;  // end of track
+      if (type == TRACK_END_META) break;
       continue;
     }
     if (status == 0xF0 || status == 0xF7) {
@@ -266,6 +275,15 @@ PieceMetre metreOf(const std::vector<TimeSignature>& signatures, uint32_t divisi
   return metre;
 }
 
+void spellByKey(std::vector<FileNote>& notes, int32_t key) {
+  if (!isKeyFifths(key)) return;
+  for (FileNote& n : notes) {
+    const Spelling spelled = spellInKey(soundingPitch({0, 0, n.pitch, n.accidentals}), key);
+    n.pitch = spelled.pitch;
+    n.accidentals = spelled.accidentals;
+  }
+}
+
 StaffFileReading refused(const char* problem) {
   StaffFileReading result;
   result.problem = problem;
@@ -301,6 +319,13 @@ std::string writeMidiFile(const StaffContent& content) {
   track += "\xFF\x03";
   putVariable(track, uint32_t(name.size()));
   track += name;
+  // A chosen key's signature, major; under none the file is as it always was.
+  if (isKeyFifths(content.key)) {
+    putVariable(track, 0);
+    track += std::string("\xFF\x59\x02", 3);
+    track += char(int8_t(content.key));
+    track += char(0);
+  }
   putVariable(track, 0);
   track += char(PROGRAM_CHANGE);
   track += char(content.program & 0x7F);
@@ -343,6 +368,8 @@ StaffFileReading readMidiFile(const std::string& bytes, StavesOfClef staves) {
 
   if (header.failed) return refused(translated("MIDIファイルが壊れています。"));
   bool drums = false;
+  // A format 1 file keeps its key signature on the first track, before the notes'.
+  int32_t key = NO_KEY;
   size_t at = header.position();
   std::vector<TimeSignature> timeSignatures;
   std::unique_ptr<TrackReading> melody;
@@ -369,6 +396,7 @@ StaffFileReading readMidiFile(const std::string& bytes, StavesOfClef staves) {
     for (const TimeSignature& ts : track->timeSignatures)
       if (timeSignatures.size() < TIME_SIGNATURES_KEPT) timeSignatures.push_back(ts);
     if (!track->channels[DRUM_CHANNEL].notes.empty()) drums = true;
+    if (key == NO_KEY) key = track->key;
     if (track->firstChannel < 0) continue;
     if (melody) {
       // The track after a piano's first is its other hand when a piano plays it too.
@@ -392,6 +420,10 @@ StaffFileReading readMidiFile(const std::string& bytes, StavesOfClef staves) {
   }
   ChannelNotes& c = melody->channels[size_t(melody->firstChannel)];
   std::vector<FileNote> notes = std::move(c.notes);
+  // A MIDI file holds sounds only: its key signature spells them, as the
+  // keys are spelled under a chosen key.
+  spellByKey(notes, key);
+  spellByKey(secondHand, key);
   int32_t clef;
   if (!secondHand.empty()) {
     putHandsOnStaves(notes, secondHand);
@@ -406,5 +438,6 @@ StaffFileReading readMidiFile(const std::string& bytes, StavesOfClef staves) {
   StaffFileReading result = placeOnStaff(std::move(notes), clef, uint8_t(std::max(0, c.program)), staves);
   tellMetre(result, metre);
   if (c.limitReached && result.ok) result.changes.push_back(translated("音が多すぎるので、初めの部分だけを読みました。"));
+  result.content.key = key;
   return result;
 }

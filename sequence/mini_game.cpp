@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/key_notes.h"
+#include "base/key_signature.h"
 #include "base/modes.h"
 #include "base/translation.h"
 #include "base/window_events.h"
@@ -107,15 +108,21 @@ void NoteSequence::clearNoteWeights() {
 
 // One draw over the stream's keys by their weights, leaving out the key of
 // the two slots before when they are the same.
-int32_t NoteSequence::weightedIndex(int32_t lowest, int32_t highest, int32_t previous, int32_t beforePrevious) {
+int32_t NoteSequence::weightedIndex(int32_t lowest, int32_t highest, int32_t previous, int32_t beforePrevious,
+                                    int32_t key) {
   const int32_t barred = previous == beforePrevious ? previous : -1;
+  // A key's note weighs as the note it sounds, as the record counts it.
+  auto weightOf = [&](int32_t index) {
+    const uint8_t white = WHITE_KEY_NOTES[size_t(index)];
+    return std::max(1, noteWeights[size_t(white + keyAlteration(fifthsOf(key), stepOfPitch(white)))]);
+  };
   int64_t total = 0;
   for (int32_t index = lowest; index <= highest; ++index)
-    if (index != barred) total += std::max(1, noteWeights[WHITE_KEY_NOTES[size_t(index)]]);
+    if (index != barred) total += weightOf(index);
   int64_t target = int64_t(drawRandom()) * total / (RANDOM_MAX + 1);
   for (int32_t index = lowest; index <= highest; ++index) {
     if (index == barred) continue;
-    target -= std::max(1, noteWeights[WHITE_KEY_NOTES[size_t(index)]]);
+    target -= weightOf(index);
     if (target < 0) return index;
   }
   return highest == barred ? highest - 1 : highest;
@@ -123,7 +130,15 @@ int32_t NoteSequence::weightedIndex(int32_t lowest, int32_t highest, int32_t pre
 
 void NoteSequence::generateGameStream() { generateGameStream(TrebleClef); }
 
-void NoteSequence::generateGameStream(int32_t clef, const NoteSpan& span) {
+void NoteSequence::generateGameStream(int32_t clef, const NoteSpan& span) { generateGameStream(clef, span, NO_KEY); }
+
+int32_t NoteSequence::judgeSoundingKey(uint8_t key) const {
+  const NoteEvent& note = userNotes[size_t(scrollPosition)];
+  if (note.pitch == 0) return Rest;
+  return soundingPitch(note) == key ? Hit : Miss;
+}
+
+void NoteSequence::generateGameStream(int32_t clef, const NoteSpan& span, int32_t key) {
   const StreamWalk walk = streamWalkFor(clef, span);
   for (int slot = 0; slot < STREAM_FIRST_NOTE; ++slot) userNotes[size_t(slot)] = streamSlot(slot, 0);
   int32_t index = C4_WHITE_INDEX + drawRandom() / 4096 + walk.startShift;
@@ -139,12 +154,14 @@ void NoteSequence::generateGameStream(int32_t clef, const NoteSpan& span) {
     // The weak-notes aid draws each note by its weight instead of walking.
     if (weighted) {
       const size_t lead = size_t(slot - STREAM_FIRST_NOTE);
-      index = lead < leading.size() ? leading[lead] : weightedIndex(walk.lowest, walk.highest, previous, beforePrevious);
+      index = lead < leading.size() ? leading[lead]
+                                    : weightedIndex(walk.lowest, walk.highest, previous, beforePrevious, key);
       beforePrevious = previous;
       previous = index;
     }
     const uint8_t pitch = WHITE_KEY_NOTES[size_t(index)];
     NoteEvent note = streamSlot(slot, pitch);
+    if (isKeyFifths(key)) note.accidentals = bitsOfAlteration(keyAlteration(key, stepOfPitch(pitch)));
     if (walk.grandStaff) note.staff = grandStaffFor(pitch);
     userNotes[size_t(slot)] = note;
     if (weighted) continue;

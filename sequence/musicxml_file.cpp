@@ -8,12 +8,15 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "base/translation.h"
 #include "base/key_notes.h"
+#include "base/key_signature.h"
+#include "sequence/accidental_signs.h"
 #include "sequence/instrument_names.h"
 #include "sequence/xml_document.h"
 #include "sequence/zip_container.h"
@@ -39,6 +42,29 @@ constexpr std::array<NoteValue, 12> NOTE_VALUES = {{
 
 constexpr std::array<char, 7> STEPS = {'C', 'D', 'E', 'F', 'G', 'A', 'B'};
 constexpr std::array<int, 7> STEP_SEMITONES = {0, 2, 4, 5, 7, 9, 11};
+
+// The sign each note of the staff is written with, found by the note.
+using SignOfNote = std::map<std::tuple<uint16_t, uint8_t, uint8_t, uint8_t>, AccidentalSign>;
+
+SignOfNote signsOf(const StaffContent& content) {
+  const std::vector<AccidentalSign> signs =
+      accidentalSigns(content.notes.data(), content.notes.size(), fifthsOf(content.key));
+  SignOfNote found;
+  for (size_t i = 0; i < content.notes.size(); ++i) {
+    const NoteEvent& n = content.notes[i];
+    found[{n.time, n.pitch, n.accidentals, n.staff}] = signs[i];
+  }
+  return found;
+}
+
+const char* accidentalText(AccidentalSign sign) {
+  switch (sign) {
+    case AccidentalSign::Sharp: return "sharp";
+    case AccidentalSign::Flat: return "flat";
+    case AccidentalSign::Natural: return "natural";
+    default: return nullptr;
+  }
+}
 
 // A chord of notes that start together and last alike; the notes of one
 // voice follow each other without overlapping.
@@ -130,7 +156,8 @@ void writeForward(std::string& out, int units, int voice, int staff) {
 // The part of a chord that lies in one bar, as tied notes where it needs
 // more than one value; `tiedIn` and `tiedOut` say whether the chord goes on
 // from the bar before or into the bar after.
-void writeChordPiece(std::string& out, const Chord& chord, int units, int voice, bool tiedIn, bool tiedOut, int staff) {
+void writeChordPiece(std::string& out, const Chord& chord, int units, int voice, bool tiedIn, bool tiedOut, int staff,
+                     const SignOfNote& signs) {
   const std::vector<const NoteValue*> values = valuesFor(units);
   for (size_t k = 0; k < values.size(); ++k) {
     const bool stop = tiedIn || k > 0;
@@ -145,9 +172,10 @@ void writeChordPiece(std::string& out, const Chord& chord, int units, int voice,
       if (start) out += "        <tie type=\"start\"/>\n";
       out += "        <voice>" + std::to_string(voice) + "</voice>\n        <type>" + values[k]->type + "</type>\n";
       if (values[k]->dotted) out += "        <dot/>\n";
-      if (soundingPitch(n) != n.pitch || isBlackKey(n.pitch))
-        out += soundingPitch(n) < n.pitch ? "        <accidental>flat</accidental>\n"
-                                          : "        <accidental>sharp</accidental>\n";
+      // The sign as the staff shows it, once, where the note begins.
+      const auto sign = signs.find({n.time, n.pitch, n.accidentals, n.staff});
+      if (!stop && sign != signs.end() && accidentalText(sign->second))
+        out += std::string("        <accidental>") + accidentalText(sign->second) + "</accidental>\n";
       out += staffElement(staff);
       if (stop || start) {
         out += "        <notations>\n";
@@ -161,7 +189,8 @@ void writeChordPiece(std::string& out, const Chord& chord, int units, int voice,
 }
 
 // A staff's first voice fills its bar with rests; the others skip forward.
-void writeVoiceInBar(std::string& out, const Voice& voice, int number, bool first, int staff, int barStart) {
+void writeVoiceInBar(std::string& out, const Voice& voice, int number, bool first, int staff, int barStart,
+                     const SignOfNote& signs) {
   const int barEnd = barStart + MEASURE_UNITS;
   int cursor = barStart;
   bool any = false;
@@ -170,7 +199,7 @@ void writeVoiceInBar(std::string& out, const Voice& voice, int number, bool firs
     const int from = std::max(chord.start, barStart), to = std::min(chord.end, barEnd);
     if (from > cursor)
       first ? writeRest(out, from - cursor, number, false, staff) : writeForward(out, from - cursor, number, staff);
-    writeChordPiece(out, chord, to - from, number, chord.start < barStart, chord.end > barEnd, staff);
+    writeChordPiece(out, chord, to - from, number, chord.start < barStart, chord.end > barEnd, staff, signs);
     cursor = to;
     any = true;
   }
@@ -229,11 +258,13 @@ std::string writeMusicXml(const StaffContent& content) {
       std::to_string((content.program & 0x7F) + 1) +
       "</midi-program>\n      </midi-instrument>\n    </score-part>\n  </part-list>\n  <part id=\"P1\">\n";
   const std::vector<StaffVoices> staves = staffVoicesOf(content);
+  const SignOfNote signs = signsOf(content);
   for (int m = 0; m < MEASURES; ++m) {
     out += "    <measure number=\"" + std::to_string(m + 1) + "\">\n";
     if (m == 0) {
       out += "      <attributes>\n        <divisions>" + std::to_string(DIVISIONS) +
-             "</divisions>\n        <key>\n          <fifths>0</fifths>\n        </key>\n"
+             "</divisions>\n        <key>\n          <fifths>" + std::to_string(fifthsOf(content.key)) +
+             "</fifths>\n        </key>\n"
              "        <time>\n          <beats>4</beats>\n          <beat-type>4</beat-type>\n        </time>\n"
              + clefAttributes(content.clef) + "      </attributes>\n";
       // A quarter note plays for 512 ms: the mark shows the whole beats a
@@ -252,7 +283,8 @@ std::string writeMusicXml(const StaffContent& content) {
       }
       for (size_t v = 0; v < staff.voices.size(); ++v) {
         if (backUp) out += "      <backup>\n        <duration>" + std::to_string(MEASURE_UNITS) + "</duration>\n      </backup>\n";
-        writeVoiceInBar(out, staff.voices[v], staff.firstNumber + int(v), v == 0, staff.staff, m * MEASURE_UNITS);
+        writeVoiceInBar(out, staff.voices[v], staff.firstNumber + int(v), v == 0, staff.staff, m * MEASURE_UNITS,
+                        signs);
         backUp = true;
       }
     }
@@ -296,7 +328,7 @@ double numberOf(const std::string& text, double fallback) {
 }
 
 // The MIDI note of a <pitch>, and how the staff writes it; false when it has none.
-bool pitchOf(const XmlElement& pitch, int& sounding, uint8_t& written, uint8_t& accidentals) {
+bool pitchOf(const XmlElement& pitch, int& sounding, uint8_t& written, uint8_t& accidentals, bool& respelled) {
   const std::string step = trimmed(pitch.childText("step"));
   const auto found = std::find(STEPS.begin(), STEPS.end(), step.empty() ? ' ' : step[0]);
   if (step.size() != 1 || found == STEPS.end()) return false;
@@ -311,6 +343,9 @@ bool pitchOf(const XmlElement& pitch, int& sounding, uint8_t& written, uint8_t& 
     written = uint8_t(natural);
     accidentals = alter == 1 ? SHARP_ACCIDENTAL : FLAT_ACCIDENTAL;
   } else {
+    // A double sharp or double flat has no sign on the staff: the same
+    // pitch is written the keyboard's way.
+    respelled = alter != 0;
     spellSounding(sounding, written, accidentals);
   }
   return true;
@@ -361,6 +396,8 @@ struct PartReading {
   double staves = 0;  // as the first attributes to say give them
   PieceMetre metre;
   bool metreSeen = false;
+  int32_t key = NO_KEY;  // the first key signature's fifths
+  size_t respelled = 0;  // double sharps and flats written otherwise
 };
 
 void readNote(const XmlElement& note, double& position, double& lastStart, double divisions, PartReading& part) {
@@ -376,7 +413,9 @@ void readNote(const XmlElement& note, double& position, double& lastStart, doubl
   if (!pitch || note.child("rest")) return;
   int sounding = 0;
   FileNote n;
-  if (!pitchOf(*pitch, sounding, n.pitch, n.accidentals)) return;
+  bool respelled = false;
+  if (!pitchOf(*pitch, sounding, n.pitch, n.accidentals, respelled)) return;
+  if (respelled) ++part.respelled;
   n.start = start;
   n.length = duration;
   if (const XmlElement* staff = note.child("staff")) {
@@ -412,6 +451,10 @@ void readTime(const XmlElement& attributes, PartReading& part) {
 
 void readClef(const XmlElement& attributes, PartReading& part) {
   if (part.staves == 0 && attributes.child("staves")) part.staves = numberOf(attributes.childText("staves"), 1);
+  if (const XmlElement* key = attributes.child("key"); key && part.key == NO_KEY && key->child("fifths")) {
+    const double fifths = numberOf(key->childText("fifths"), 0);
+    if (std::fabs(fifths - std::round(fifths)) < 1e-9 && isKeyFifths(int32_t(fifths))) part.key = int32_t(fifths);
+  }
   const XmlElement* clef = attributes.child("clef");
   if (!clef || part.clefSeen) return;
   part.clefSeen = true;
@@ -474,6 +517,7 @@ struct ScoreReading {
   std::optional<PartReading> withNotes;
   std::string withNotesId;
   std::optional<int32_t> firstClef;
+  int32_t firstKey = NO_KEY;  // the first part's key signature
 };
 
 constexpr int PART_DEPTH = 1, MEASURE_DEPTH = 2;
@@ -487,7 +531,10 @@ bool onClosed(XmlElement& element, int depth, void* context) {
   }
   if (depth == PART_DEPTH && element.name == "part") {
     placePickup(score.part.notes, score.part.metre);
-    if (!score.firstClef) score.firstClef = clefOfPart(score.part);
+    if (!score.firstClef) {
+      score.firstClef = clefOfPart(score.part);
+      score.firstKey = score.part.key;
+    }
     if (!score.withNotes && !score.part.notes.empty()) {
       score.part.ends = {};  // needed only while the part is read
       score.withNotes = std::move(score.part);
@@ -508,6 +555,7 @@ bool readElement(const std::string& name) {
       "part-list", "score-part", "midi-instrument", "midi-program", "part", "measure", "attributes",
       "divisions", "clef", "sign", "note", "chord", "grace", "cue", "rest", "pitch", "step", "alter",
       "octave", "duration", "tie", "backup", "forward", "staves", "staff", "time", "beats", "beat-type",
+      "key", "fifths",
   };
   return NAMES.count(name) != 0;
 }
@@ -534,6 +582,10 @@ StaffFileReading readMusicXml(const std::string& bytes, StavesOfClef staves) {
     const int32_t clef = staves ? clefOfPart(part) : int32_t(TrebleClef);
     StaffFileReading result = placeOnStaff(std::move(part.notes), clef, 0, staves);
     tellMetre(result, part.metre);
+    result.content.key = part.key;
+    if (result.ok && part.respelled > 0)
+      result.changes.push_back(filledIn(translated("ダブルシャープ・ダブルフラットの音%1個を、同じ高さの別の書き方にしました。"),
+                                        {std::to_string(part.respelled)}));
     if (const XmlElement* list = xml.root->child("part-list"))
       for (const auto& scorePart : list->children)
         if (scorePart->name == "score-part" && scorePart->attribute("id") == score.withNotesId)
@@ -549,7 +601,9 @@ StaffFileReading readMusicXml(const std::string& bytes, StavesOfClef staves) {
   // A score of rests only, or of no part at all, is an empty staff; a part's
   // clef still holds, so an empty staff opens in the clef it was saved in.
   const int32_t clef = staves && score.firstClef ? *score.firstClef : int32_t(TrebleClef);
-  return placeOnStaff({}, clef, 0, staves);
+  StaffFileReading empty = placeOnStaff({}, clef, 0, staves);
+  empty.content.key = score.firstKey;
+  return empty;
 }
 
 StaffFileReading readCompressedMusicXml(const std::string& bytes) { return readCompressedMusicXml(bytes, nullptr); }

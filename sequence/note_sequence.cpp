@@ -2,6 +2,8 @@
 
 #include <ctime>
 
+#include "base/key_signature.h"
+
 #include "sequence/random.h"
 
 namespace {
@@ -63,6 +65,26 @@ bool NoteSequence::undo() {
   undoHistory[0] = undoHistory[1];
   undoHistory[1] = undoHistory[2];
   --undoDepth;
+  return true;
+}
+
+bool NoteSequence::alterNewest(int32_t semitones) {
+  if (undoDepth == 0) return false;
+  UndoEntry& newest = undoHistory[0];
+  NoteEvent* found = nullptr;
+  for (int i = 0; i < userCount_ && !found; ++i) {
+    NoteEvent& n = userNotes[size_t(i)];
+    if (sameTimeAndPitch(n, newest.time, newest.pitch) && n.accidentals == newest.accidentals) found = &n;
+  }
+  if (!found) return false;
+  const int32_t alteration = alterationOfBits(found->accidentals) + semitones;
+  if (alteration < -1 || alteration > 1) return false;
+  const uint8_t bits = bitsOfAlteration(alteration);
+  for (int i = 0; i < userCount_; ++i)
+    if (sameTimeAndPitch(userNotes[size_t(i)], newest.time, newest.pitch) && userNotes[size_t(i)].accidentals == bits)
+      return false;
+  found->accidentals = bits;
+  newest.accidentals = bits;
   return true;
 }
 

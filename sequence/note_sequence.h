@@ -74,6 +74,10 @@ class NoteSequence {
   bool addNote(const NoteEvent& note);
   bool removeNote(const NoteEvent& note);
   bool undo();
+  // Raises (+1) or lowers (-1) the newest note still on the staff by a
+  // semitone on its own line: a flat becomes a natural, a natural a sharp.
+  // Refused past a sharp or a flat, or where the note would duplicate one.
+  bool alterNewest(int32_t semitones);
   // The i-th note as the staff shows it in the current mode; false for none.
   bool noteForDisplay(int i, NoteEvent& out) const;
   int32_t userCount() const { return userCount_; }
@@ -92,6 +96,10 @@ class NoteSequence {
   // random; a span that is set keeps every note within it.
   void generateQuestion(int32_t level);
   void generateQuestion(int32_t level, int32_t clef, const NoteSpan& span = {});
+  // Under a key (fifths) the question keeps to its scale: level 1 starts on
+  // the tonic, levels 2 and 4 on a note of the tonic chord, and every note
+  // is the key's; under NO_KEY it is the question above.
+  void generateQuestion(int32_t level, int32_t clef, const NoteSpan& span, int32_t key);
   bool checkAnswer() const;
   int32_t questionLength() const;
   // The question's list with the key's tonic chord before it and a short
@@ -105,6 +113,11 @@ class NoteSequence {
   // span that is set keeps every note within it.
   void generateGameStream();
   void generateGameStream(int32_t clef, const NoteSpan& span = {});
+  // Under a key the stream's notes are the key's, each read by its sound.
+  void generateGameStream(int32_t clef, const NoteSpan& span, int32_t key);
+  // The game's judging under a key: the sounding pitch of the note at the
+  // judge position against the key played.
+  int32_t judgeSoundingKey(uint8_t key) const;
   // The weak-notes aid: the stream's notes drawn by these weights (by MIDI
   // note) instead of the walk, and each question's notes leant towards them
   // within its level's rules, until cleared; cleared, the stream is the walk.
@@ -118,5 +131,5 @@ class NoteSequence {
   bool weighted = false;
   std::array<int32_t, 128> noteWeights{};
   std::vector<uint8_t> leadingNotes;
-  int32_t weightedIndex(int32_t lowest, int32_t highest, int32_t previous, int32_t beforePrevious);
+  int32_t weightedIndex(int32_t lowest, int32_t highest, int32_t previous, int32_t beforePrevious, int32_t key);
 };

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/clef.h"
+#include "base/key_signature.h"
 #include "sequence/note_sequence.h"
 
 // The clef the notes are written under (a Clef): the files carry it so that a
@@ -19,6 +20,10 @@ struct StaffContent {
   std::vector<NoteEvent> notes;  // in the order of the staff's slots
   int32_t clef = TrebleClef;
   uint8_t program = 0;  // General MIDI program, counted from 0
+  // The key signature's fifths, or NO_KEY: a file read gives the key it
+  // names (C major's 0 included), a file written names a chosen key's
+  // signature, and under none the key of C as always.
+  int32_t key = NO_KEY;
 };
 
 // A note as an outside file gives it, before it is fitted to the staff:

@@ -171,6 +171,7 @@ std::string formatProgressLine(const ProgressEntry& entry) {
       line += " clef=" + std::string(CLEF_WORDS[entry.clef]);
     if (entry.weakNotes) line += " aid=weak";
   }
+  if (isKeyFifths(entry.key)) line += " key=" + std::to_string(entry.key);
   return line;
 }
 
@@ -190,6 +191,7 @@ std::string notesLines(const ProgressEntry& entry) {
     if (!wrong.empty()) text += " wrong=" + wrong;
     if (entry.clef > 0 && entry.clef < int32_t(std::size(CLEF_WORDS)))
       text += " clef=" + std::string(CLEF_WORDS[entry.clef]);
+    if (isKeyFifths(entry.key)) text += " key=" + std::to_string(entry.key);
     text += "\n";
   }
   return text;
@@ -310,6 +312,8 @@ bool parseProgressLine(std::string_view line, ProgressEntry& entry) {
   } else {
     return false;
   }
+  // A key this program does not know reads as none.
+  if (int32_t key = NO_KEY; fieldValue(fields, "key", key) && isKeyFifths(key)) read.key = key;
   entry = read;
   return true;
 }

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/key_signature.h"
 #include "base/pitch_tally.h"
 #include "base/waited_notes.h"
 
@@ -32,6 +33,9 @@ struct ProgressEntry {
   int32_t asked = 0;
   // The set or game was played with more of the learner's weak notes.
   bool weakNotes = false;
+  // The key signature the set or game was read in (fifths), written as
+  // key= only when one was chosen.
+  int32_t key = NO_KEY;
   // How each note was answered, written as `notes` lines after the entry's.
   // Only the notes asked: the record's reader keeps none of these.
   std::vector<std::pair<uint8_t, PitchTally>> pitches;

@@ -33,10 +33,11 @@ constexpr std::string_view ANSWER_KEYS_KEY = "ANSWERKEYS=";
 constexpr std::string_view TONIC_KEY = "TONIC=";
 constexpr std::string_view KEEP_KEY = "KEEP=";
 constexpr std::string_view WEAK_KEY = "WEAK=";
+constexpr std::string_view KEY_SIGNATURE_KEY = "KEY=";
 constexpr uint32_t RANGE_NOTE_FACTOR = 100;
 constexpr std::string_view KEYS[] = {VOLUME_KEY, HISCORE_KEY, NAMES_KEY, ANSWER_KEY, FOLDER_KEY, CLEF_KEY, RANGE_KEY,
                                      LANGUAGE_KEY, WAIT_KEY, ANSWER_KEYS_KEY, TONIC_KEY, KEEP_KEY,
-                                     WEAK_KEY};
+                                     WEAK_KEY, KEY_SIGNATURE_KEY};
 constexpr const char* LINE_END = "\r\n";
 constexpr char CR = '\r';
 constexpr int32_t VOLUME_WHEN_MISSING = 50;
@@ -67,6 +68,15 @@ int32_t whiteIndexOf(uint32_t note) {
   for (size_t i = 0; i < WHITE_KEY_NOTES.size(); ++i)
     if (WHITE_KEY_NOTES[i] == note) return int32_t(i);
   return -1;
+}
+
+// "-7" .. "7", and nothing else.
+bool keySignatureOfText(std::string_view text, int32_t& key) {
+  const bool negative = !text.empty() && text.front() == '-';
+  if (negative) text.remove_prefix(1);
+  if (text.size() != 1 || text[0] < '0' || text[0] > '9') return false;
+  key = negative ? -(text[0] - '0') : text[0] - '0';
+  return isKeyFifths(key);
 }
 
 // Every byte up to the next CR counts as a digit, whatever it is; the sum
@@ -172,6 +182,11 @@ std::string composeSettings(int32_t volume, int32_t highScore, const LearningAid
   appendSwitchedOn(text, TONIC_KEY, aids.tonicFirst);
   appendSwitchedOn(text, KEEP_KEY, aids.keepAnswer);
   appendSwitchedOn(text, WEAK_KEY, aids.weakNotes);
+  if (isKeyFifths(aids.key)) {
+    text += KEY_SIGNATURE_KEY;
+    text += std::to_string(aids.key);
+    text += LINE_END;
+  }
   return text;
 }
 
@@ -216,6 +231,12 @@ void applySettings(const char* data, size_t size, const KeptValues& values) {
       offset += aid.key->size();
       const uint32_t value = readNumber(data, size, offset);
       if (aid.set && value <= 1) aid.set(value == 1);
+    } else if (keyAt(data, size, offset, KEY_SIGNATURE_KEY)) {
+      offset += KEY_SIGNATURE_KEY.size();
+      const size_t begin = offset;
+      while (offset < size && data[offset] != CR) ++offset;
+      int32_t key = NO_KEY;
+      if (values.setKey && keySignatureOfText(std::string_view(data + begin, offset - begin), key)) values.setKey(key);
     } else {
       return;
     }
@@ -253,7 +274,8 @@ bool SettingsFile::save(FailureReport report, bool sayWhere) {
                            {values.noteNames(), values.showAnswer(), values.clef ? values.clef() : TrebleClef,
                             values.practiceSpan ? values.practiceSpan() : NoteSpan{}, switchedOn(values.waitForKeys),
                             switchedOn(values.answerOnKeys), switchedOn(values.tonicFirst),
-                            switchedOn(values.keepAnswer), switchedOn(values.weakNotes)},
+                            switchedOn(values.keepAnswer), switchedOn(values.weakNotes),
+                            values.key ? values.key() : NO_KEY},
                            values.fileFolder ? values.fileFolder() : std::string(),
                            values.language ? values.language() : AutomaticLanguage);
   } catch (const std::bad_alloc&) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/clef.h"
+#include "base/key_signature.h"
 
 // The values the file keeps, where the program holds them: filled in by the
 // object above. A volume or a note-name style out of range is refused by its
@@ -46,6 +47,10 @@ struct KeptValues {
   std::function<void(bool kept)> setKeepAnswer;
   std::function<bool()> weakNotes;
   std::function<void(bool more)> setWeakNotes;
+  // The key signature chosen from the menu (fifths, or NO_KEY); null: the
+  // file keeps none.
+  std::function<int32_t()> key;
+  std::function<void(int32_t key)> setKey;
 };
 
 class SettingsFile {
@@ -89,13 +94,16 @@ struct LearningAidChoices {
   bool showAnswer = false;
   int32_t clef = 0;       // a Clef value
   NoteSpan span;
-  // Written last, after LANGUAGE=, as WAIT=1, ANSWERKEYS=1 and TONIC=1.
+  // Written after LANGUAGE=, as WAIT=1, ANSWERKEYS=1 and TONIC=1.
   bool waitForKeys = false;
   bool answerOnKeys = false;
   bool tonicFirst = false;
   // After them, as KEEP=1 and WEAK=1.
   bool keepAnswer = false;  // 正解を残す
   bool weakNotes = false;   // 苦手な音を多く
+  // Written last, after them, as KEY= and the fifths (-7..7, a minus sign for the flat
+  // keys), only when a key is chosen.
+  int32_t key = NO_KEY;
 };
 
 // The file's text for a volume and a high score, and the parse of a file's

@@ -55,6 +55,28 @@ int32_t clefOf(int commandId) {
   }
 }
 
+// The key a key item chooses: NO_KEY or its fifths; false for another item.
+bool keyOfItem(int commandId, int32_t& key) {
+  if (commandId == CMD_MENU_KEY_NONE) {
+    key = NO_KEY;
+    return true;
+  }
+  key = commandId - CMD_MENU_KEY_C_MAJOR;
+  return isKeyFifths(key);
+}
+
+// The newest note can be raised or lowered where notes are written by hand
+// or from the keys, while nothing plays.
+bool newestNoteMayChange(const Program& p) {
+  return p.appState.mode != Game && p.appState.phase != Playing && p.midiOut.activity() != Sequence;
+}
+
+bool alterNewestNote(Program& p, int32_t semitones) {
+  if (!newestNoteMayChange(p) || !p.noteSequence.alterNewest(semitones)) return false;
+  p.mainView.redrawStaff();
+  return true;
+}
+
 // A clef is changed only while nothing plays and no set or game runs.
 bool clefMayChange(const Program& p) { return p.appState.phase == Ready && p.midiOut.activity() == Idle; }
 
@@ -197,6 +219,7 @@ void showProgressReport() {
 }  // namespace
 
 platform::MenuItemState menuItemState(const Program& p, int commandId) {
+  if (int32_t key = 0; keyOfItem(commandId, key)) return {clefMayChange(p), p.appState.key == key};
   switch (commandId) {
     case CMD_MENU_NAMES_NONE:
     case CMD_MENU_NAMES_LETTERS:
@@ -219,11 +242,17 @@ platform::MenuItemState menuItemState(const Program& p, int commandId) {
     case CMD_MENU_LANGUAGE_AUTO:
     case CMD_MENU_LANGUAGE_JAPANESE:
     case CMD_MENU_LANGUAGE_ENGLISH: return {true, chosenLanguage() == languageOf(commandId)};
+    case CMD_MENU_RAISE_NOTE:
+    case CMD_MENU_LOWER_NOTE: return {newestNoteMayChange(p) && p.noteSequence.undoDepth > 0, false};
     default: return {};
   }
 }
 
 bool runMenuCommand(Program& p, int32_t commandId) {
+  if (int32_t key = 0; keyOfItem(commandId, key)) {
+    if (clefMayChange(p)) p.appState.setKey(key);
+    return true;
+  }
   switch (commandId) {
     case CMD_MENU_NAMES_NONE:
     case CMD_MENU_NAMES_LETTERS:
@@ -266,6 +295,8 @@ bool runMenuCommand(Program& p, int32_t commandId) {
       if (clefMayChange(p)) choosePracticeSpan(p);
       return true;
     case CMD_MENU_HISTORY: showProgressReport(); return true;
+    case CMD_MENU_RAISE_NOTE: alterNewestNote(p, +1); return true;
+    case CMD_MENU_LOWER_NOTE: alterNewestNote(p, -1); return true;
     case CMD_MENU_LANGUAGE_AUTO:
     case CMD_MENU_LANGUAGE_JAPANESE:
     case CMD_MENU_LANGUAGE_ENGLISH: chooseLanguage(p.mainView, languageOf(commandId)); return true;

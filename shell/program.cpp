@@ -50,6 +50,8 @@ KeptValues keptValues(Program& p) {
   kept.setKeepAnswer = [&p](bool kept) { p.appState.keepAnswer = kept; };
   kept.weakNotes = [&p] { return p.appState.weakNotesAid; };
   kept.setWeakNotes = [&p](bool more) { p.appState.weakNotesAid = more; };
+  kept.key = [&p] { return p.appState.key; };
+  kept.setKey = [&p](int32_t key) { p.appState.setKey(key); };
   return kept;
 }
 
@@ -76,6 +78,7 @@ ShownState shownState(AppState& state) {
   shown.setInstrument = [&state](int32_t index) { state.setInstrument(index); };
   shown.setHearingLevel = [&state](int32_t level) { state.setHearingLevel(level); };
   shown.clef = [&state] { return state.clef; };
+  shown.key = [&state] { return state.key; };
   return shown;
 }
 

@@ -87,6 +87,7 @@ StaffContent StaffDocument::content() const {
   StaffContent c;
   c.notes = currentNotes();
   c.clef = program.clef;
+  c.key = program.key;
   const int32_t index = program.instrumentIndex;
   c.program = index >= 0 && index < int32_t(instrumentTable.size()) ? instrumentTable[size_t(index)].program : 0;
   return c;
@@ -240,6 +241,10 @@ void StaffDocument::putOnStaff(const StaffContent& opened) {
   // The file's clef, as the staff menu would choose it: the staff is drawn
   // anew for it and the settings keep it.
   program.setClef(opened.clef);
+  // The file's key signature too; C major's changes nothing while no key is
+  // chosen, so that a file of white keys opens as it always did.
+  if ((isKeyFifths(opened.key) && opened.key != 0) || (opened.key == 0 && program.key != NO_KEY))
+    program.setKey(opened.key);
   notes.clear();
   for (const NoteEvent& n : opened.notes) notes.addNote(n);
   // Opening is not a step that Undo takes back note by note.

@@ -16,8 +16,14 @@ constexpr int LAST_CHROMATIC_INDEX = 60;
 // lie one pixel right of the black keys as drawn.
 constexpr std::array<int, 12> BLACK_ROW_ZONE_ENDS = {14, 27, 34, 47, 60, 74, 87, 94, 107, 114, 127, 140};
 
-// Record mode writes what it sounds, so only keys with a snap row answer.
-bool recordTakes(int32_t clef, uint8_t note) {
+// Record mode writes what it sounds, so only keys with a snap row answer:
+// under no key the white keys; under a key every key, by the row its
+// spelling stands on.
+bool recordTakes(int32_t clef, uint8_t note, int32_t key) {
+  if (isKeyFifths(key)) {
+    const uint8_t written = spellInKey(note, key).pitch;
+    return written >= lowestWritablePitch(clef) && written <= highestWritablePitch(clef);
+  }
   return !isBlackKey(note) && note >= lowestWritablePitch(clef) && note <= highestWritablePitch(clef);
 }
 
@@ -52,9 +58,9 @@ Point notePosition(const ViewLayout& l, const NoteEvent& note, int32_t clef) {
   return {l.timeOriginX + note.time * l.pixelsPerUnit, pitchRowY(l, clef, note.pitch, note.staff)};
 }
 
-bool recordModeAnswers(uint8_t note, int32_t clef) { return recordTakes(clef, note); }
+bool recordModeAnswers(uint8_t note, int32_t clef, int32_t key) { return recordTakes(clef, note, key); }
 
-uint8_t hitKeyboard(const ViewLayout& l, int32_t mode, int x, int y, int32_t clef) {
+uint8_t hitKeyboard(const ViewLayout& l, int32_t mode, int x, int y, int32_t clef, int32_t key) {
   const int octaveWidth = WHITE_KEYS_PER_OCTAVE * l.whiteKeyWidth;
   const int octave = (x - l.keyboardLeft) / octaveWidth;
   const int fromOctave = x - l.keyboardLeft - octave * octaveWidth;
@@ -64,7 +70,7 @@ uint8_t hitKeyboard(const ViewLayout& l, int32_t mode, int x, int y, int32_t cle
       if (fromOctave >= (p + 1) * l.whiteKeyWidth) continue;
       const int index = octave * WHITE_KEYS_PER_OCTAVE + p;
       if (index < 0 || index >= int(WHITE_KEY_NOTES.size())) return 0;
-      if (mode == Record && !recordTakes(clef, WHITE_KEY_NOTES[size_t(index)])) return 0;
+      if (mode == Record && !recordTakes(clef, WHITE_KEY_NOTES[size_t(index)], key)) return 0;
       return WHITE_KEY_NOTES[size_t(index)];
     }
     return 0;
@@ -76,7 +82,7 @@ uint8_t hitKeyboard(const ViewLayout& l, int32_t mode, int x, int y, int32_t cle
     // The last C has no black key beside it: its C sharp zone is still C7.
     if (index > LAST_CHROMATIC_INDEX) index = LAST_CHROMATIC_INDEX;
     if (index < 0) return 0;
-    if (mode == Record && !recordTakes(clef, CHROMATIC_NOTES[size_t(index)])) return 0;
+    if (mode == Record && !recordTakes(clef, CHROMATIC_NOTES[size_t(index)], key)) return 0;
     return CHROMATIC_NOTES[size_t(index)];
   }
   return 0;

@@ -5,6 +5,8 @@
 // and writing a name twice changes nothing.
 #include <algorithm>
 
+#include "base/key_notes.h"
+#include "base/key_signature.h"
 #include "platform/platform.h"
 #include "view/key_names.h"
 #include "view/main_view.h"
@@ -23,7 +25,29 @@ Rect intersection(const Rect& a, const Rect& b) {
   return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
 }
 
+// A black key's left edge from its octave's start, by semitone; the names
+// stand near the key's lower end.
+int blackKeyOffset(int semitone) {
+  switch (semitone) {
+    case 1: return 13;
+    case 3: return 33;
+    case 6: return 73;
+    case 8: return 93;
+    default: return 113;
+  }
+}
+constexpr int BLACK_NAME_ABOVE_KEY_END = 20;
+
 }  // namespace
+
+int blackKeyNameCell(int32_t style, uint8_t note, int32_t key, SolfegeScript script) {
+  if (!isKeyFifths(key) || !isBlackKey(note) || style == NoNames) return -1;
+  if (style == SolfegeNames && script == SolfegeScript::Latin) return -1;
+  const Spelling spelled = spellInKey(note, key);
+  const int32_t step = stepOfPitch(spelled.pitch);
+  const int flat = spelled.accidentals == FLAT_ACCIDENTAL ? 7 : 0;
+  return (style == SolfegeNames ? 14 : 0) + flat + step;
+}
 
 int keyNameCell(int32_t style, int whiteKey, SolfegeScript script) {
   if (whiteKey < 0 || whiteKey >= WHITE_KEYS) return -1;
@@ -73,5 +97,24 @@ void MainView::drawKeyNames(const Rect& strip, int pressedWhiteKey) {
       fillRect(backBuffer, intersection({markLeft, top + MARK_ROW, markLeft + MARK_WIDTH, top + MARK_ROW + 1}, strip),
                rgb(0, 0, 0));
     }
+  }
+  drawBlackKeyNames(strip);
+}
+
+void MainView::drawBlackKeyNames(const Rect& strip) {
+  const ViewLayout& l = layout_;
+  // White ink: the names are merged onto the black keys, pressed or not.
+  for (int note = FIRST_KEY_NOTE; note < LAST_KEY_NOTE; ++note) {
+    const int cell = blackKeyNameCell(noteNames, uint8_t(note), key(), solfegeScript);
+    if (cell < 0) continue;
+    const int n = note - FIRST_KEY_NOTE;
+    const int left = l.keyboardLeft + (n / 12) * 7 * l.whiteKeyWidth + blackKeyOffset(n % 12);
+    const int top = l.blackKeyBottom - BLACK_NAME_ABOVE_KEY_END;
+    const Rect nameRect{left, top, left + BLACK_KEY_NAME_CELL_WIDTH, top + BLACK_KEY_NAME_CELL_HEIGHT};
+    const Rect shown = intersection(nameRect, strip);
+    if (shown.width() <= 0 || shown.height() <= 0) continue;
+    mergePaintBlock(backBuffer, shown.left, shown.top, shown.width(), shown.height(),
+                    platform::loadBitmap("IDB_BLACK_KEY_NAMES"), cell * BLACK_KEY_NAME_CELL_WIDTH + shown.left - left,
+                    shown.top - top);
   }
 }

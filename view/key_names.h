@@ -22,6 +22,16 @@ enum class SolfegeScript { Katakana, Latin };
 // IDB_KEY_NAMES_LATIN: cells of the same size, Do Re Mi Fa Sol La Si.
 constexpr int KEY_NAME_LATIN_SOLFEGE_CELL = 0;
 
+// IDB_BLACK_KEY_NAMES: cells of 13 x 18, a black key's width, the name over
+// its sharp or flat: the letters with a sharp (C..B), with a flat, then the
+// katakana solfege names with each.
+constexpr int BLACK_KEY_NAME_CELL_WIDTH = 13;
+constexpr int BLACK_KEY_NAME_CELL_HEIGHT = 18;
+// The cell naming a black key (a MIDI note) as the key signature `key`
+// spells it; -1 where no name is drawn: under no key, with no names chosen,
+// or in the Latin solfege script, whose names are wider than a black key.
+int blackKeyNameCell(int32_t style, uint8_t note, int32_t key, SolfegeScript script = SolfegeScript::Katakana);
+
 // The cell of white key k (0 = C2 .. 35 = C7) in a style; -1 for no name.
 // The cell is one of the strip keyNameStrip names.
 int keyNameCell(int32_t style, int whiteKey, SolfegeScript script = SolfegeScript::Katakana);

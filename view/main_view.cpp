@@ -6,10 +6,10 @@
 #include "platform/platform.h"
 #include "sound/midi_out.h"
 
-void ViewLayout::assign(int lowerStaffOffset) {
+void ViewLayout::assign(int lowerStaffOffset, int keyShift) {
   staffLeft = 20;
   staffRight = staffLeft + 720;
-  timeOriginX = staffLeft + 60;
+  timeOriginX = staffLeft + 60 + keyShift;
   pixelsPerUnit = 2;
   staffTop = 78;
   staffBottom = staffTop + 130 + lowerStaffOffset;
@@ -54,11 +54,16 @@ MainView::~MainView() {
   restoreStrip = Image();
   answerSprites = Image();
   wrongSprites = Image();
+  signSprites = Image();
+  answerSignSprites = Image();
+  wrongSignSprites = Image();
   made = false;
 }
 
+void MainView::assignLayout() { layout_.assign(lowerStaffOffset(clef()), keySignatureShift(key())); }
+
 void MainView::layout() {
-  layout_.assign(lowerStaffOffset(clef()));
+  assignLayout();
   ghostShown = false;
   // The window has a fixed size: later sizing events keep what is drawn.
   if (made) return;
@@ -90,7 +95,7 @@ void MainView::clefChanged() {
   if (!made) return;
   answerShown = false;
   const int staffHeight = layout_.staffBottom - layout_.staffTop;
-  layout_.assign(lowerStaffOffset(clef()));
+  assignLayout();
   if (layout_.staffBottom - layout_.staffTop != staffHeight) {
     ghostShown = false;
     dragState = None;
@@ -99,6 +104,16 @@ void MainView::clefChanged() {
     invalidate(0, 0, layout_.bufferWidth, layout_.bufferHeight);
   }
   redrawStaff();
+}
+
+void MainView::keyChanged() {
+  if (!made) return;
+  answerShown = false;
+  assignLayout();
+  ghostShown = false;
+  redrawStaff();
+  // The black keys' names follow the key's spelling.
+  if (noteNames != NoNames) resetKeyboard();
 }
 
 void MainView::drawReleasedKeyboard() {

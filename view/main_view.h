@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "base/clef.h"
+#include "base/key_signature.h"
 #include "base/raster.h"
 #include "base/window_events.h"
+#include "sequence/accidental_signs.h"
 #include "sequence/note_sequence.h"
 #include "view/key_names.h"
 #include "view/staff_mapping.h"
@@ -28,9 +30,11 @@ struct StaffHit {
 
 // MIDI note under a keyboard point; 0 for no hit. In Record mode only the
 // keys the clef's staves can write answer.
-uint8_t hitKeyboard(const ViewLayout& layout, int32_t mode, int x, int y, int32_t clef = TrebleClef);
-// Whether Record mode takes this key: a white key with a row on the staff.
-bool recordModeAnswers(uint8_t note, int32_t clef = TrebleClef);
+uint8_t hitKeyboard(const ViewLayout& layout, int32_t mode, int x, int y, int32_t clef = TrebleClef,
+                    int32_t key = NO_KEY);
+// Whether Record mode takes this key: a white key with a row on the staff;
+// with a key signature chosen, a black key whose spelling has one too.
+bool recordModeAnswers(uint8_t note, int32_t clef = TrebleClef, int32_t key = NO_KEY);
 StaffHit snapToStaff(const ViewLayout& layout, int32_t noteLength, int x, int y, int32_t clef = TrebleClef);
 // The head of a note on the clef's staves: on the grand staff on the staff
 // the note stands on.
@@ -59,6 +63,8 @@ struct ShownState {
   std::function<void(int32_t index)> setInstrument;
   std::function<void(int32_t level)> setHearingLevel;
   std::function<int32_t()> clef;  // a Clef; without it the treble clef
+  // The key signature chosen (fifths, or NO_KEY); without it no key.
+  std::function<int32_t()> key;
 };
 
 // Where the keys the pointer plays go: the program's one path for key
@@ -120,6 +126,11 @@ class MainView {
   int32_t waitCursorTime() const { return waitCursor; }
   uint8_t wrongKeyMarked() const { return wrongKey; }
   bool keyHinted(uint8_t note) const { return note < hintedKeys.size() && hintedKeys[note]; }
+  // IDB_ACCIDENTAL, loaded when a sign is first drawn, and in the answer's
+  // and the wrong notes' colours.
+  Image signSprites;
+  Image answerSignSprites;
+  Image wrongSignSprites;
 
   // Layout, back buffer and paint. The grand staff needs a taller staff
   // area: a change to or from it lays the view out again, everything under
@@ -127,6 +138,10 @@ class MainView {
   void layout();
   void clefChanged();
   int32_t clef() const;
+  // The key signature shown: the staff makes room for it after the clef,
+  // the notes move right as far as it needs, and the staff is redrawn.
+  void keyChanged();
+  int32_t key() const;
   void paint(platform::Painter& painter, const Rect& invalid);
 
   // Staff.
@@ -183,6 +198,8 @@ class MainView {
   // The names of the white keys, clipped to the strip a drawing step copied;
   // `pressedWhiteKey` (0..35, -1 for none) is drawn sunk.
   void drawKeyNames(const Rect& strip, int pressedWhiteKey);
+  // Under a key signature, the black keys' names as the key spells them.
+  void drawBlackKeyNames(const Rect& strip);
   void drawAnswerNotes();
   void drawWrongKeyOnStaff();
   // A key's mark over its picture: red when it was the wrong one, else lit
@@ -193,8 +210,22 @@ class MainView {
   void drawStaffPictures();
   // A note's glyph and ledger lines on the staff it stands on.
   void drawNote(int x, int y, const NoteEvent& note, const Image& sprites);
+  // The key signature after each staff's clef, and, once signs are in play,
+  // the bar lines that end their hold.
+  void drawKeySignature();
+  void drawBarLines();
+  // The signs before the heads of `notes` (heads `shiftX` right of their
+  // times), each in its colour, a chord's signs in columns that keep them apart.
+  void drawSigns(const NoteEvent* notes, size_t count, int shiftX, const std::vector<Pixel>& colours);
+  const Image& signSpritesIn(Pixel colour);
+  // Makes the layout of the current clef and key.
+  void assignLayout();
   // Makes the back buffer for the current layout and draws every part.
   void makeBackBuffer();
 };
 
 Pixel statusColour(int32_t mode);
+
+// How far the notes stand right of their usual place to leave the key
+// signature room: 0 with no signature.
+int keySignatureShift(int32_t key);

@@ -51,7 +51,7 @@ int knobPointerY(int y) { return int(int16_t(uint16_t(y))); }
 bool writesNotes(int32_t noteLength) { return noteLength == Whole || noteLength == Half || noteLength == Quarter; }
 
 void pressKey(MainView& view, int x, int y) {
-  const uint8_t note = hitKeyboard(view.layout_, view.program.mode(), x, y, view.clef());
+  const uint8_t note = hitKeyboard(view.layout_, view.program.mode(), x, y, view.clef(), view.key());
   if (note != 0 && view.pointerKeys.press && view.pointerKeys.press(note)) view.lastKey = note;
 }
 
@@ -73,7 +73,13 @@ void clickStaff(MainView& view, int x, int y) {
     view.redrawStaff();
     return;
   }
-  if (view.notes.addNote(hit.note)) view.redrawStaff();
+  NoteEvent note = hit.note;
+  // Under a key the note is the one its place reads as, with no sign of
+  // its own: the key's, or an accidental's earlier in the bar.
+  if (isKeyFifths(view.key()))
+    note.accidentals = bitsOfAlteration(alterationInEffect(view.notes.userNotes.data(), size_t(view.notes.userCount()),
+                                                           view.key(), note.time, note.pitch, note.staff));
+  if (view.notes.addNote(note)) view.redrawStaff();
 }
 
 // A roller press released: the step happens only inside the pressed half.
@@ -122,7 +128,7 @@ void MainView::mouseMove(bool leftHeld, int x, int y) {
 
   if (inKeyboard(l, x, y)) {
     if (leftHeld) {
-      const uint8_t note = hitKeyboard(l, program.mode(), x, y, clef());
+      const uint8_t note = hitKeyboard(l, program.mode(), x, y, clef(), key());
       if (note != 0 && note != lastKey) {
         if (pointerKeys.slide) pointerKeys.slide(note);
         lastKey = note;

@@ -100,3 +100,32 @@ ClefStaves stavesOfClef(int32_t clef) {
                         WHITE_KEY_NOTES[size_t(places[k].highestWritable)]};
   return staves;
 }
+
+namespace {
+
+// The treble staff's steps of the sharps and of the flats, in their order.
+constexpr int32_t TREBLE_SHARP_STEPS[7] = {8, 5, 9, 6, 3, 7, 4};
+constexpr int32_t TREBLE_FLAT_STEPS[7] = {4, 7, 3, 6, 2, 5, 1};
+constexpr int32_t BASS_STEPS_BELOW_TREBLE = 2;
+
+}  // namespace
+
+std::vector<KeySignatureSign> keySignatureSigns(int32_t fifths, bool bassStaff) {
+  std::vector<KeySignatureSign> signs;
+  const bool sharp = fifths > 0;
+  const int32_t count = std::min(7, sharp ? fifths : -fifths);
+  for (int32_t k = 0; k < count; ++k) {
+    const int32_t step = (sharp ? TREBLE_SHARP_STEPS : TREBLE_FLAT_STEPS)[k];
+    signs.push_back({bassStaff ? step - BASS_STEPS_BELOW_TREBLE : step, sharp});
+  }
+  return signs;
+}
+
+int staffStepY(const ViewLayout& l, const StaffPlace& place, int32_t step) {
+  const int bottomLine = l.staffTop + 7 * l.lineSpacing + place.yOffset;
+  return bottomLine - step * (l.lineSpacing / 2);
+}
+
+bool readsBassClef(int32_t clef, const StaffPlace& place) {
+  return clef == BassClef || (clef == GrandStaff && place.staff == LowerStaff);
+}

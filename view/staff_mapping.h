@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "base/clef.h"
 #include "sequence/staff_file.h"
@@ -59,3 +60,17 @@ bool stemUp(const StaffPlace& place, uint8_t pitch);
 // The written notes each staff of a clef holds, as the pointer writes them:
 // what the staff's files are fitted to when they are opened.
 ClefStaves stavesOfClef(int32_t clef);
+
+// The key signature's signs on one staff, in the order they are written
+// (sharps F C G D A E B, flats B E A D G C F), each as its staff step: 0 the
+// bottom line, 1 the space over it, 8 the top line. The bass staff's stand
+// two steps lower than the treble staff's, in the octaves engravers use.
+struct KeySignatureSign {
+  int32_t step;
+  bool sharp;
+};
+std::vector<KeySignatureSign> keySignatureSigns(int32_t fifths, bool bassStaff);
+// The row of a staff step on a place.
+int staffStepY(const ViewLayout& layout, const StaffPlace& place, int32_t step);
+// Whether the place's staff reads the bass clef.
+bool readsBassClef(int32_t clef, const StaffPlace& place);

@@ -1,5 +1,9 @@
 // The staff: background with clef and guide lines, the written notes with
 // their ledger lines, the Record cursor and the ghost note under the pointer.
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
 #include "platform/platform.h"
 #include "view/main_view.h"
 
@@ -72,6 +76,33 @@ constexpr int BAR_LINE_LEFT = 9;
 constexpr int BAR_LINE_RIGHT = 710;
 constexpr int BRACE_WIDTH = 8;
 
+// The cells of IDB_ACCIDENTAL, each drawn from its left edge with the head's
+// row at row 12: the sharp, the flat and the natural.
+constexpr int SIGN_CELL_HEIGHT = 24;
+constexpr int SIGN_ANCHOR_ROW = 12;
+struct SignCell {
+  int x, width;
+};
+constexpr SignCell SIGN_CELLS[4] = {{0, 0}, {0, 6}, {8, 5}, {16, 5}};
+// A sign ends a pixel short of its head; a chord's signs that would touch
+// stand in further columns to the left, a column this far apart.
+constexpr int SIGN_GAP = 1;
+constexpr int SIGN_COLUMN = 7;
+constexpr int HEAD_HALF_WIDTH = 6;
+// Two signs of a chord that lie nearer than this share no column.
+constexpr int SIGN_CLEARANCE = 20;
+// The key signature starts right of either clef's ink, its sharps and flats
+// each a glyph's width apart; the first note's own sign then still has its
+// room before its head.
+constexpr int KEY_SIGNATURE_LEFT = 40;  // from staffLeft
+constexpr int SHARP_ADVANCE = 6;
+constexpr int FLAT_ADVANCE = 5;
+constexpr int KEY_TO_NOTE_ROOM = 1 + 6 + SIGN_GAP + HEAD_HALF_WIDTH;
+constexpr int USUAL_TIME_ORIGIN = 60;  // from staffLeft
+// A bar line stands this far left of its bar's first slot: between the last
+// quarter note of the bar before and the next bar's first sign.
+constexpr int BAR_LINE_BEFORE_SLOT = 20;
+
 const char* clefBitmap(uint8_t staff, int32_t clef) {
   return clef == BassClef || (clef == GrandStaff && staff == LowerStaff) ? "IDB_CLEF_F" : "IDB_CLEF_G";
 }
@@ -79,6 +110,96 @@ const char* clefBitmap(uint8_t staff, int32_t clef) {
 }  // namespace
 
 int32_t MainView::clef() const { return program.clef ? program.clef() : TrebleClef; }
+
+int32_t MainView::key() const { return program.key ? program.key() : NO_KEY; }
+
+int keySignatureShift(int32_t key) {
+  const int32_t fifths = fifthsOf(key);
+  if (fifths == 0) return 0;
+  const int count = fifths > 0 ? fifths : -fifths;
+  const int advance = fifths > 0 ? SHARP_ADVANCE : FLAT_ADVANCE;
+  const int width = SIGN_CELLS[size_t(fifths > 0 ? AccidentalSign::Sharp : AccidentalSign::Flat)].width;
+  const int lastInk = KEY_SIGNATURE_LEFT + (count - 1) * advance + width - 1;
+  return std::max(0, lastInk + 1 + KEY_TO_NOTE_ROOM - USUAL_TIME_ORIGIN);
+}
+
+const Image& MainView::signSpritesIn(Pixel colour) {
+  if (signSprites.empty()) signSprites = platform::loadBitmap("IDB_ACCIDENTAL");
+  if (colour == ANSWER_COLOUR) {
+    if (answerSignSprites.empty()) answerSignSprites = tinted(signSprites, ANSWER_COLOUR);
+    return answerSignSprites;
+  }
+  if (colour == WRONG_NOTE_COLOUR) {
+    if (wrongSignSprites.empty()) wrongSignSprites = tinted(signSprites, WRONG_NOTE_COLOUR);
+    return wrongSignSprites;
+  }
+  return signSprites;
+}
+
+void MainView::drawKeySignature() {
+  const int32_t fifths = fifthsOf(key());
+  if (fifths == 0) return;
+  const ViewLayout& l = layout_;
+  const Image& sprites = signSpritesIn(rgb(0, 0, 0));
+  for (const StaffPlace& place : staffPlaces(clef())) {
+    int x = l.staffLeft + KEY_SIGNATURE_LEFT;
+    for (const KeySignatureSign& sign : keySignatureSigns(fifths, readsBassClef(clef(), place))) {
+      const SignCell& cell = SIGN_CELLS[size_t(sign.sharp ? AccidentalSign::Sharp : AccidentalSign::Flat)];
+      andBlock(backBuffer, x, staffStepY(l, place, sign.step) - SIGN_ANCHOR_ROW, cell.width, SIGN_CELL_HEIGHT,
+               sprites, cell.x, 0);
+      x += sign.sharp ? SHARP_ADVANCE : FLAT_ADVANCE;
+    }
+  }
+}
+
+void MainView::drawBarLines() {
+  const ViewLayout& l = layout_;
+  const std::span<const StaffPlace> places = staffPlaces(clef());
+  // On the grand staff the bar lines run through both staves, as its end lines do.
+  const int top = l.staffTop + 3 * l.lineSpacing + places.front().yOffset;
+  const int bottom = l.staffTop + 7 * l.lineSpacing + places.back().yOffset;
+  for (int bar = 1; bar * BAR_TIME_UNITS < STAFF_TIME_UNITS; ++bar) {
+    const int x = l.timeOriginX + bar * BAR_TIME_UNITS * l.pixelsPerUnit - BAR_LINE_BEFORE_SLOT;
+    if (places.size() > 1) {
+      fillRect(backBuffer, {x, top, x + 1, bottom + 1}, rgb(0, 0, 0));
+      continue;
+    }
+    fillRect(backBuffer, {x, top, x + 1, l.staffTop + 7 * l.lineSpacing + 1}, rgb(0, 0, 0));
+  }
+}
+
+void MainView::drawSigns(const NoteEvent* shown, size_t count, int shiftX, const std::vector<Pixel>& colours) {
+  const int32_t mode = program.mode();
+  const std::vector<AccidentalSign> signs = accidentalSigns(shown, count, fifthsOf(key()), mode != Game);
+  // Each sign takes the column nearest its head that no sign of the same
+  // chord already holds within its clearance, from the top note down.
+  struct Placed {
+    int time, y, column;
+  };
+  std::vector<Placed> placed;
+  std::vector<size_t> order;
+  for (size_t i = 0; i < count; ++i)
+    if (signs[i] != AccidentalSign::None) order.push_back(i);
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    const Point pa = notePosition(layout_, shown[a], clef()), pb = notePosition(layout_, shown[b], clef());
+    return pa.x != pb.x ? pa.x < pb.x : pa.y < pb.y;
+  });
+  for (const size_t i : order) {
+    const Point head = notePosition(layout_, shown[i], clef());
+    int column = 0;
+    for (bool taken = true; taken; ++column) {
+      taken = std::any_of(placed.begin(), placed.end(), [&](const Placed& p) {
+        return p.time == head.x && p.column == column && std::abs(p.y - head.y) < SIGN_CLEARANCE;
+      });
+      if (!taken) break;
+    }
+    placed.push_back({head.x, head.y, column});
+    const SignCell& cell = SIGN_CELLS[size_t(signs[i])];
+    const int right = head.x + shiftX - HEAD_HALF_WIDTH - SIGN_GAP - column * SIGN_COLUMN;
+    andBlock(backBuffer, right - cell.width, head.y - SIGN_ANCHOR_ROW, cell.width, SIGN_CELL_HEIGHT,
+             signSpritesIn(colours[i]), cell.x, 0);
+  }
+}
 
 void MainView::drawStaffPictures() {
   const ViewLayout& l = layout_;
@@ -90,6 +211,7 @@ void MainView::drawStaffPictures() {
   for (const StaffPlace& place : staffPlaces(shown))
     andBlock(backBuffer, l.staffLeft + 10, l.staffTop + place.yOffset, CLEF_WIDTH, CLEF_HEIGHT,
              platform::loadBitmap(clefBitmap(place.staff, shown)), 0, 0);
+  drawKeySignature();
   if (shown != GrandStaff) return;
   // One system: the bar lines run through both staves, the brace holds them.
   const int top = l.staffTop + 3 * l.lineSpacing;
@@ -128,14 +250,34 @@ void MainView::redrawStaff() {
   drawStaffBackground();
   const int32_t mode = program.mode();
   const int count = mode == Game ? GAME_NOTES_SHOWN : notes.userCount();
+  std::vector<NoteEvent> shown;
   for (int i = 0; i < count; ++i) {
     NoteEvent note;
-    if (!notes.noteForDisplay(i, note) || note.pitch == 0) continue;
+    if (!notes.noteForDisplay(i, note)) continue;
+    shown.push_back(note);
+    if (note.pitch == 0) continue;
     const Point head = notePosition(layout_, note, clef());
     const bool wrong = answerShown && wrongNotesMarked && mode == Hearing && !answerHas(note);
     drawNote(head.x, head.y, note, wrong ? wrongNoteSprites() : noteSprites);
   }
-  if (answerShown && mode == Hearing) drawAnswerNotes();
+  // Signs and bar lines come in only with a key or an altered note: a staff
+  // of white keys under no key is drawn as it always was.
+  const bool answerDrawn = answerShown && mode == Hearing;
+  const bool signsInPlay = key() != NO_KEY || anyAltered(shown.data(), shown.size()) ||
+                           (answerDrawn && anyAltered(notes.questionNotes.data(), size_t(notes.questionCount)));
+  if (signsInPlay) {
+    if (mode != Game) drawBarLines();
+    std::vector<Pixel> colours;
+    for (const NoteEvent& n : shown)
+      colours.push_back(answerDrawn && wrongNotesMarked && !answerHas(n) ? WRONG_NOTE_COLOUR : rgb(0, 0, 0));
+    drawSigns(shown.data(), shown.size(), 0, colours);
+  }
+  if (answerDrawn) {
+    drawAnswerNotes();
+    if (signsInPlay)
+      drawSigns(notes.questionNotes.data(), size_t(notes.questionCount), ANSWER_OFFSET,
+                std::vector<Pixel>(size_t(notes.questionCount), ANSWER_COLOUR));
+  }
   drawWrongKeyOnStaff();
   invalidate(layout_.staffLeft, layout_.staffTop, layout_.staffRight, layout_.staffBottom);
 }

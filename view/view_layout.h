@@ -16,7 +16,8 @@ struct ViewLayout {
   // Assigns every metric in order, each derived one from those before it;
   // a second staff under the first makes the staff area taller by
   // `lowerStaffOffset`, and every part under it moves down as much.
-  void assign(int lowerStaffOffset = 0);
+  // A key signature moves the time origin right by `keyShift`.
+  void assign(int lowerStaffOffset = 0, int keyShift = 0);
 };
 
 // The values the layout step assigns, for code that needs them as constants.

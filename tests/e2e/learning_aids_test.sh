@@ -71,7 +71,7 @@ finish_set() {
 
 # A screenshot of the record's dialog to $1; checks it shows $2 latest points.
 history_shows() {
-  choose_from_menu Up Up  # 成績の記録..., above the MIDI item
+  choose_from_menu Up Up Up Up  # 成績の記録..., above the key signature, the accidentals and the MIDI item
   local dialog
   dialog=$(find_window '成績の記録')
   [ -n "$dialog" ] || fail "成績の記録... opened no dialog"

@@ -56,7 +56,7 @@ write_record() {
 # Opens the record's dialog titled $1 and keeps its picture as $2.
 dialog_picture() {
   right_click_at 400 300
-  xdotool key Up Up Return  # the record's item, above the MIDI one
+  xdotool key Up Up Up Up Return  # the record's item, above the key signature, the accidentals and the MIDI item
   local id
   id=$(find_window "$1")
   [ -n "$id" ] || fail "no dialog titled '$1'"

@@ -82,6 +82,22 @@ int main(int argc, char** argv) {
     for (const std::string& c : read.changes) std::printf("changed: %s\n", c.c_str());
     return 0;
   }
+  // An outside file opened as the program opens it (its clef and key), and
+  // saved again in both formats, as the program saves the staff.
+  if (mode == "convert" && argc == 4) {
+    const StaffFileReading read = readStaffFile(bytesOf(argv[2]), stavesOfClef);
+    if (!read.ok) {
+      std::printf("refused: %s\n", read.problem.c_str());
+      return 1;
+    }
+    StaffContent staff = read.content;
+    std::printf("clef %d key %d\n", staff.clef, staff.key);
+    for (const NoteEvent& n : staff.notes)
+      std::printf("%d %d %d %d %d\n", n.time, n.length, n.pitch, n.accidentals, n.staff);
+    for (const std::string& c : read.changes) std::printf("changed: %s\n", c.c_str());
+    const std::string base = argv[3];
+    return write(base + ".mid", writeMidiFile(staff)) && write(base + ".musicxml", writeMusicXml(staff)) ? 0 : 1;
+  }
   if (mode == "read" && argc == 3) {
     const StaffFileReading read = readStaffFile(bytesOf(argv[2]));
     if (!read.ok) {
@@ -92,6 +108,6 @@ int main(int argc, char** argv) {
     for (const std::string& c : read.changes) std::printf("changed: %s\n", c.c_str());
     return 0;
   }
-  std::fprintf(stderr, "usage: %s write BASE | read FILE | write-clef bass|grand BASE | read-clef FILE\n", argv[0]);
+  std::fprintf(stderr, "usage: %s write BASE | read FILE | write-clef bass|grand BASE | read-clef FILE | convert FILE BASE\n", argv[0]);
   return 2;
 }

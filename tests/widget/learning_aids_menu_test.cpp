@@ -74,6 +74,7 @@ void LearningAidsMenuTest::theMenuOffersTheAidsInOrderGreyedByMode() {
       {"鍵盤で答える", false, true, false},  {"主和音を先に聞く", false, true, false}, {"言語", true, false, false},
       {"開く...", true, false, false},       {"保存...", true, false, false},
       {"名前を付けて保存...", true, false, false}, {"成績の記録...", true, false, false},
+      {"調号", true, false, false},          {"臨時記号", true, false, false},
       {"MIDI機器を接続し直す", true, false, false},
   };
   QCOMPARE(top, keyboardMode);

@@ -62,6 +62,9 @@ const PixelGlyph PIXEL_GLYPHS[] = {
     {"ソ", {".....#", "#....#", ".#...#", ".#..#.", "....#.", "...#..", "...#..", "..#...", "##...."}},
     {"ラ", {".####.", "......", "######", ".....#", ".....#", "....#.", "...#..", ".##...", "#....."}},
     {"シ", {"##....", "..#..#", ".....#", "##..#.", "..#.#.", "...#..", "..#...", ".#....", "#....."}},
+    // The signs under a black key's name, as the staff draws them.
+    {"♯", {".#.#.", "#####", ".#.#.", ".#.#.", "#####", ".#.#."}},
+    {"♭", {"#...", "#...", "###.", "#..#", "#.#.", "##.."}},
 };
 
 const PixelGlyph* pixelGlyph(const std::string& code) {
@@ -117,6 +120,27 @@ QImage drawKeyNames() {
   for (int d = 0; d < DIGITS; ++d)
     drawPixelText(image, nameCells * NAME_CELL_WIDTH + d * DIGIT_CELL_WIDTH, DIGIT_CELL_WIDTH - 1,
                   std::string(1, char('0' + d)));
+  return image;
+}
+
+QImage drawBlackKeyNames() {
+  // Cells of 13 x 18, the black keys' width: the name above, its sharp or
+  // flat under it. Letters with a sharp, letters with a flat, then the
+  // solfege names with each.
+  constexpr int CELL_WIDTH = 13, HEIGHT = 18, SIGN_TOP = 10;
+  const char* names[] = {"C", "D", "E", "F", "G", "A", "B", "ド", "レ", "ミ", "ファ", "ソ", "ラ", "シ"};
+  QImage image = canvas(int(std::size(names)) * 2 * CELL_WIDTH, HEIGHT, WHITE);
+  int cell = 0;
+  for (int script = 0; script < 2; ++script)
+    for (const char* sign : {"♯", "♭"})
+      for (int step = 0; step < 7; ++step, ++cell) {
+        drawPixelText(image, cell * CELL_WIDTH, CELL_WIDTH, names[script * 7 + step]);
+        QImage signImage = canvas(CELL_WIDTH, CELL_HEIGHT, WHITE);
+        drawPixelText(signImage, 0, CELL_WIDTH, sign);
+        for (int y = 0; y + SIGN_TOP < HEIGHT && y < CELL_HEIGHT; ++y)
+          for (int x = 0; x < CELL_WIDTH; ++x)
+            if (signImage.pixel(x, y) == BLACK) image.setPixel(cell * CELL_WIDTH + x, SIGN_TOP + y - 3, BLACK);
+      }
   return image;
 }
 

@@ -77,6 +77,8 @@ int main(int argc, char** argv) {
       {"IDI_KEYBOARD", Storage::SixteenColours, [] { return art::drawIcon(); }},
       {"IDB_KEY_NAMES", Storage::Mono, art::drawKeyNames},
       {"IDB_KEY_NAMES_LATIN", Storage::Mono, art::drawLatinSolfegeNames},
+      {"IDB_ACCIDENTAL", Storage::Mono, art::drawAccidentals},
+      {"IDB_BLACK_KEY_NAMES", Storage::Mono, art::drawBlackKeyNames},
   };
   bool allWritten = true;
   for (const Resource& resource : resources) allWritten = write(resource, folder) && allWritten;

@@ -27,6 +27,8 @@ QImage drawIcon(int size); // the same picture drawn at size x size
 QImage drawDesktopIcon(int size);  // drawIcon(size) with a see-through ground, for the desktop
 QImage drawKeyNames();     // IDB_KEY_NAMES
 QImage drawLatinSolfegeNames();  // IDB_KEY_NAMES_LATIN
+QImage drawAccidentals();  // IDB_ACCIDENTAL: sharp, flat, natural
+QImage drawBlackKeyNames();  // IDB_BLACK_KEY_NAMES
 
 // The 12 x 9 note heads, shared by the note glyphs and the toolbar.
 enum class HeadKind { Whole, Open, Filled };

@@ -142,7 +142,9 @@ struct SpanChoice {
   SpanAnswer answer = SpanAnswer::Cancelled;
   int lowest = 0, highest = 0;  // positions in the names
 };
-SpanChoice askNoteSpan(const std::vector<std::string>& noteNames, int lowest, int highest);
+// Under a key the names are the key's notes (F♯4 in D major) and the dialog
+// says so: the span is of the key's notes, black keys among them.
+SpanChoice askNoteSpan(const std::vector<std::string>& noteNames, int lowest, int highest, bool keysNotes = false);
 
 // The program's own help page, at its contents.
 void showHelp();

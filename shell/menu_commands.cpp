@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "base/interface_language.h"
+#include "base/key_signature.h"
 #include "base/translation.h"
 #include "base/window_events.h"
 #include "shell/interface_texts.h"
@@ -170,12 +171,16 @@ platform::ProgressPanel panel(std::string title, const Series& series, int32_t t
 }
 
 // The white keys the clef's staves write, named as the letter names with
-// their octave (C4 is middle C).
-std::vector<std::string> whiteKeyNames(int32_t lowest, int32_t highest) {
+// their octave (C4 is middle C); under a key each letter as the key alters
+// it (F♯4 in D major), since that is the note the exercises ask there.
+std::vector<std::string> spanNoteNames(int32_t lowest, int32_t highest, int32_t key) {
   static const char* const LETTERS[7] = {"C", "D", "E", "F", "G", "A", "B"};
   std::vector<std::string> names;
-  for (int32_t index = lowest; index <= highest; ++index)
-    names.push_back(LETTERS[index % 7] + std::to_string(2 + index / 7));
+  for (int32_t index = lowest; index <= highest; ++index) {
+    const int32_t alteration = isKeyFifths(key) ? keyAlteration(key, index % 7) : 0;
+    const char* sign = alteration > 0 ? "♯" : alteration < 0 ? "♭" : "";
+    names.push_back(LETTERS[index % 7] + std::string(sign) + std::to_string(2 + index / 7));
+  }
   return names;
 }
 
@@ -185,8 +190,10 @@ void choosePracticeSpan(Program& p) {
   const NoteSpan current = p.appState.practiceSpan;
   // Unset, the dialog offers the whole of the clef's staves.
   const NoteSpan shown = current.isSet() ? current : NoteSpan{lowest, highest};
-  const platform::SpanChoice choice =
-      platform::askNoteSpan(whiteKeyNames(lowest, highest), shown.lowest - lowest, shown.highest - lowest);
+  const int32_t key = p.appState.key;
+  // C major alters no letter: only a key with sharps or flats brings black keys in.
+  const platform::SpanChoice choice = platform::askNoteSpan(
+      spanNoteNames(lowest, highest, key), shown.lowest - lowest, shown.highest - lowest, fifthsOf(key) != 0);
   if (choice.answer == platform::SpanAnswer::Set)
     p.appState.setPracticeSpan({lowest + choice.lowest, lowest + choice.highest});
   else if (choice.answer == platform::SpanAnswer::Cleared)

@@ -26,12 +26,14 @@ QComboBox* nameList(const std::vector<std::string>& names, int current, QWidget*
 
 }  // namespace
 
-SpanChoice askNoteSpan(const std::vector<std::string>& noteNames, int lowest, int highest) {
+SpanChoice askNoteSpan(const std::vector<std::string>& noteNames, int lowest, int highest, bool keysNotes) {
   QDialog dialog(mainWindow());
   dialog.setObjectName("rangeDialog");
   dialog.setWindowTitle(QString::fromUtf8(translated("音域")));
   auto* layout = new QVBoxLayout(&dialog);
-  layout->addWidget(new QLabel(QString::fromUtf8(translated("ヒアリングとミニゲームで使う白鍵の範囲")), &dialog));
+  const char* caption = keysNotes ? "ヒアリングとミニゲームで使う、調の音（♯・♭を含む）の範囲"
+                                  : "ヒアリングとミニゲームで使う白鍵の範囲";
+  layout->addWidget(new QLabel(QString::fromUtf8(translated(caption)), &dialog));
   auto* form = new QFormLayout;
   QComboBox* low = nameList(noteNames, lowest, &dialog);
   low->setObjectName("rangeLowest");

@@ -74,6 +74,7 @@ struct Log {
   struct SpanDialogRecord {
     std::vector<std::string> names;
     int lowest, highest;
+    bool keysNotes = false;
   };
   std::vector<SpanDialogRecord> spanDialogs;
   std::deque<platform::SpanChoice> spanAnswers;

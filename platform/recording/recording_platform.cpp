@@ -83,8 +83,8 @@ void showProgressDialog(const std::vector<ProgressPanel>& panels, const std::str
   log().progressDialogs.push_back({panels, emptyText, weakNotes});
 }
 
-SpanChoice askNoteSpan(const std::vector<std::string>& noteNames, int lowest, int highest) {
-  log().spanDialogs.push_back({noteNames, lowest, highest});
+SpanChoice askNoteSpan(const std::vector<std::string>& noteNames, int lowest, int highest, bool keysNotes) {
+  log().spanDialogs.push_back({noteNames, lowest, highest, keysNotes});
   if (log().spanAnswers.empty()) return {};
   const SpanChoice answer = log().spanAnswers.front();
   log().spanAnswers.pop_front();

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <algorithm>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "base/key_notes.h"
 #include "sequence/random.h"
@@ -108,6 +111,53 @@ TEST_F(PracticeSpan, PlayAndTheGameUseTheSpanChosenInTheDialog) {
   EXPECT_EQ(running().appState.practiceSpan, (NoteSpan{G2, A2}));
   program::command(CMD_MENU_RANGE);
   EXPECT_FALSE(running().appState.practiceSpan.isSet());
+}
+
+TEST_F(PracticeSpan, UnderAKeyTheSpanIsOfTheKeysNotesBlackKeysAmongThem) {
+  // D major: the dialog names each letter as the key alters it and says the
+  // span is of the key's notes; C major and no key keep the white keys' names.
+  program::command(CMD_MENU_KEY_C_MAJOR + 2);
+  constexpr int32_t F4 = 17, C5 = 21;
+  program::log().spanAnswers = {{platform::SpanAnswer::Set, F4 - C3, C5 - C3}};
+  program::command(CMD_MENU_RANGE);
+  ASSERT_EQ(program::log().spanDialogs.size(), 1u);
+  const auto& offered = program::log().spanDialogs[0];
+  EXPECT_TRUE(offered.keysNotes);
+  ASSERT_EQ(offered.names.size(), 22u);
+  EXPECT_EQ(offered.names[0], "C♯3");
+  EXPECT_EQ(offered.names[F4 - C3], "F♯4");
+  EXPECT_EQ(offered.names[G4 - C3], "G4");
+  EXPECT_EQ(running().appState.practiceSpan, (NoteSpan{F4, C5}));
+
+  // Every question and game note is one of the key's notes from F♯4 to C♯5,
+  // its black keys F♯ and C♯ among those drawn.
+  const std::vector<int> scale = {66, 67, 69, 71, 73};
+  std::set<int> drawn;
+  for (uint32_t seed : {5u, 1700000000u}) {
+    seedRandom(seed);
+    for (int32_t level = 1; level <= 5; ++level) {
+      running().noteSequence.generateQuestion(level, TrebleClef, running().appState.practiceSpan, 2);
+      for (int32_t i = 0; i < running().noteSequence.questionCount; ++i)
+        drawn.insert(soundingPitch(running().noteSequence.questionNotes[size_t(i)]));
+    }
+    running().noteSequence.generateGameStream(TrebleClef, running().appState.practiceSpan, 2);
+    for (int slot = 4; slot < 54; ++slot) drawn.insert(soundingPitch(running().noteSequence.userNotes[size_t(slot)]));
+  }
+  for (int pitch : drawn) EXPECT_NE(std::find(scale.begin(), scale.end(), pitch), scale.end()) << pitch;
+  EXPECT_TRUE(drawn.count(66) && drawn.count(73));
+
+  for (int32_t key : {CMD_MENU_KEY_C_MAJOR, CMD_MENU_KEY_NONE}) {
+    program::command(key);
+    program::command(CMD_MENU_RANGE);
+    const auto& plain = program::log().spanDialogs.back();
+    EXPECT_FALSE(plain.keysNotes);
+    EXPECT_EQ(plain.names[0], "C3");
+    EXPECT_EQ(plain.names[F4 - C3], "F4");
+  }
+  // F major lowers its B: B♭3 in the list.
+  program::command(CMD_MENU_KEY_C_MAJOR - 1);
+  program::command(CMD_MENU_RANGE);
+  EXPECT_EQ(program::log().spanDialogs.back().names[6], "B♭3");
 }
 
 TEST_F(PracticeSpan, ASpanOutsideTheClefsStavesIsRefusedOrTakenAway) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "sequence/random.h"
 #include "sequence/weak_notes.h"
 #include "shell/menu_commands.h"
 #include "view/note_map.h"
@@ -146,6 +147,9 @@ TEST_F(WeakNotesFlow, AHearingSetRecordsTheNotesGivenInstead) {
 std::map<uint8_t, int> playHearingSet(int32_t level, uint8_t missed) {
   program::command(CMD_MODE_HEARING);
   running().appState.setHearingLevel(level);
+  // The melodies are drawn from a clock-seeded generator: a fixed seed keeps
+  // the set the same at every run.
+  seedRandom(7);
   program::log().dialogScript.push_back(IDOK);
   program::command(CMD_PLAY);
   std::map<uint8_t, int> asked;

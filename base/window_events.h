@@ -117,6 +117,16 @@ enum Command : int32_t {
   // The newest note written raised or lowered a semitone on its line.
   CMD_MENU_RAISE_NOTE = 40340,
   CMD_MENU_LOWER_NOTE = 40341,
+  // Keys for what only the pointer reached: the four modes (the toolbar's
+  // mode buttons), the roller's two directions and the volume.
+  CMD_MENU_MODE_KEYBOARD = 40070,
+  CMD_MENU_MODE_RECORD = 40071,
+  CMD_MENU_MODE_HEARING = 40072,
+  CMD_MENU_MODE_GAME = 40073,
+  CMD_MENU_ROLLER_UP = 40074,
+  CMD_MENU_ROLLER_DOWN = 40075,
+  CMD_MENU_VOLUME_UP = 40076,
+  CMD_MENU_VOLUME_DOWN = 40077,
 };
 
 // The dialogs' buttons: OK, and the cancel request (Escape, the close box).

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -18,6 +19,28 @@ namespace platform {
 // The platform's painting context while the window paints; only the
 // platform that made it knows what it holds.
 class Painter;
+
+// A part of the main view as assistive technology (a screen reader) reads
+// it: where it is, what it is called and what it shows, in words of the
+// interface's language, and its value where it has one.
+enum class ViewPartRole { Staff, StatusLine, Roller, Slider, Key };
+struct ViewPart {
+  ViewPartRole role = ViewPartRole::Staff;
+  Rect place;
+  std::string name;         // UTF-8, as every text here
+  std::string description;  // what it shows: the staff's notes, a key's state
+  bool hasValue = false;    // the roller (when it chooses something) and the slider
+  int value = 0, minimum = 0, maximum = 0;
+  std::string valueText;
+  bool pressed = false;  // a key held
+};
+// The parts in the order the view lists them: the staff, the status line,
+// the roller, the volume slider, then the keys from the lowest.
+constexpr int VIEW_PART_STAFF = 0;
+constexpr int VIEW_PART_STATUS_LINE = 1;
+constexpr int VIEW_PART_ROLLER = 2;
+constexpr int VIEW_PART_SLIDER = 3;
+constexpr int VIEW_PART_FIRST_KEY = 4;
 
 // The program as the platform reaches it: the shell hands these over before
 // the window is made, and the platform calls them and never names the shell.
@@ -40,6 +63,9 @@ struct Shell {
   // let go.
   std::function<void(const KeyEvent& event)> key;
   std::function<void()> keyboardLost;
+  // The menu asked for from the keyboard (the Menu key, Shift+F10), with
+  // where the pointer is when it is over the window.
+  std::function<void(std::optional<Point> pointer)> menuKey;
   // The instrument input: each message in order, on the main thread, and its
   // loss (every key and the pedal it held let go).
   std::function<void(MidiMessage message)> instrument;
@@ -49,6 +75,9 @@ struct Shell {
   // the program): false when the user chose to stay, which cancels the
   // session's end. `mayAsk` when the session lets the program ask the user.
   std::function<bool(bool mayAsk)> sessionEnding;
+  // The main view's parts as they are now, for assistive technology; asked
+  // only while some assistive technology listens.
+  std::function<std::vector<ViewPart>()> viewParts;
   // Makes the toolbar, once the window has had its create and first size events.
   std::function<void()> createToolbar;
 };
@@ -75,6 +104,10 @@ void setClientSize(int width, int height);
 
 // Marks a rectangle of the client area for repainting from the back buffer.
 void invalidate(const Rect& rect);
+
+// Tells assistive technology that a part of the view (a VIEW_PART_* index)
+// now shows something else: the game's next note, a question's result.
+void viewPartChanged(int part);
 
 // Copies `rect` of `source` to the same place in the window; only valid while
 // a paint event is being handled (`painter` comes with that event).

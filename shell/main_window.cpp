@@ -69,6 +69,13 @@ void runCommand(Program& p, Command id) {
     case CMD_MODE_RECORD: runModeCommand(p, Record, Whole, 5, 4, 4); break;
     case CMD_MODE_HEARING: runModeCommand(p, Hearing, Half, 16, 5, 16); break;
     case CMD_MODE_GAME: runModeCommand(p, Game, Half, 16, 5, 16); break;
+    case CMD_MENU_MODE_KEYBOARD:
+    case CMD_MENU_MODE_RECORD:
+    case CMD_MENU_MODE_HEARING:
+    case CMD_MENU_MODE_GAME:
+      // The mode's key does what its button does, and nothing while it is greyed.
+      if (menuItemState(p, id).enabled) runCommand(p, Command(modeButtonOfMenuItem(id)));
+      break;
     default: runMenuCommand(p, id); break;
   }
 }
@@ -114,6 +121,14 @@ void keyEvent(Program& p, const KeyEvent& event) {
   } else if (!runCommandKey(p, event.key, event.repeat)) {
     p.keyInput.computerKeyDown(event.key, event.repeat);
   }
+}
+
+// The menu from the keyboard opens where the pointer is, as a right press
+// there would, or else at the staff's top left, where the eye starts.
+void menuKeyPressed(Program& p, std::optional<Point> pointer) {
+  const ViewLayout& l = p.mainView.layout_;
+  const Point at = pointer.value_or(Point{l.staffLeft, l.staffTop});
+  showPopupMenu(p, at.x, at.y);
 }
 
 void closeRequested(Program& p, CloseReason reason) {
@@ -175,11 +190,13 @@ platform::Shell mainWindowProc(Program& p) {
   shell.timer = thenRefreshTitle(p, +[](Program& p) { p.appState.onTimer(); });
   shell.pointer = thenRefreshTitle(p, pointerEvent);
   shell.key = thenRefreshTitle(p, keyEvent);
+  shell.menuKey = thenRefreshTitle(p, menuKeyPressed);
   shell.keyboardLost = thenRefreshTitle(p, +[](Program& p) { p.keyInput.computerKeysLost(); });
   shell.instrument =
       thenRefreshTitle(p, +[](Program& p, MidiMessage message) { p.keyInput.instrumentMessage(message.packed); });
   shell.instrumentLost = thenRefreshTitle(p, +[](Program& p) { p.keyInput.instrumentLost(); });
   shell.close = [&p](CloseReason reason) { closeRequested(p, reason); };
+  shell.viewParts = [&p] { return p.mainView.describeParts(); };
   shell.sessionEnding = [&p](bool mayAsk) { return p.staffDocument.mayEndSession(mayAsk); };
   return shell;
 }

@@ -15,6 +15,16 @@
 const char* const NO_PROGRESS_TEXT = textToTranslate(
     "まだ記録がありません。\nヒアリングを10問やり終えるか、ミニゲームを遊ぶと、ここに成績が残ります。");
 
+int32_t modeButtonOfMenuItem(int32_t commandId) {
+  switch (commandId) {
+    case CMD_MENU_MODE_KEYBOARD: return CMD_MODE_KEYBOARD;
+    case CMD_MENU_MODE_RECORD: return CMD_MODE_RECORD;
+    case CMD_MENU_MODE_HEARING: return CMD_MODE_HEARING;
+    case CMD_MENU_MODE_GAME: return CMD_MODE_GAME;
+    default: return 0;
+  }
+}
+
 namespace {
 
 constexpr int32_t HEARING_TOP_SCORE = 100;
@@ -104,6 +114,23 @@ bool waitMayChange(const Program& p) {
 }
 
 bool answerKeptAndQuiet(const Program& p) { return p.appState.answerKept && p.midiOut.activity() == Idle; }
+
+// The roller chooses the free play's instrument and the ear training's level.
+bool rollerSteps(const Program& p) { return p.appState.mode == Keyboard || p.appState.mode == Hearing; }
+
+// A tenth of the slider a press: eleven steps from silence to the loudest.
+constexpr int VOLUME_KEY_STEP = 10;
+constexpr uint8_t BUTTON_ENABLED = 4;  // the bit a checked button keeps too
+
+int32_t modeOfButton(int32_t button) {
+  switch (button) {
+    case CMD_MODE_RECORD: return Record;
+    case CMD_MODE_HEARING: return Hearing;
+    case CMD_MODE_GAME: return Game;
+    default: return Keyboard;
+  }
+}
+
 
 // A chart's points are the finished sets or games; the stopped ones are
 // only counted, since a score cut short says nothing of the learner's.
@@ -251,6 +278,15 @@ platform::MenuItemState menuItemState(const Program& p, int commandId) {
     case CMD_MENU_LANGUAGE_ENGLISH: return {true, chosenLanguage() == languageOf(commandId)};
     case CMD_MENU_RAISE_NOTE:
     case CMD_MENU_LOWER_NOTE: return {newestNoteMayChange(p) && p.noteSequence.undoDepth > 0, false};
+    case CMD_MENU_MODE_KEYBOARD:
+    case CMD_MENU_MODE_RECORD:
+    case CMD_MENU_MODE_HEARING:
+    case CMD_MENU_MODE_GAME: {
+      const int32_t button = modeButtonOfMenuItem(commandId);
+      return {(platform::toolbarState(button) & BUTTON_ENABLED) != 0, p.appState.mode == modeOfButton(button)};
+    }
+    case CMD_MENU_ROLLER_UP:
+    case CMD_MENU_ROLLER_DOWN: return {rollerSteps(p), false};
     default: return {};
   }
 }
@@ -261,6 +297,12 @@ bool runMenuCommand(Program& p, int32_t commandId) {
     return true;
   }
   switch (commandId) {
+    case CMD_MENU_ROLLER_UP:
+    case CMD_MENU_ROLLER_DOWN:
+      if (rollerSteps(p)) p.mainView.stepRoller(commandId == CMD_MENU_ROLLER_UP ? +1 : -1);
+      return true;
+    case CMD_MENU_VOLUME_UP:
+    case CMD_MENU_VOLUME_DOWN: p.mainView.stepVolume(commandId == CMD_MENU_VOLUME_UP ? +VOLUME_KEY_STEP : -VOLUME_KEY_STEP); return true;
     case CMD_MENU_NAMES_NONE:
     case CMD_MENU_NAMES_LETTERS:
     case CMD_MENU_NAMES_SOLFEGE: p.mainView.setNoteNames(noteNamesOf(commandId)); return true;

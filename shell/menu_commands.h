@@ -14,6 +14,10 @@ class Program;
 // Enabled and checked state of a menu item in the current mode and phase.
 platform::MenuItemState menuItemState(const Program& program, int commandId);
 
+// The toolbar's mode button a menu item of the Mode submenu stands for, 0
+// for any other item.
+int32_t modeButtonOfMenuItem(int32_t commandId);
+
 // Runs a command of the menu's additions; false for any other id.
 bool runMenuCommand(Program& program, int32_t commandId);
 

@@ -37,6 +37,7 @@ void MainView::drawRoller(bool upPressed, bool downPressed) {
   else if (downPressed)
     mergePaintBlock(backBuffer, l.rollerLeft, l.rollerTop + half, l.rollerWidth, half, pressedLook, 0, half);
   invalidate(roller.left, roller.top, roller.right, roller.bottom);
+  platform::viewPartChanged(platform::VIEW_PART_ROLLER);
 }
 
 void MainView::drawVolumeSlider(int32_t knobTopY) {
@@ -46,6 +47,7 @@ void MainView::drawVolumeSlider(int32_t knobTopY) {
             platform::loadBitmap("IDB_VOLUME"), 0, 0);
   copyBlock(backBuffer, l.knobLeft, knobTop, l.knobWidth, l.knobHeight, platform::loadBitmap("IDB_KNOB"), 0, 0);
   invalidate(l.sliderLeft, l.sliderTop, l.sliderLeft + l.sliderWidth, l.sliderTop + l.sliderHeight);
+  platform::viewPartChanged(platform::VIEW_PART_SLIDER);
 }
 
 void MainView::showKey(uint8_t note, bool pressed) {
@@ -66,6 +68,16 @@ void MainView::showKey(uint8_t note, bool pressed) {
                pressed ? whiteKey : -1);
   drawKeyMark(note);
   invalidate(l.keyboardLeft + x, l.keyboardTop, l.keyboardLeft + x + width, l.keyboardBottom);
+  platform::viewPartChanged(platform::VIEW_PART_FIRST_KEY + n);
+}
+
+Rect keyPlace(const ViewLayout& l, uint8_t note) {
+  if (!onKeyboard(note)) return {};
+  const int n = int(note) - FIRST_KEY_NOTE;
+  const SemitoneKey& key = OCTAVE_KEYS[size_t(n % 12)];
+  const int x = l.keyboardLeft + (n / 12) * 7 * l.whiteKeyWidth + key.offset;
+  const int width = key.black ? BLACK_KEY_WIDTH : l.whiteKeyWidth;
+  return {x, l.keyboardTop, x + width, key.black ? l.blackKeyBottom : l.keyboardBottom};
 }
 
 void MainView::drawKeyMark(uint8_t note) {

@@ -40,6 +40,9 @@ StaffHit snapToStaff(const ViewLayout& layout, int32_t noteLength, int x, int y,
 // the note stands on.
 Point notePosition(const ViewLayout& layout, const NoteEvent& note, int32_t clef = TrebleClef);
 
+// Where a key of the keyboard lies (a black key's part above the white ones).
+Rect keyPlace(const ViewLayout& layout, uint8_t note);
+
 constexpr Pixel BACKGROUND_COLOUR = rgb(127, 0, 0);
 // The question's notes shown beside a wrong answer.
 constexpr Pixel ANSWER_COLOUR = rgb(0, 128, 0);
@@ -51,6 +54,7 @@ constexpr Pixel HINT_KEY_COLOUR = rgb(0, 160, 0);
 // steps (each corrected into its range): filled in by the object above.
 namespace platform {
 class Painter;
+struct ViewPart;
 }
 
 struct ShownState {
@@ -164,6 +168,9 @@ class MainView {
   void clearWaitMarks();
   const Image& wrongNoteSprites();
 
+  // The view's parts in words, for assistive technology.
+  std::vector<platform::ViewPart> describeParts() const;
+
   // Status line: the text for the current state, drawn.
   StatusText composeStatusText() const;
   void drawStatusLine();
@@ -177,6 +184,11 @@ class MainView {
   bool setNoteNames(int32_t style);
   // How the solfege style writes its names; redraws the keyboard when it shows them.
   void setSolfegeScript(SolfegeScript script);
+
+  // What a click on the roller's upper (+1) or lower (-1) half does: the
+  // next instrument or level; and the volume moved by `step` of its 0..100.
+  void stepRoller(int step);
+  void stepVolume(int step);
 
   // The pointer.
   void mouseMove(bool leftHeld, int x, int y);

@@ -84,21 +84,30 @@ void clickStaff(MainView& view, int x, int y) {
 
 // A roller press released: the step happens only inside the pressed half.
 void finishRollerPress(MainView& view, bool inside, int step) {
-  const ShownState& program = view.program;
-  if (inside) {
-    if (program.mode() == Keyboard) {
-      program.setInstrument(program.instrumentIndex() + step);
-    } else if (program.mode() == Hearing) {
-      program.setHearingLevel(program.hearingLevel() + step);
-      view.notes.clear();
-      view.redrawStaff();
-    }
-  }
+  if (inside) return view.stepRoller(step);
   view.drawStatusLine();
   view.drawRoller(false, false);
 }
 
 }  // namespace
+
+void MainView::stepRoller(int step) {
+  if (program.mode() == Keyboard) {
+    program.setInstrument(program.instrumentIndex() + step);
+  } else if (program.mode() == Hearing) {
+    program.setHearingLevel(program.hearingLevel() + step);
+    notes.clear();
+    redrawStaff();
+  }
+  drawStatusLine();
+  drawRoller(false, false);
+}
+
+void MainView::stepVolume(int step) {
+  const ViewLayout& l = layout_;
+  drawVolumeSlider(knobTop - step);
+  sound.setVolume(l.knobTopMax - knobTop);
+}
 
 void MainView::mouseMove(bool leftHeld, int x, int y) {
   const ViewLayout& l = layout_;

@@ -280,6 +280,7 @@ void MainView::redrawStaff() {
   }
   drawWrongKeyOnStaff();
   invalidate(layout_.staffLeft, layout_.staffTop, layout_.staffRight, layout_.staffBottom);
+  platform::viewPartChanged(platform::VIEW_PART_STAFF);
 }
 
 void MainView::drawNoteGlyph(int x, int y, uint8_t pitch, uint8_t length) {

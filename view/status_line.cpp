@@ -120,4 +120,5 @@ void MainView::drawStatusLine() {
              GLYPH_HEIGHT, font, (c - FIRST_GLYPH) * l.glyphWidth, 0);
   }
   invalidate(l.statusLeft, l.statusTop, l.statusRight, l.statusBottom);
+  platform::viewPartChanged(platform::VIEW_PART_STATUS_LINE);
 }

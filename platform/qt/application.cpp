@@ -83,6 +83,7 @@ void startUp() {
   // The dialogs and the help window never end the program by closing: only
   // the exit path does.
   QApplication::setQuitOnLastWindowClosed(false);
+  installViewAccessibility();
   theMainWindow = new MainWindowWidget;
   // The create event, then the first size event, before anything is shown.
   if (shell().create) shell().create();

@@ -1,5 +1,6 @@
 #include "platform/qt/help_window.h"
 
+#include <QKeyEvent>
 #include <QPointer>
 #include <QScrollBar>
 
@@ -20,6 +21,25 @@ struct HelpPage {
 const HelpPage JAPANESE_PAGE{"ja", "qrc:/resources/help.html", "Velanti ヘルプ"};
 const HelpPage ENGLISH_PAGE{"en", "qrc:/resources/help.en.html", "Velanti Help"};
 const HelpPage* const HELP_PAGES[] = {&JAPANESE_PAGE, &ENGLISH_PAGE};
+
+// Escape and Ctrl+W close the window; they reach the page's text first,
+// which would take them for itself.
+class KeysClose : public QObject {
+ public:
+  explicit KeysClose(QWidget* window) : QObject(window), window(window) {}
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool escape = key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier;
+    const bool ctrlW = key->key() == Qt::Key_W && key->modifiers() == Qt::ControlModifier;
+    if (!escape && !ctrlW) return false;
+    window->close();
+    return true;
+  }
+
+ private:
+  QWidget* window;
+};
 
 QPointer<QTextBrowser> theHelpWindow;
 const HelpPage* shownPage = &JAPANESE_PAGE;
@@ -45,6 +65,8 @@ QTextBrowser* makeHelpWindow() {
   browser->setOpenExternalLinks(false);
   showPage(browser, *shownPage);
   browser->resize(640, 600);
+  // Closed from the keyboard as other windows of the desktop close.
+  browser->installEventFilter(new KeysClose(browser));
   return browser;
 }
 

@@ -1,8 +1,10 @@
 #include "platform/qt/main_window_widget.h"
 
 #include <algorithm>
+#include <optional>
 
 #include <QCloseEvent>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
@@ -190,7 +192,29 @@ void MainWindowWidget::closeEvent(QCloseEvent* event) {
   if (shell().close) shell().close(CloseReason::WindowManager);
 }
 
+namespace {
+
+// The keys that open the menu where no pointer is used: the Menu key, and
+// Shift+F10 of keyboards without one.
+bool asksForMenu(const QKeyEvent* event) {
+  const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+  if (event->key() == Qt::Key_Menu) return modifiers == Qt::NoModifier;
+  return event->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier;
+}
+
+std::optional<Point> pointerOver(const QWidget& window) {
+  const QPoint at = window.mapFromGlobal(QCursor::pos());
+  if (!window.rect().contains(at) || !window.underMouse()) return std::nullopt;
+  return Point{at.x(), at.y()};
+}
+
+}  // namespace
+
 void MainWindowWidget::keyPressEvent(QKeyEvent* event) {
+  if (asksForMenu(event)) {
+    if (!event->isAutoRepeat() && shell().menuKey) shell().menuKey(pointerOver(*this));
+    return;
+  }
   const Key key = isShortcut(event) ? Key::None : keyOf(event);
   if (key == Key::None) return QWidget::keyPressEvent(event);
   const auto pending = pendingReleases.find(key);

@@ -67,6 +67,10 @@ MainWindowWidget* mainWindow();
 // template) answer it on `window` while it has the focus.
 void addMenuShortcuts(QWidget& window);
 
+// The main view's parts made visible to assistive technology (the shell's
+// `viewParts`), before the window is made.
+void installViewAccessibility();
+
 // A command from a toolbar button or a menu item, handed to the shell.
 void sendCommand(int commandId);
 

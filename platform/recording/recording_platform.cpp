@@ -34,6 +34,8 @@ void setClientSize(int width, int height) { log().clientSizes.emplace_back(width
 
 void invalidate(const Rect& rect) { log().invalidated.push_back(rect); }
 
+void viewPartChanged(int) {}
+
 void paintFromBuffer(Painter&, const Image&, const Rect& rect) { log().painted.push_back(rect); }
 
 void createToolbar(const ToolbarButtonSpec* buttons, int count) {

@@ -7,8 +7,8 @@
 source "$(dirname "$0")/lib.sh"
 
 # From the top of the menu in free play, where only these items are enabled:
-# ヘルプ, バージョン情報, 音名, 譜表, 音域..., 弾くまで待つ, 言語, 開く...,
-# 保存..., 名前を付けて保存..., 成績の記録..., MIDI機器を接続し直す.
+# ヘルプ, バージョン情報, 音名, 譜表, 音域..., 弾くまで待つ, 言語, モード,
+# ローラーと音量, 開く..., 保存..., 名前を付けて保存..., 成績の記録..., MIDI機器を接続し直す.
 choose_from_menu() {
   right_click_at 400 300
   for key in "$@"; do xdotool key "$key"; sleep 0.1; done
@@ -16,8 +16,8 @@ choose_from_menu() {
 }
 DOWN_TO_RANGE="Down Down Down Down Down"
 DOWN_TO_LANGUAGE="Down Down Down Down Down Down Down"
-DOWN_TO_OPEN="Down Down Down Down Down Down Down Down"
-DOWN_TO_PROGRESS="Down Down Down Down Down Down Down Down Down Down Down"
+DOWN_TO_OPEN="Down Down Down Down Down Down Down Down Down Down"
+DOWN_TO_PROGRESS="Down Down Down Down Down Down Down Down Down Down Down Down Down"
 
 # The window titled $1 appears (a screenshot of the screen is kept as $3 in
 # the shots' folder when given), and the key $2 (Escape when not given)

@@ -72,6 +72,7 @@ void LearningAidsMenuTest::theMenuOffersTheAidsInOrderGreyedByMode() {
       {"自分の答えを聞く", false, false, false}, {"譜表", true, false, false},        {"音域...", true, true, false},
       {"苦手な音を多く", false, true, false}, {"弾くまで待つ", true, true, false},
       {"鍵盤で答える", false, true, false},  {"主和音を先に聞く", false, true, false}, {"言語", true, false, false},
+      {"モード", true, false, false},         {"ローラーと音量", true, false, false},
       {"開く...", true, false, false},       {"保存...", true, false, false},
       {"名前を付けて保存...", true, false, false}, {"成績の記録...", true, false, false},
       {"調号", true, false, false},          {"臨時記号", true, false, false},

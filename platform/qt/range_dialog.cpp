@@ -31,8 +31,8 @@ SpanChoice askNoteSpan(const std::vector<std::string>& noteNames, int lowest, in
   dialog.setObjectName("rangeDialog");
   dialog.setWindowTitle(QString::fromUtf8(translated("音域")));
   auto* layout = new QVBoxLayout(&dialog);
-  const char* caption = keysNotes ? "ヒアリングとミニゲームで使う、調の音（♯・♭を含む）の範囲"
-                                  : "ヒアリングとミニゲームで使う白鍵の範囲";
+  const char* caption = keysNotes ? textToTranslate("ヒアリングとミニゲームで使う、調の音（♯・♭を含む）の範囲")
+                                  : textToTranslate("ヒアリングとミニゲームで使う白鍵の範囲");
   layout->addWidget(new QLabel(QString::fromUtf8(translated(caption)), &dialog));
   auto* form = new QFormLayout;
   QComboBox* low = nameList(noteNames, lowest, &dialog);

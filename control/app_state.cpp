@@ -80,7 +80,8 @@ bool AppState::setNoteLength(int32_t value) {
 bool AppState::setHearingLevel(int32_t value) {
   hearingLevel = value;
   if (hearingLevel < 1) hearingLevel = 1;
-  if (hearingLevel > 5) hearingLevel = 5;
+  const int32_t highest = highestHearingLevel(isKeyFifths(key));
+  if (hearingLevel > highest) hearingLevel = highest;
   return true;
 }
 
@@ -120,6 +121,11 @@ bool AppState::setKey(int32_t value) {
   if ((!isKeyFifths(value) && value != NO_KEY) || value == key || phase != Ready) return false;
   key = value;
   view.keyChanged();
+  // The level of notes outside the key goes with the key.
+  if (hearingLevel > highestHearingLevel(isKeyFifths(key))) {
+    setHearingLevel(hearingLevel);
+    view.drawStatusLine();
+  }
   return true;
 }
 

@@ -57,12 +57,15 @@ struct LevelRule {
   int32_t (*step)(int32_t r);
 };
 
-const LevelRule LEVEL_RULES[5] = {
+const LevelRule LEVEL_RULES[OUTSIDE_KEY_LEVEL] = {
     {SHORT_QUESTION, nullptr, nullptr},  // level 1 has its own walk
     {SHORT_QUESTION, chordStartIndex, narrowStep},
     {SHORT_QUESTION, anyStartIndex, narrowStep},
     {LONG_QUESTION, chordStartIndex, mediumStep},
     {LONG_QUESTION, anyStartIndex, wideWhiteKeyStep},
+    // The notes from outside the key come on level 4's melody: its steps are
+    // small enough that a learner still hears where each one leads.
+    {LONG_QUESTION, chordStartIndex, mediumStep},
 };
 
 NoteEvent questionNote(int32_t i, int32_t index) {
@@ -213,6 +216,52 @@ int32_t walkQuestion(std::array<NoteEvent, NOTE_CAPACITY>& out, int32_t level, c
   return rule.length;
 }
 
+// Of each note that may lead to the next, one in three does.
+constexpr int32_t LEADING_NOTE_DRAWS = 10923;
+
+// The white key a walk may write lowest and highest, as MIDI notes.
+int32_t lowestLetter(const QuestionWalk& walk) { return WHITE_KEY_NOTES[size_t(walk.lowest)] + walk.semitoneShift; }
+int32_t highestLetter(const QuestionWalk& walk) { return WHITE_KEY_NOTES[size_t(walk.highest)] + walk.semitoneShift; }
+
+// The note from outside the key a semitone from `target` that leads to it,
+// written as musicians write such a note: when it leads up, the letter
+// below raised (D sharp to E; B natural to C in F major), when it leads
+// down, the letter above lowered (E flat to D). None where that note is the
+// key's own, would need a double sharp or flat, or leaves the walk.
+bool leadingNote(const NoteEvent& target, int32_t up, int32_t key, const QuestionWalk& walk, NoteEvent& lead) {
+  const int32_t sounding = soundingPitch(target) - up;
+  int32_t letter = target.pitch - up;
+  while (isBlackKey(letter)) letter -= up;
+  const int32_t alteration = sounding - letter;
+  if (alteration < -1 || alteration > 1 || inKeyScale(sounding, key)) return false;
+  if (letter < lowestLetter(walk) || letter > highestLetter(walk)) return false;
+  lead.pitch = uint8_t(letter);
+  lead.accidentals = bitsOfAlteration(alteration);
+  lead.staff = walk.splitAcrossStaves ? grandStaffFor(lead.pitch) : walk.staff;
+  return true;
+}
+
+// The level with notes from outside the key: some notes of a melody in the
+// key, never the first nor the last, become the note that leads to the one
+// after them, from the side the melody comes from where it can. At least
+// one does wherever any can; the note led to stays the key's.
+void addLeadingNotes(std::array<NoteEvent, NOTE_CAPACITY>& notes, int32_t count, int32_t key, const QuestionWalk& walk) {
+  auto lead = [&](int32_t i) {
+    const NoteEvent& target = notes[size_t(i + 1)];
+    const int32_t comesUp = soundingPitch(notes[size_t(i)]) <= soundingPitch(target) ? 1 : -1;
+    for (const int32_t up : {comesUp, -comesUp})
+      if (leadingNote(target, up, key, walk, notes[size_t(i)])) return true;
+    return false;
+  };
+  bool any = false;
+  for (int32_t i = 1; i + 1 < count; ++i)
+    if (drawRandom() < LEADING_NOTE_DRAWS && lead(i)) {
+      any = true;
+      ++i;  // the note it leads to
+    }
+  for (int32_t i = 1; !any && i + 1 < count; ++i) any = lead(i);
+}
+
 QuestionWalk bassWalk() {
   return {LOWEST_INDEX, HIGHEST_INDEX, 0, -BASS_SHIFT_SEMITONES, UpperStaff, false, false};
 }
@@ -246,7 +295,7 @@ void NoteSequence::generateQuestion(int32_t level, int32_t clef, const NoteSpan&
 }
 
 void NoteSequence::generateQuestion(int32_t level, int32_t clef, const NoteSpan& span, int32_t key) {
-  if (level < 1 || level > 5) return;
+  if (level < 1 || level > highestHearingLevel(isKeyFifths(key))) return;
   QuestionWalk walk = walkFor(clef, span);
   if (isKeyFifths(key)) {
     // The level's starts move from C to the tonic's letter, an octave lower
@@ -261,6 +310,7 @@ void NoteSequence::generateQuestion(int32_t level, int32_t clef, const NoteSpan&
     NoteEvent& note = questionNotes[size_t(i)];
     note.accidentals = bitsOfAlteration(keyAlteration(key, stepOfPitch(note.pitch)));
   }
+  if (level == OUTSIDE_KEY_LEVEL) addLeadingNotes(questionNotes, questionCount, key, walk);
 }
 
 bool NoteSequence::checkAnswer() const {

@@ -98,7 +98,9 @@ class NoteSequence {
   void generateQuestion(int32_t level, int32_t clef, const NoteSpan& span = {});
   // Under a key (fifths) the question keeps to its scale: level 1 starts on
   // the tonic, levels 2 and 4 on a note of the tonic chord, and every note
-  // is the key's; under NO_KEY it is the question above.
+  // is the key's; under NO_KEY it is the question above. Level 6, which
+  // adds notes from outside the key, needs a key: under NO_KEY it makes
+  // nothing, as a level outside the levels does.
   void generateQuestion(int32_t level, int32_t clef, const NoteSpan& span, int32_t key);
   bool checkAnswer() const;
   int32_t questionLength() const;

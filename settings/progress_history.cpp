@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "base/modes.h"
 #include "settings/file_access.h"
 #include "settings/settings_folder.h"
 
@@ -22,7 +23,7 @@ constexpr std::string_view CLEF_WORDS[] = {"treble", "bass", "grand"};
 constexpr std::string_view STOPPED_WORD = "stopped";
 constexpr std::string_view NOTES_WORD = "notes";
 constexpr int32_t QUESTIONS_IN_A_SET = 10;
-constexpr int32_t HIGHEST_LEVEL = 5;
+constexpr int32_t HIGHEST_LEVEL = OUTSIDE_KEY_LEVEL;
 constexpr int32_t HIGHEST_HEARING_SCORE = 100;
 constexpr int32_t HIGHEST_STAGE = 3;
 // Far longer than any line this program writes; anything longer is not ours.
@@ -85,7 +86,7 @@ int32_t clefField(const std::vector<std::string_view>& fields) {
   return clef;
 }
 
-// "levels=1,1,2": each 1..5, at most one a question of a set.
+// "levels=1,1,2": each 1..6, at most one a question of a set.
 bool levelsField(const std::vector<std::string_view>& fields, std::vector<int32_t>& levels) {
   constexpr std::string_view KEY = "levels=";
   for (size_t i = 2; i < fields.size(); ++i) {

@@ -20,7 +20,7 @@ enum class ProgressKind { Hearing, Game };
 struct ProgressEntry {
   std::string when;  // ISO 8601, local time with its offset from UTC
   ProgressKind kind = ProgressKind::Hearing;
-  int32_t level = 0;  // hearing level 1..5; 0 for a game
+  int32_t level = 0;  // hearing level 1..6; 0 for a game
   int32_t score = 0;
   int32_t stage = 0;  // the game's stage reached, 1..3; 0 for a hearing set
   int32_t clef = 0;   // the Clef a game was played in
@@ -54,13 +54,13 @@ constexpr const char* HISTORY_FILE_NAME = "vk_history.txt";
 std::string localTimestamp(std::time_t moment);
 
 // One line of the file, without its line end:
-//   <when> hearing level=<1..5> score=<0..100>[ levels=<1..5>,...][ aid=weak]
+//   <when> hearing level=<1..6> score=<0..100>[ levels=<1..6>,...][ aid=weak]
 //   <when> game score=<n> stage=<1..3>[ clef=bass|grand]
 // (a game in the treble clef names no clef, as before clefs could be chosen)
 // Later versions may add key=value fields; a reader skips those it does not
 // know, and skips whole lines of kinds it does not know. A stopped exercise
 // is written with the kind `stopped`, which readers before it skip:
-//   <when> stopped what=hearing level=<1..5> score=<0..100> asked=<0..10>[ levels=...]
+//   <when> stopped what=hearing level=<1..6> score=<0..100> asked=<0..10>[ levels=...]
 //   <when> stopped what=game score=<n> stage=<1..3>
 // and a stopped game is written first as a game line, as it always was, so
 // that those readers chart it as before; the stopped line after it marks it.

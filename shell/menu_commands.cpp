@@ -5,6 +5,7 @@
 
 #include "base/interface_language.h"
 #include "base/key_signature.h"
+#include "base/modes.h"
 #include "base/translation.h"
 #include "base/window_events.h"
 #include "shell/interface_texts.h"
@@ -28,7 +29,7 @@ int32_t modeButtonOfMenuItem(int32_t commandId) {
 namespace {
 
 constexpr int32_t HEARING_TOP_SCORE = 100;
-constexpr int32_t HEARING_LEVELS = 5;
+constexpr int32_t HEARING_LEVELS = OUTSIDE_KEY_LEVEL;
 constexpr int32_t CLEF_COUNT = GrandStaff + 1;
 const char* const GAME_PANEL_TITLES[CLEF_COUNT] = {textToTranslate("ミニゲーム"), textToTranslate("ミニゲーム　ヘ音記号"),
                                                     textToTranslate("ミニゲーム　大譜表")};

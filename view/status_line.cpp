@@ -61,7 +61,7 @@ void composeKeyboard(StatusText& text, const ShownState& program) {
 void composeHearing(StatusText& text, const ShownState& program) {
   writePiece(text, 0, "HEARING LV:");
   const int32_t level = program.hearingLevel();
-  // The setter keeps the level at 1..5; anything else shows as a blank rather
+  // The setter keeps the level at 1..6; anything else shows as a blank rather
   // than a character the font does not have.
   text.chars[11] = level >= 0 && level <= 9 ? char('0' + level) : ' ';
   writePiece(text, 12, " -> ");

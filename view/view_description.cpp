@@ -5,6 +5,8 @@
 #include <string>
 
 #include "base/key_notes.h"
+#include "base/key_signature.h"
+#include "base/modes.h"
 #include "base/translation.h"
 #include "platform/platform.h"
 #include "sound/midi_out.h"
@@ -98,7 +100,7 @@ std::vector<platform::ViewPart> MainView::describeParts() const {
     roller.hasValue = true;
     roller.value = program.hearingLevel();
     roller.minimum = 1;
-    roller.maximum = 5;
+    roller.maximum = highestHearingLevel(isKeyFifths(key()));
     roller.valueText = std::to_string(roller.value);
   }
   parts.push_back(roller);

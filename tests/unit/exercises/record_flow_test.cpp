@@ -58,6 +58,29 @@ TEST_F(RecordFlow, ASetRecordsTheLevelsItWasPlayedAt) {
   EXPECT_EQ(lastLineWords(), "hearing level=4 score=0");
 }
 
+TEST_F(RecordFlow, TheLevelOfNotesOutsideTheKeyIsRecordedAndChartedApart) {
+  program::command(CMD_MENU_KEY_C_MAJOR + 1);  // G major
+  answerQuestions({6, 6, 6, 6, 6, 6, 6, 6, 6, 6});
+  ASSERT_EQ(running().appState.phase, Ready);
+  ASSERT_FALSE(program::log().dialogs.empty());
+  EXPECT_EQ(program::log().dialogs.back().items.at(1023), "6");
+  EXPECT_EQ(lastLineWords(), "hearing level=6 score=0 key=1");
+  answerQuestions({5, 5, 5, 5, 5, 5, 5, 5, 5, 6});
+  EXPECT_EQ(lastLineWords(), "hearing level=5 score=0 levels=5,5,5,5,5,5,5,5,5,6 key=1");
+
+  const std::vector<ProgressEntry> record = readProgress();
+  ASSERT_EQ(record.size(), 2u);
+  EXPECT_EQ(record[0].level, 6);
+  EXPECT_EQ(record[1].levels.back(), 6);
+  program::command(CMD_MENU_HISTORY);
+  ASSERT_EQ(program::log().progressDialogs.size(), 1u);
+  const auto& panels = program::log().progressDialogs[0].panels;
+  ASSERT_EQ(panels.size(), 2u);
+  EXPECT_EQ(panels[0].title, "ヒアリング　レベル5");
+  EXPECT_EQ(panels[1].title, "ヒアリング　レベル6");
+  EXPECT_EQ(panels[1].summary, "最高 0点　最新 0点　1回");
+}
+
 TEST_F(RecordFlow, StoppedSetsAndGamesAreRecordedAsStopped) {
   answerQuestions({2, 2, 3});
   program::command(CMD_STOP);

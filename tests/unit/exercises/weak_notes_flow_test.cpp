@@ -28,6 +28,9 @@ struct WeakNotesFlow : ::testing::Test {
     std::remove(HISTORY_FILE_NAME);
     program::start();
     program::command(CMD_MODE_GAME);
+    // The stream is drawn from a clock-seeded generator: a fixed seed keeps
+    // the games the same at every run (some seconds' first stage has no D4).
+    seedRandom(7);
   }
   void TearDown() override { std::remove(HISTORY_FILE_NAME); }
 

@@ -86,7 +86,7 @@ TEST_F(TruthfulRecord, OlderReadersSeeWhatTheyAlwaysSaw) {
 TEST_F(TruthfulRecord, DamagedNewLinesAreSkipped) {
   const char* const damaged[] = {
       "2026-12-20T14:05:09+09:00 hearing level=1 score=90 levels=1,,5",
-      "2026-12-20T14:05:09+09:00 hearing level=1 score=90 levels=1,6",
+      "2026-12-20T14:05:09+09:00 hearing level=1 score=90 levels=1,7",
       "2026-12-20T14:05:09+09:00 hearing level=1 score=90 levels=0",
       "2026-12-20T14:05:09+09:00 hearing level=1 score=90 levels=1,1,1,1,1,1,1,1,1,1,1",
       "2026-12-20T14:05:09+09:00 hearing level=1 score=90 levels=",

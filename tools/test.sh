@@ -3,11 +3,9 @@
 # those of the tests and benchmarks), builds, and runs every test: unit,
 # widget, real-synthesiser and end-to-end; then, in a second build with
 # clang under AddressSanitizer and UndefinedBehaviorSanitizer, the unit,
-# widget and synthesiser tests again, and each reader's fuzz target for a
-# fixed time (VELANTI_FUZZ_SECONDS, 30 by default). The two end-to-end tests
-# of the sanitized program's end (ctest -L sanitized_e2e there) are run by
-# hand: once in a dozen starts the sanitized program, on two loaded cores,
-# showed no window and then hung at SIGTERM, which would fail the whole run.
+# widget and synthesiser tests again, two end-to-end tests of how the
+# program ends (under LeakSanitizer too), and each reader's fuzz target for a
+# fixed time (VELANTI_FUZZ_SECONDS, 30 by default).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 "$here/tools/setup.sh" "$here/build"
@@ -25,4 +23,4 @@ cd "$sanitized"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS="suppressions=$here/tests/sanitizer/lsan.supp"
-ctest --output-on-failure -j"$(nproc)" -L '^(unit|widget|synth|fuzz)$'
+ctest --output-on-failure -j"$(nproc)" -L '^(unit|widget|synth|fuzz|sanitized_e2e)$'

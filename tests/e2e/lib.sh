@@ -26,6 +26,13 @@ BUTTON_HELP=16 BUTTON_EXIT=17
 KNOB_X=758
 KNOB_TOP_MAX=426
 
+# No session bus unless the test starts one of its own: without it, Qt's
+# accessibility bridge would have D-Bus autolaunch a session daemon for each
+# test's X server (dbus-x11), which blocks the program's start until the
+# daemon answers, leaves daemons behind and makes the test depend on what the
+# machine has installed.
+[ -n "${VELANTI_A11Y_SESSION:-}" ] || export DBUS_SESSION_BUS_ADDRESS=disabled:
+
 e2e_cleanup() {
   [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null || true
   [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true

@@ -4,9 +4,12 @@
 
 #include <cstdint>
 
-enum Mode : int32_t { Keyboard = 1, Record = 2, Hearing = 3, Game = 4 };
-enum Phase : int32_t { Ready = 1, Playing = 2, Input = 3, Good = 4, Bad = 5 };
-enum NoteLength : int32_t { Whole = 64, Half = 32, Quarter = 16, Eraser = 0 };
+// The values are those the program has always used (the toolbar's and the
+// settings' numbers), so that a Mode or Phase read as a number stays the same.
+enum class Mode : int32_t { Keyboard = 1, Record = 2, Hearing = 3, Game = 4 };
+enum class Phase : int32_t { Ready = 1, Playing = 2, Input = 3, Good = 4, Bad = 5 };
+// A note length is a count of staff time units; the eraser writes none.
+enum class NoteLength : int32_t { Whole = 64, Half = 32, Quarter = 16, Eraser = 0 };
 enum KeyJudgement : int32_t { Rest = 0, Hit = 1, Miss = 2 };
 
 // The ear training's levels: 1..5 keep to the white keys, or to the chosen
@@ -15,3 +18,6 @@ enum KeyJudgement : int32_t { Rest = 0, Hit = 1, Miss = 2 };
 constexpr int32_t HIGHEST_SCALE_LEVEL = 5;
 constexpr int32_t OUTSIDE_KEY_LEVEL = 6;
 constexpr int32_t highestHearingLevel(bool keyChosen) { return keyChosen ? OUTSIDE_KEY_LEVEL : HIGHEST_SCALE_LEVEL; }
+
+// The staff time units a note of this length lasts.
+constexpr int32_t unitsOf(NoteLength length) { return static_cast<int32_t>(length); }

@@ -75,7 +75,7 @@ const MidiEvent* quarterNotes() {
 // chords over its twenty quarter slots, played by Play as a user plays it,
 // with the keys lit as they sound.
 void writeFullStaff() {
-  running().appState.mode = Keyboard;
+  forceState().mode() = Mode::Keyboard;
   running().noteSequence.clear();
   const uint8_t lengths[3] = {16, 32, 64};
   for (int i = 0; running().noteSequence.userCount() < 64; ++i) {
@@ -100,8 +100,8 @@ int main(int argc, char** argv) {
   platform::startUp();
   // Hearing mode with no question pending: the end of a list starts nothing
   // and no key is drawn, so only the player's own work is timed.
-  running().appState.mode = Hearing;
-  running().appState.phase = Ready;
+  forceState().mode() = Mode::Hearing;
+  forceState().phase() = Phase::Ready;
 
   const auto good = scheduleErrors(GOOD_JINGLE.data(), 6, [](const MidiEvent*) { running().midiOut.playGoodJingle(); });
   const MidiEvent* notes = quarterNotes();

@@ -8,109 +8,107 @@
 
 namespace {
 
-int32_t modeButton(int32_t mode) {
+int32_t modeButton(Mode mode) {
   switch (mode) {
-    case Keyboard: return CMD_MODE_KEYBOARD;
-    case Record: return CMD_MODE_RECORD;
-    case Hearing: return CMD_MODE_HEARING;
-    case Game: return CMD_MODE_GAME;
-    default: return 0;
+    case Mode::Keyboard: return CMD_MODE_KEYBOARD;
+    case Mode::Record: return CMD_MODE_RECORD;
+    case Mode::Hearing: return CMD_MODE_HEARING;
+    case Mode::Game: return CMD_MODE_GAME;
   }
+  return 0;
 }
 
-int32_t noteLengthButton(int32_t length) {
+int32_t noteLengthButton(NoteLength length) {
   switch (length) {
-    case Whole: return CMD_WHOLE;
-    case Half: return CMD_HALF;
-    case Quarter: return CMD_QUARTER;
-    case Eraser: return CMD_ERASER;
-    default: return 0;
+    case NoteLength::Whole: return CMD_WHOLE;
+    case NoteLength::Half: return CMD_HALF;
+    case NoteLength::Quarter: return CMD_QUARTER;
+    case NoteLength::Eraser: return CMD_ERASER;
   }
+  return 0;
 }
 
 }  // namespace
 
-bool AppState::setMode(int32_t target) {
-  if (phase != Ready && phase != Input) return false;
-  if (target == mode) return false;
-  phase = Ready;
+bool AppState::setMode(Mode target) {
+  if (phase_ != Phase::Ready && phase_ != Phase::Input) return false;
+  if (target == mode_) return false;
+  phase_ = Phase::Ready;
   toolbar.enableButton(CMD_PLAY, 1);
   toolbar.enableButton(CMD_STOP, 0);
   toolbar.enableButton(CMD_CHECK, 0);
 
-  const int32_t previous = mode;
+  const Mode previous = mode_;
   toolbar.checkModeButton(modeButton(target));
   switch (target) {
-    case Keyboard:
-      sound.setProgram(instrumentTable[size_t(instrumentIndex)].program);
-      if (previous != Record) notes.clear();
+    case Mode::Keyboard:
+      sound.setProgram(instrumentTable[size_t(instrumentIndex_)].program);
+      if (previous != Mode::Record) notes.clear();
       break;
-    case Record:
-      sound.setProgram(instrumentTable[size_t(instrumentIndex)].program);
+    case Mode::Record:
+      sound.setProgram(instrumentTable[size_t(instrumentIndex_)].program);
       view.placeRecordCursor(0, 0);
-      if (previous != Keyboard) notes.clear();
+      if (previous != Mode::Keyboard) notes.clear();
       break;
-    case Hearing:
+    case Mode::Hearing:
       setHearingLevel(1);
       sound.setProgram(instrumentTable[0].program);
       notes.clear();
       break;
-    case Game:
+    case Mode::Game:
       sound.setProgram(instrumentTable[0].program);
       notes.clear();
       break;
-    default:
-      break;
   }
-  mode = target;
+  mode_ = target;
   view.forgetAnswer();
   view.redrawStaff();
   view.drawStatusLine();
   return true;
 }
 
-bool AppState::setNoteLength(int32_t value) {
-  if (value == noteLength) return false;
-  noteLength = value;
+bool AppState::setNoteLength(NoteLength value) {
+  if (value == noteLength_) return false;
+  noteLength_ = value;
   if (const int32_t button = noteLengthButton(value); button != 0) toolbar.checkNoteLengthButton(button);
-  if (mode == Record && value != Eraser) view.placeRecordCursor(-1, 0);
+  if (mode_ == Mode::Record && value != NoteLength::Eraser) view.placeRecordCursor(-1, 0);
   return true;
 }
 
 bool AppState::setHearingLevel(int32_t value) {
-  hearingLevel = value;
-  if (hearingLevel < 1) hearingLevel = 1;
-  const int32_t highest = highestHearingLevel(isKeyFifths(key));
-  if (hearingLevel > highest) hearingLevel = highest;
+  hearingLevel_ = value;
+  if (hearingLevel_ < 1) hearingLevel_ = 1;
+  const int32_t highest = highestHearingLevel(isKeyFifths(key_));
+  if (hearingLevel_ > highest) hearingLevel_ = highest;
   return true;
 }
 
 bool AppState::setInstrument(int32_t value) {
-  instrumentIndex = value;
-  if (instrumentIndex >= int32_t(instrumentTable.size())) instrumentIndex = 0;
-  if (instrumentIndex < 0) instrumentIndex = int32_t(instrumentTable.size()) - 1;
-  sound.setProgram(instrumentTable[size_t(instrumentIndex)].program);
+  instrumentIndex_ = value;
+  if (instrumentIndex_ >= int32_t(instrumentTable.size())) instrumentIndex_ = 0;
+  if (instrumentIndex_ < 0) instrumentIndex_ = int32_t(instrumentTable.size()) - 1;
+  sound.setProgram(instrumentTable[size_t(instrumentIndex_)].program);
   return true;
 }
 
-void AppState::setHighScore(int32_t value) { highScore = value; }
+void AppState::setHighScore(int32_t value) { highScore_ = value; }
 
 bool AppState::setPracticeSpan(const NoteSpan& span) {
   if (!span.isSet()) {
     if (span != NoteSpan{}) return false;
-    practiceSpan = span;
+    practiceSpan_ = span;
     return true;
   }
-  const int32_t lowest = lowestWritableIndex(clef), highest = highestWritableIndex(clef);
+  const int32_t lowest = lowestWritableIndex(clef_), highest = highestWritableIndex(clef_);
   if (span.lowest < lowest || span.highest > highest) return false;
-  practiceSpan = span;
+  practiceSpan_ = span;
   return true;
 }
 
 bool AppState::setClef(int32_t value) {
-  if (!isClef(value) || value == clef || phase != Ready) return false;
-  clef = value;
-  if (!setPracticeSpan(practiceSpan)) practiceSpan = {};
+  if (!isClef(value) || value == clef_ || phase_ != Phase::Ready) return false;
+  clef_ = value;
+  if (!setPracticeSpan(practiceSpan_)) practiceSpan_ = {};
   notes.clear();
   view.placeRecordCursor(0, 0);
   view.clefChanged();
@@ -118,12 +116,12 @@ bool AppState::setClef(int32_t value) {
 }
 
 bool AppState::setKey(int32_t value) {
-  if ((!isKeyFifths(value) && value != NO_KEY) || value == key || phase != Ready) return false;
-  key = value;
+  if ((!isKeyFifths(value) && value != NO_KEY) || value == key_ || phase_ != Phase::Ready) return false;
+  key_ = value;
   view.keyChanged();
   // The level of notes outside the key goes with the key.
-  if (hearingLevel > highestHearingLevel(isKeyFifths(key))) {
-    setHearingLevel(hearingLevel);
+  if (hearingLevel_ > highestHearingLevel(isKeyFifths(key_))) {
+    setHearingLevel(hearingLevel_);
     view.drawStatusLine();
   }
   return true;
@@ -132,21 +130,72 @@ bool AppState::setKey(int32_t value) {
 int32_t AppState::applyGameJudgement(int32_t judgement) {
   switch (judgement) {
     case Rest:
-      phase = Playing;
+      phase_ = Phase::Playing;
       return 0;
     case Hit: {
-      phase = Good;
-      const int32_t points = missed == 1 ? POINTS_FOR_HIT_AFTER_MISS : POINTS_FOR_HIT;
-      score += points;
+      phase_ = Phase::Good;
+      const int32_t points = missed_ == 1 ? POINTS_FOR_HIT_AFTER_MISS : POINTS_FOR_HIT;
+      score_ += points;
       return points;
     }
     case Miss:
-      missed = 1;
-      phase = Bad;
+      missed_ = 1;
+      phase_ = Phase::Bad;
       return 0;
     default:
       return 0;
   }
 }
 
-void AppState::takeBackGamePoints(int32_t points) { score -= points; }
+void AppState::takeBackGamePoints(int32_t points) { score_ -= points; }
+
+bool AppState::weakNotesAidMayChange() const {
+  // A running game's stream, and a running set's notes, stay as they were drawn.
+  return (mode_ == Mode::Game || mode_ == Mode::Hearing) && phase_ == Phase::Ready;
+}
+
+// The game and the staff wait for the right key: chosen before a game or a
+// practice begins, never during one.
+bool AppState::waitMayChange() const {
+  return (mode_ == Mode::Game || mode_ == Mode::Keyboard) && phase_ == Phase::Ready && sound.activity() != Sequence;
+}
+
+bool AppState::toggleShowAnswer() {
+  if (!hearingAidMayChange()) return false;
+  showAnswer_ = !showAnswer_;
+  // Turned off while a wrong answer's notes are shown, they go at once.
+  if (!showAnswer_ && view.answerIsShown()) view.showAnswer(false);
+  return true;
+}
+
+bool AppState::toggleKeepAnswer() {
+  // Taken back while an answer is kept, the set still waits for Play.
+  if (!keepAnswerMayChange()) return false;
+  keepAnswer_ = !keepAnswer_;
+  return true;
+}
+
+bool AppState::toggleWeakNotesAid() {
+  if (!weakNotesAidMayChange()) return false;
+  weakNotesAid_ = !weakNotesAid_;
+  return true;
+}
+
+bool AppState::toggleWaitForKeys() {
+  if (!waitMayChange()) return false;
+  waitForKeys_ = !waitForKeys_;
+  return true;
+}
+
+bool AppState::toggleAnswerOnKeys() {
+  if (!hearingAidMayChange()) return false;
+  answerOnKeys_ = !answerOnKeys_;
+  return true;
+}
+
+bool AppState::toggleTonicFirst() {
+  // Heard from the next question on, or the next time it is heard again.
+  if (!hearingAidMayChange()) return false;
+  tonicFirst_ = !tonicFirst_;
+  return true;
+}

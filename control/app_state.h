@@ -33,49 +33,51 @@ class AppState {
   AppState(NoteSequence& notes, MidiOut& sound, MainView& view, ToolbarButtons toolbar)
       : notes(notes), sound(sound), view(view), toolbar(toolbar) {}
 
-  int32_t mode = Keyboard;
-  int32_t phase = Ready;
-  int32_t noteLength = Whole;
-  int32_t hearingLevel = 0;
-  int32_t instrumentIndex = 0;
-  int32_t score = 0;
-  int32_t highScore = 0;
-  int32_t counter = 0;
-  int32_t missed = 0;
-  // Learning aid chosen from the menu: after a wrong hearing answer, the
-  // staff shows the question's notes until the next question starts.
-  bool showAnswer = false;
-  // The staff the notes are read from, chosen from the menu.
-  int32_t clef = TrebleClef;
-  // The key signature chosen from the menu (its fifths), or NO_KEY: the
-  // white keys only, as the program always was.
-  int32_t key = NO_KEY;
-  // The learning aid that narrows the exercises' notes; unset by default.
-  NoteSpan practiceSpan;
-  // A second aid beside it: once a wrong answer's jingle has ended, the set
-  // waits with the learner's notes and the answer on the staff (`answerKept`),
-  // both can be heard, and Play goes on to the next question.
-  bool keepAnswer = false;
-  bool answerKept = false;
-  // The level of each question of the running set, as the roller left it
-  // when the question was made.
-  std::vector<int32_t> questionLevels;
-  // How each note was answered in the running set or game, for the record.
-  PitchTallies hearingTally{};
-  PitchTallies gameTally{};
-  // Learning aid of the game and the hearing sets: more of the notes the
-  // record shows are due today, or that the learner gets wrong or slowly.
-  bool weakNotesAid = false;
-  // Aids for reading at the learner's own pace, each chosen from the menu:
-  // the game and the staff wait for the right key; in the ear training keys
-  // played while an answer is awaited write it; each question is preceded
-  // by the key's tonic chord, so that its first note is heard against it.
-  bool waitForKeys = false;
-  bool answerOnKeys = false;
-  bool tonicFirst = false;
+  Mode mode() const { return mode_; }
+  Phase phase() const { return phase_; }
+  NoteLength noteLength() const { return noteLength_; }
+  int32_t hearingLevel() const { return hearingLevel_; }
+  int32_t instrumentIndex() const { return instrumentIndex_; }
+  int32_t score() const { return score_; }
+  int32_t highScore() const { return highScore_; }
+  int32_t counter() const { return counter_; }
+  int32_t missed() const { return missed_; }
+  int32_t clef() const { return clef_; }
+  int32_t key() const { return key_; }
+  const NoteSpan& practiceSpan() const { return practiceSpan_; }
+  bool answerKept() const { return answerKept_; }
+  const std::vector<int32_t>& questionLevels() const { return questionLevels_; }
+  const PitchTallies& hearingTally() const { return hearingTally_; }
+  const PitchTallies& gameTally() const { return gameTally_; }
 
-  bool setMode(int32_t target);
-  bool setNoteLength(int32_t value);
+  // The learning aids chosen from the menu (each described at its field).
+  // `...MayChange` is the rule the menu's item follows; `toggle...` applies
+  // it and is false when refused; `set...` restores the last session's choice.
+  bool showAnswer() const { return showAnswer_; }
+  bool keepAnswer() const { return keepAnswer_; }
+  bool weakNotesAid() const { return weakNotesAid_; }
+  bool waitForKeys() const { return waitForKeys_; }
+  bool answerOnKeys() const { return answerOnKeys_; }
+  bool tonicFirst() const { return tonicFirst_; }
+  void setShowAnswer(bool on) { showAnswer_ = on; }
+  void setKeepAnswer(bool on) { keepAnswer_ = on; }
+  void setWeakNotesAid(bool on) { weakNotesAid_ = on; }
+  void setWaitForKeys(bool on) { waitForKeys_ = on; }
+  void setAnswerOnKeys(bool on) { answerOnKeys_ = on; }
+  void setTonicFirst(bool on) { tonicFirst_ = on; }
+  bool hearingAidMayChange() const { return mode_ == Mode::Hearing; }
+  bool keepAnswerMayChange() const { return mode_ == Mode::Hearing && showAnswer_; }
+  bool weakNotesAidMayChange() const;
+  bool waitMayChange() const;
+  bool toggleShowAnswer();
+  bool toggleKeepAnswer();
+  bool toggleWeakNotesAid();
+  bool toggleWaitForKeys();
+  bool toggleAnswerOnKeys();
+  bool toggleTonicFirst();
+
+  bool setMode(Mode target);
+  bool setNoteLength(NoteLength value);
   bool setHearingLevel(int32_t value);
   bool setInstrument(int32_t value);
   void setHighScore(int32_t value);
@@ -122,6 +124,50 @@ class AppState {
   void tallyGameAnswer(uint8_t key, int32_t judgement);
 
  private:
+  // Tests place a case's starting state directly, past the setters' rules.
+  friend class ForcedState;
+
+  Mode mode_ = Mode::Keyboard;
+  Phase phase_ = Phase::Ready;
+  NoteLength noteLength_ = NoteLength::Whole;
+  int32_t hearingLevel_ = 0;
+  int32_t instrumentIndex_ = 0;
+  int32_t score_ = 0;
+  int32_t highScore_ = 0;
+  int32_t counter_ = 0;
+  int32_t missed_ = 0;
+  // Learning aid chosen from the menu: after a wrong hearing answer, the
+  // staff shows the question's notes until the next question starts.
+  bool showAnswer_ = false;
+  // The staff the notes are read from, chosen from the menu.
+  int32_t clef_ = TrebleClef;
+  // The key signature chosen from the menu (its fifths), or NO_KEY: the
+  // white keys only, as the program always was.
+  int32_t key_ = NO_KEY;
+  // The learning aid that narrows the exercises' notes; unset by default.
+  NoteSpan practiceSpan_;
+  // A second aid beside it: once a wrong answer's jingle has ended, the set
+  // waits with the learner's notes and the answer on the staff (`answerKept`),
+  // both can be heard, and Play goes on to the next question.
+  bool keepAnswer_ = false;
+  bool answerKept_ = false;
+  // The level of each question of the running set, as the roller left it
+  // when the question was made.
+  std::vector<int32_t> questionLevels_;
+  // How each note was answered in the running set or game, for the record.
+  PitchTallies hearingTally_{};
+  PitchTallies gameTally_{};
+  // Learning aid of the game and the hearing sets: more of the notes the
+  // record shows are due today, or that the learner gets wrong or slowly.
+  bool weakNotesAid_ = false;
+  // Aids for reading at the learner's own pace, each chosen from the menu:
+  // the game and the staff wait for the right key; in the ear training keys
+  // played while an answer is awaited write it; each question is preceded
+  // by the key's tonic chord, so that its first note is heard against it.
+  bool waitForKeys_ = false;
+  bool answerOnKeys_ = false;
+  bool tonicFirst_ = false;
+
   NoteSequence& notes;
   MidiOut& sound;
   MainView& view;
@@ -161,7 +207,7 @@ class AppState {
   void recordGameEnd();
   // The weak-notes aid's weights for a set or game of `exercise` (a Mode)
   // in the clef, from the record; the notes as they always come without it.
-  void leanOnPracticePlan(int32_t exercise);
+  void leanOnPracticePlan(Mode exercise);
   void recordFinishedHearingSet();
 };
 

@@ -42,60 +42,60 @@ void showTransportReady(const ToolbarButtons& toolbar) {
 
 void AppState::play() {
   if (sound.activity() != Idle) return;
-  switch (mode) {
-    case Keyboard:
-    case Record:
-      if (mode == Keyboard && waitForKeys) {
+  switch (mode_) {
+    case Mode::Keyboard:
+    case Mode::Record:
+      if (mode_ == Mode::Keyboard && waitForKeys_) {
         if (startWaitedStaff()) {
           showTransportStarted(toolbar);
-          phase = Playing;
+          phase_ = Phase::Playing;
         }
         break;
       }
       if (notes.compile(User) && sound.startSequence(notes.compiledList())) {
         showTransportStarted(toolbar);
-        phase = Playing;
+        phase_ = Phase::Playing;
       }
       break;
-    case Hearing:
-      if (answerKept) {
+    case Mode::Hearing:
+      if (answerKept_) {
         leaveKeptAnswer();
         return;
       }
       notes.clear();
       view.forgetAnswer();  // a new question takes the last one's answer away
       view.redrawStaff();
-      if (phase == Ready) {
-        questionLevels.clear();
-        hearingTally = {};
-        leanOnPracticePlan(Hearing);
+      if (phase_ == Phase::Ready) {
+        questionLevels_.clear();
+        hearingTally_ = {};
+        leanOnPracticePlan(Mode::Hearing);
       }
-      notes.generateQuestion(hearingLevel, clef, practiceSpan, key);
-      questionLevels.push_back(hearingLevel);
+      notes.generateQuestion(hearingLevel_, clef_, practiceSpan_, key_);
+      questionLevels_.push_back(hearingLevel_);
       if (compileQuestion()) {
         sound.startSequence(notes.compiledList());
-        if (phase == Ready) {
-          counter = 0;
-          score = 0;
-          phase = Playing;
+        if (phase_ == Phase::Ready) {
+          counter_ = 0;
+          score_ = 0;
+          phase_ = Phase::Playing;
           showTransportStarted(toolbar);
         }
       }
       break;
-    case Game:
+    case Mode::Game:
       notes.clear();
-      leanOnPracticePlan(Game);
-      notes.generateGameStream(clef, practiceSpan, key);
+      leanOnPracticePlan(Mode::Game);
+      notes.generateGameStream(clef_, practiceSpan_, key_);
       view.redrawStaff();
-      counter = 0;
-      score = 0;
-      phase = Playing;
-      gameTally = {};
+      counter_ = 0;
+      score_ = 0;
+      phase_ = Phase::Playing;
+      gameTally_ = {};
       answeredStep = -1;
       stepStartMs = nowMs();
       showTransportStarted(toolbar);
       // Waiting for the learner, the game has no pace.
-      if (waitForKeys) {
+      if (waitForKeys_) {
         startWaitedGame();
         view.redrawStaff();
       } else {
@@ -108,66 +108,66 @@ void AppState::play() {
   view.drawStatusLine();
 }
 
-void AppState::leanOnPracticePlan(int32_t exercise) {
-  if (!weakNotesAid) {
+void AppState::leanOnPracticePlan(Mode exercise) {
+  if (!weakNotesAid_) {
     notes.clearNoteWeights();
     return;
   }
   const NoteRecord record = readNoteRecord();
-  const size_t c = size_t(clef);
+  const size_t c = size_t(clef_);
   const PracticePlan plan =
-      planPractice(exercise == Game ? record.gameHistory[c] : record.hearingHistory[c], progressToday(std::time(nullptr)));
+      planPractice(exercise == Mode::Game ? record.gameHistory[c] : record.hearingHistory[c], progressToday(std::time(nullptr)));
   // The game opens with the notes due today; a melody has its level's start.
-  notes.setNoteWeights(practiceWeights(plan), exercise == Game ? plan.due : std::vector<uint8_t>{});
+  notes.setNoteWeights(practiceWeights(plan), exercise == Mode::Game ? plan.due : std::vector<uint8_t>{});
 }
 
 void AppState::stop() {
   if (waitedRun != NoWait) {
     endWaiting();
-  } else if (mode == Game) {
+  } else if (mode_ == Mode::Game) {
     platform::disarmTimer();
-    if (score > highScore) highScore = score;
+    if (score_ > highScore_) highScore_ = score_;
     // The dialog takes the pointer's release, so a key still held would sound
     // on behind it until the dialog closes.
     sound.keyUp();
     recordGameEnd();
     // The dialog takes the keyboard, and its releases would never reach the keys.
     sound.releaseAllKeys();
-    runGameScoreDialog(score, highScore);
+    runGameScoreDialog(score_, highScore_);
   } else {
-    if (mode == Hearing && phase != Ready && !questionLevels.empty()) {
-      ProgressEntry entry = hearingEntry(questionLevels, score, counter, true);
-      entry.weakNotes = weakNotesAid;
-      entry.key = key;
+    if (mode_ == Mode::Hearing && phase_ != Phase::Ready && !questionLevels_.empty()) {
+      ProgressEntry entry = hearingEntry(questionLevels_, score_, counter_, true);
+      entry.weakNotes = weakNotesAid_;
+      entry.key = key_;
       recordEntry(entry);
     }
-    const bool jinglePlaying = mode == Hearing && (phase == Good || phase == Bad);
+    const bool jinglePlaying = mode_ == Mode::Hearing && (phase_ == Phase::Good || phase_ == Phase::Bad);
     // A jingle cut short would leave its own instrument selected, and the
     // next questions must sound with the piano.
     if (sound.stop() && jinglePlaying) sound.setProgram(instrumentTable[0].program);
     notes.freeCompiled();
   }
-  answerKept = false;
+  answerKept_ = false;
   showTransportReady(toolbar);
-  phase = Ready;
+  phase_ = Phase::Ready;
   view.drawStatusLine();
 }
 
 void AppState::recordGameEnd() {
-  ProgressEntry entry = gameEntry(score, gameStageReached(counter, score), clef);
+  ProgressEntry entry = gameEntry(score_, gameStageReached(counter_, score_), clef_);
   entry.stopped = !endingGame;
-  entry.weakNotes = weakNotesAid;
-  entry.key = key;
-  if (!entry.stopped) entry.pitches = askedNotes(gameTally);
+  entry.weakNotes = weakNotesAid_;
+  entry.key = key_;
+  if (!entry.stopped) entry.pitches = askedNotes(gameTally_);
   recordEntry(entry);
 }
 
 void AppState::recordFinishedHearingSet() {
-  ProgressEntry entry = hearingEntry(questionLevels, score, counter, false);
-  entry.weakNotes = weakNotesAid;
-  entry.clef = clef;  // for its notes' lines: the set's line names no clef
-  entry.key = key;
-  entry.pitches = askedNotes(hearingTally);
+  ProgressEntry entry = hearingEntry(questionLevels_, score_, counter_, false);
+  entry.weakNotes = weakNotesAid_;
+  entry.clef = clef_;  // for its notes' lines: the set's line names no clef
+  entry.key = key_;
+  entry.pitches = askedNotes(hearingTally_);
   recordEntry(entry);
 }
 
@@ -175,9 +175,9 @@ void AppState::tallyGameAnswer(uint8_t key, int32_t judgement) {
   // Counted by the note's sound: under a key its sharp or flat is another note.
   const NoteEvent& asked = notes.userNotes[size_t(notes.scrollPosition)];
   const uint8_t pitch = asked.pitch == 0 ? 0 : soundingPitch(asked);
-  if (pitch == 0 || answeredStep == counter || (judgement != Hit && judgement != Miss)) return;
-  answeredStep = counter;
-  PitchTally& tally = gameTally[pitch];
+  if (pitch == 0 || answeredStep == counter_ || (judgement != Hit && judgement != Miss)) return;
+  answeredStep = counter_;
+  PitchTally& tally = gameTally_[pitch];
   if (judgement == Hit) {
     ++tally.right;
     tally.rightMs += nowMs() - stepStartMs;
@@ -189,7 +189,7 @@ void AppState::tallyGameAnswer(uint8_t key, int32_t judgement) {
 void AppState::tallyHearingAnswer() {
   for (int32_t i = 0; i < notes.questionCount; ++i) {
     const NoteEvent& asked = notes.questionNotes[size_t(i)];
-    PitchTally& tally = hearingTally[soundingPitch(asked)];
+    PitchTally& tally = hearingTally_[soundingPitch(asked)];
     ++tally.asked;
     const NoteEvent* given = nullptr;
     for (int32_t j = 0; j < notes.userCount(); ++j) {
@@ -209,15 +209,15 @@ void AppState::tallyHearingAnswer() {
 void AppState::check() {
   tallyHearingAnswer();
   if (notes.checkAnswer()) {
-    score += POINTS_PER_RIGHT_ANSWER;
-    phase = Good;
+    score_ += POINTS_PER_RIGHT_ANSWER;
+    phase_ = Phase::Good;
     sound.playGoodJingle();
   } else {
-    phase = Bad;
+    phase_ = Phase::Bad;
     sound.playBadJingle();
-    if (showAnswer) view.showAnswer(true);
+    if (showAnswer_) view.showAnswer(true);
   }
-  ++counter;
+  ++counter_;
   toolbar.enableButton(CMD_CHECK, 0);
   view.drawStatusLine();
 }
@@ -228,11 +228,11 @@ void AppState::onTimer() {
     showWaitHint();
     return;
   }
-  if (mode == Game) {
-    ++counter;
+  if (mode_ == Mode::Game) {
+    ++counter_;
     // The note leaving the judge column was asked, answered or not.
-    if (const uint8_t pitch = notes.userNotes[size_t(notes.scrollPosition)].pitch; pitch != 0) ++gameTally[pitch].asked;
-    const PaceAction action = gamePaceStep(counter, score);
+    if (const uint8_t pitch = notes.userNotes[size_t(notes.scrollPosition)].pitch; pitch != 0) ++gameTally_[pitch].asked;
+    const PaceAction action = gamePaceStep(counter_, score_);
     if (action.endGame) {
       endingGame = true;
       stop();
@@ -240,44 +240,44 @@ void AppState::onTimer() {
       return;
     }
     if (action.newIntervalMs != 0) platform::armTimer(action.newIntervalMs);
-    if (action.newStream) notes.generateGameStream(clef, practiceSpan, key);
+    if (action.newStream) notes.generateGameStream(clef_, practiceSpan_, key_);
     notes.advanceScroll();
     stepStartMs = nowMs();
     view.redrawStaff();
-    missed = 0;
+    missed_ = 0;
     return;
   }
 
   if (sound.tick() != 0) return;
-  if (mode == Keyboard || mode == Record) {
+  if (mode_ == Mode::Keyboard || mode_ == Mode::Record) {
     toolbar.enableButton(CMD_PLAY, 1);
     toolbar.enableButton(CMD_STOP, 0);
-    phase = Ready;
+    phase_ = Phase::Ready;
     view.drawStatusLine();
     notes.freeCompiled();
     return;
   }
-  if (mode != Hearing) return;
-  switch (phase) {
-    case Playing:
+  if (mode_ != Mode::Hearing) return;
+  switch (phase_) {
+    case Phase::Playing:
       toolbar.enableButton(CMD_CHECK, 1);
-      phase = Input;
+      phase_ = Phase::Input;
       view.drawStatusLine();
       notes.freeCompiled();
       break;
-    case Bad:
-      if (answerKept) {
+    case Phase::Bad:
+      if (answerKept_) {
         notes.freeCompiled();  // the answer or the learner's notes were heard again
         break;
       }
-      if (showAnswer && keepAnswer) {
+      if (showAnswer_ && keepAnswer_) {
         startKeepingAnswer();
         break;
       }
       [[fallthrough]];
-    case Good:
-      if (counter < QUESTIONS_PER_SET) {
-        phase = Playing;
+    case Phase::Good:
+      if (counter_ < QUESTIONS_PER_SET) {
+        phase_ = Phase::Playing;
         play();
       } else {
         finishHearingSet();
@@ -290,15 +290,15 @@ void AppState::onTimer() {
 
 void AppState::finishHearingSet() {
   showTransportReady(toolbar);
-  phase = Ready;
+  phase_ = Phase::Ready;
   view.drawStatusLine();
   recordFinishedHearingSet();
   sound.releaseAllKeys();  // the dialog takes the keyboard, as the game's does
-  runHearingScoreDialog(hearingLevel, score);
+  runHearingScoreDialog(hearingLevel_, score_);
 }
 
 void AppState::startKeepingAnswer() {
-  answerKept = true;
+  answerKept_ = true;
   view.markWrongNotes();
   view.showAnswer(true);
   toolbar.enableButton(CMD_PLAY, 1);
@@ -306,10 +306,10 @@ void AppState::startKeepingAnswer() {
 }
 
 void AppState::leaveKeptAnswer() {
-  answerKept = false;
+  answerKept_ = false;
   toolbar.enableButton(CMD_PLAY, 0);
-  if (counter < QUESTIONS_PER_SET) {
-    phase = Playing;
+  if (counter_ < QUESTIONS_PER_SET) {
+    phase_ = Phase::Playing;
     play();
   } else {
     finishHearingSet();
@@ -318,11 +318,11 @@ void AppState::leaveKeptAnswer() {
 
 // Under a key the chord heard first is the key's own tonic chord.
 bool AppState::compileQuestion() {
-  return tonicFirst ? notes.compileQuestionWithTonic(tonicAtOrAbove(0, fifthsOf(key))) : notes.compile(Question);
+  return tonicFirst_ ? notes.compileQuestionWithTonic(tonicAtOrAbove(0, fifthsOf(key_))) : notes.compile(Question);
 }
 
 bool AppState::hearKeptAnswer(int32_t area) {
-  if (!answerKept || sound.activity() != Idle) return false;
+  if (!answerKept_ || sound.activity() != Idle) return false;
   const bool compiled = area == Question ? compileQuestion() : notes.compile(area);
   if (!compiled || !sound.startSequence(notes.compiledList())) {
     notes.freeCompiled();
@@ -332,8 +332,8 @@ bool AppState::hearKeptAnswer(int32_t area) {
 }
 
 bool AppState::replayQuestion() {
-  if (answerKept) return hearKeptAnswer(Question);
-  if (mode != Hearing || phase != Input || sound.activity() != Idle) return false;
+  if (answerKept_) return hearKeptAnswer(Question);
+  if (mode_ != Mode::Hearing || phase_ != Phase::Input || sound.activity() != Idle) return false;
   if (!compileQuestion() || !sound.startSequence(notes.compiledList())) {
     notes.freeCompiled();
     return false;
@@ -341,7 +341,7 @@ bool AppState::replayQuestion() {
   // The question plays as it did the first time: in Playing, with Check
   // waiting and the mode buttons deaf, so that the end of the melody brings
   // back Input and Stop ends the set as it would during a question.
-  phase = Playing;
+  phase_ = Phase::Playing;
   toolbar.enableButton(CMD_CHECK, 0);
   view.drawStatusLine();
   return true;

@@ -85,7 +85,7 @@ void AppState::judgeWaitedGameKey(uint8_t note) {
   if (asked == 0) return;
   if (note != asked) {
     ++wrongKeysHere;
-    ++gameTally[asked].givenInstead[note];
+    ++gameTally_[asked].givenInstead[note];
     applyGameJudgement(Miss);
     view.markWrongKey(note);
     view.drawStatusLine();
@@ -94,15 +94,15 @@ void AppState::judgeWaitedGameKey(uint8_t note) {
   noteWaitedPlayed();
   // The note's record: asked once, right when no wrong key came first, and
   // its time among the right answers' as the timed game keeps it.
-  PitchTally& tally = gameTally[asked];
+  PitchTally& tally = gameTally_[asked];
   ++tally.asked;
   if (wrongKeysHere == 0) {
     ++tally.right;
     tally.rightMs += waitedNotes.back().ms;
   }
   applyGameJudgement(Hit);
-  missed = 0;
-  ++counter;
+  missed_ = 0;
+  ++counter_;
   wrongKeysHere = 0;
   reachedMs = nowMs();
   notes.advanceScroll();
@@ -144,15 +144,15 @@ void AppState::endWaiting() {
   if (!waitedNotes.empty()) {
     ProgressEntry entry;
     entry.kind = ProgressKind::Game;
-    entry.score = score;
+    entry.score = score_;
     entry.stage = 1;
-    entry.clef = clef;
+    entry.clef = clef_;
     entry.waitedAid = true;
     entry.staffPractice = waitedRun == WaitedStaff;
     entry.stopped = !completed;
     entry.waited = waitedNotes;
-    for (size_t pitch = 0; pitch < gameTally.size(); ++pitch)
-      if (waitedRun == WaitedGame && gameTally[pitch].asked > 0) entry.pitches.emplace_back(uint8_t(pitch), gameTally[pitch]);
+    for (size_t pitch = 0; pitch < gameTally_.size(); ++pitch)
+      if (waitedRun == WaitedGame && gameTally_[pitch].asked > 0) entry.pitches.emplace_back(uint8_t(pitch), gameTally_[pitch]);
     recordEntry(entry);
   }
   waitedRun = NoWait;

@@ -47,24 +47,24 @@ KeyInput::KeyInput(AppState& program, NoteSequence& notes, MidiOut& sound, MainV
 void KeyInput::recordKey(uint8_t note) {
   // Under a key every key is written as the key spells it; under none only
   // the white keys come here, as themselves.
-  const Spelling spelled = isKeyFifths(program.key) ? spellInKey(note, program.key) : Spelling{note, 0};
-  const NoteEvent written{uint16_t(view.recordCursor), uint8_t(program.noteLength), spelled.pitch,
-                          spelled.accidentals, staffForKey(program.clef, note)};
-  if (notes.addNote(written)) view.placeRecordCursor(view.recordCursor, program.noteLength);
+  const Spelling spelled = isKeyFifths(program.key()) ? spellInKey(note, program.key()) : Spelling{note, 0};
+  const NoteEvent written{uint16_t(view.recordCursor), uint8_t(program.noteLength()), spelled.pitch,
+                          spelled.accidentals, staffForKey(program.clef(), note)};
+  if (notes.addNote(written)) view.placeRecordCursor(view.recordCursor, unitsOf(program.noteLength()));
   view.redrawStaff();
 }
 
 bool KeyInput::answersOnKeys() const {
-  return program.mode == Hearing && program.answerOnKeys && program.phase == Input;
+  return program.mode() == Mode::Hearing && program.answerOnKeys() && program.phase() == Phase::Input;
 }
 
 void KeyInput::answerKey(uint8_t note) {
   // The notes stand in time order: the next place is the guide line after
   // the latest one, and past the question's last there is none.
   const int32_t count = notes.userCount();
-  const int32_t next = count == 0 ? 0 : (notes.userNotes[size_t(count - 1)].time / Half + 1) * Half;
-  if (next >= notes.questionLength() * Half || !recordModeAnswers(note, program.clef)) return;
-  const NoteEvent written{uint16_t(next), uint8_t(Half), note, 0, staffForKey(program.clef, note)};
+  const int32_t next = count == 0 ? 0 : (notes.userNotes[size_t(count - 1)].time / unitsOf(NoteLength::Half) + 1) * unitsOf(NoteLength::Half);
+  if (next >= notes.questionLength() * unitsOf(NoteLength::Half) || !recordModeAnswers(note, program.clef())) return;
+  const NoteEvent written{uint16_t(next), uint8_t(NoteLength::Half), note, 0, staffForKey(program.clef(), note)};
   if (notes.addNote(written)) view.redrawStaff();
 }
 
@@ -75,8 +75,8 @@ bool KeyInput::otherStruckKeyHeld(uint8_t note) const {
 }
 
 int32_t KeyInput::judgementOfChord(uint8_t note, int32_t judgement) {
-  if (program.counter != struckStep) {
-    struckStep = program.counter;
+  if (program.counter() != struckStep) {
+    struckStep = program.counter();
     struckThisStep.fill(false);
     scoredKey = 0;
   }
@@ -93,7 +93,7 @@ int32_t KeyInput::judgementOfChord(uint8_t note, int32_t judgement) {
 
 void KeyInput::judgeGameKey(uint8_t note) {
   // Under a key the stream's sharps and flats are played as they sound.
-  const int32_t judged = isKeyFifths(program.key) ? notes.judgeSoundingKey(note) : notes.judgeKey(note);
+  const int32_t judged = isKeyFifths(program.key()) ? notes.judgeSoundingKey(note) : notes.judgeKey(note);
   const int32_t judgement = judgementOfChord(note, judged);
   const int32_t points = program.applyGameJudgement(judgement);
   if (judgement == Hit) {
@@ -105,7 +105,7 @@ void KeyInput::judgeGameKey(uint8_t note) {
 }
 
 bool KeyInput::refusedByMode(uint8_t note) const {
-  return program.mode == Record && !recordModeAnswers(note, program.clef, program.key);
+  return program.mode() == Mode::Record && !recordModeAnswers(note, program.clef(), program.key());
 }
 
 bool KeyInput::press(uint8_t source, uint8_t note, uint8_t velocity) {
@@ -116,9 +116,9 @@ bool KeyInput::press(uint8_t source, uint8_t note, uint8_t velocity) {
   if (!sounds || !onKeyboard(note)) return sounds;
   if (program.waiting())
     program.judgeWaitedKey(note, source == MOUSE);
-  else if (program.mode == Record && view.recordCursor < STAFF_TIME_UNITS && program.noteLength != Eraser)
+  else if (program.mode() == Mode::Record && view.recordCursor < STAFF_TIME_UNITS && program.noteLength() != NoteLength::Eraser)
     recordKey(note);
-  else if (program.mode == Game && program.phase != Ready)
+  else if (program.mode() == Mode::Game && program.phase() != Phase::Ready)
     judgeGameKey(note);
   else if (answersOnKeys())
     answerKey(note);

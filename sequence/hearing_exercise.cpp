@@ -69,7 +69,7 @@ const LevelRule LEVEL_RULES[OUTSIDE_KEY_LEVEL] = {
 };
 
 NoteEvent questionNote(int32_t i, int32_t index) {
-  return {uint16_t(i * 32), uint8_t(Half), WHITE_KEY_NOTES[size_t(index)], 0};
+  return {uint16_t(i * 32), uint8_t(NoteLength::Half), WHITE_KEY_NOTES[size_t(index)], 0};
 }
 
 bool hearingDialogProc(int32_t level, int32_t score, platform::DialogHandle dialog, platform::DialogEvent event,

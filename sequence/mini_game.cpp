@@ -30,7 +30,7 @@ constexpr int GAME_HIGH_SCORE_BOX = 1028;
 constexpr int GAME_MESSAGE_BOX = 1026;
 constexpr int CLEAR_HIGH_SCORE_BUTTON = 1025;
 
-NoteEvent streamSlot(int slot, uint8_t pitch) { return {uint16_t(slot * 32), uint8_t(Half), pitch, 0}; }
+NoteEvent streamSlot(int slot, uint8_t pitch) { return {uint16_t(slot * 32), uint8_t(NoteLength::Half), pitch, 0}; }
 
 void showGameScores(platform::DialogHandle dialog, int32_t score, int32_t highScore) {
   platform::setDialogItemText(dialog, GAME_SCORE_BOX, std::to_string(uint32_t(score)));

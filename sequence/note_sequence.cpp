@@ -89,7 +89,7 @@ bool NoteSequence::alterNewest(int32_t semitones) {
 }
 
 bool NoteSequence::noteForDisplay(int i, NoteEvent& out) const {
-  if (program.mode() != Game) {
+  if (program.mode() != Mode::Game) {
     if (i < 0 || i >= userCount_) return false;
     out = userNotes[size_t(i)];
     return true;

@@ -45,7 +45,7 @@ struct UndoEntry {
 // the mode decides what the staff shows and which area plays, the hearing
 // level how long a question is.
 struct ModeAndLevel {
-  std::function<int32_t()> mode;
+  std::function<Mode()> mode;
   std::function<int32_t()> hearingLevel;
 };
 

@@ -76,7 +76,7 @@ bool NoteSequence::freeCompiled() {
 }
 
 int32_t NoteSequence::eventCount() const {
-  const int32_t mode = program.mode();
-  const bool userArea = mode == Keyboard || mode == Record;
+  const Mode mode = program.mode();
+  const bool userArea = mode == Mode::Keyboard || mode == Mode::Record;
   return 2 * (userArea ? userCount_ : questionCount) + leadEvents;
 }

@@ -21,8 +21,9 @@ constexpr double EXACT = 1e-6;
 bool isWhole(double value) { return std::fabs(value - std::round(value)) < EXACT; }
 
 bool isStaffLength(double length) {
-  return isWhole(length) && (std::lround(length) == Whole || std::lround(length) == Half ||
-                             std::lround(length) == Quarter);
+  return isWhole(length) && (std::lround(length) == unitsOf(NoteLength::Whole) ||
+                             std::lround(length) == unitsOf(NoteLength::Half) ||
+                             std::lround(length) == unitsOf(NoteLength::Quarter));
 }
 
 ClefStaves stavesOf(StavesOfClef staves, int32_t clef) { return staves ? staves(clef) : ClefStaves{}; }
@@ -68,14 +69,14 @@ bool fitsAsWritten(const std::vector<FileNote>& notes, const ClefStaves& staves)
 }
 
 uint8_t nearestStaffLength(double length) {
-  if (length <= 24) return Quarter;
-  if (length <= 48) return Half;
-  return Whole;
+  if (length <= 24) return uint8_t(NoteLength::Quarter);
+  if (length <= 48) return uint8_t(NoteLength::Half);
+  return uint8_t(NoteLength::Whole);
 }
 
 // The longest of the staff's lengths that fits between `start` and the end.
 uint8_t fittedLength(uint8_t length, int start) {
-  while (start + length > STAFF_TIME_UNITS && length > Quarter) length = uint8_t(length / 2);
+  while (start + length > STAFF_TIME_UNITS && length > unitsOf(NoteLength::Quarter)) length = uint8_t(length / 2);
   return length;
 }
 

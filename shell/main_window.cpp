@@ -12,7 +12,7 @@
 
 namespace {
 
-void runModeCommand(Program& p, int32_t mode, int32_t noteLength, uint8_t whole, uint8_t half, uint8_t quarter) {
+void runModeCommand(Program& p, Mode mode, NoteLength noteLength, uint8_t whole, uint8_t half, uint8_t quarter) {
   if (!p.appState.setMode(mode)) return;
   // A key held into the new mode would sound on with no meaning there.
   p.midiOut.releaseAllKeys();
@@ -21,7 +21,7 @@ void runModeCommand(Program& p, int32_t mode, int32_t noteLength, uint8_t whole,
   p.mainView.redrawStaff();
 }
 
-void runNoteLengthCommand(Program& p, int32_t noteLength) {
+void runNoteLengthCommand(Program& p, NoteLength noteLength) {
   p.appState.setNoteLength(noteLength);
   p.mainView.redrawStaff();
 }
@@ -52,23 +52,23 @@ void runCommand(Program& p, Command id) {
       p.mainView.redrawStaff();
       p.staffDocument.forget();
       break;
-    case CMD_ERASER: runNoteLengthCommand(p, Eraser); break;
+    case CMD_ERASER: runNoteLengthCommand(p, NoteLength::Eraser); break;
     case CMD_UNDO:
       if (p.noteSequence.undo()) p.mainView.redrawStaff();
       break;
-    case CMD_WHOLE: runNoteLengthCommand(p, Whole); break;
-    case CMD_HALF: runNoteLengthCommand(p, Half); break;
-    case CMD_QUARTER: runNoteLengthCommand(p, Quarter); break;
+    case CMD_WHOLE: runNoteLengthCommand(p, NoteLength::Whole); break;
+    case CMD_HALF: runNoteLengthCommand(p, NoteLength::Half); break;
+    case CMD_QUARTER: runNoteLengthCommand(p, NoteLength::Quarter); break;
     case CMD_PLAY: p.appState.play(); break;
     case CMD_STOP:
       p.midiOut.releaseAllKeys();
       p.appState.stop();
       break;
     case CMD_CHECK: p.appState.check(); break;
-    case CMD_MODE_KEYBOARD: runModeCommand(p, Keyboard, Whole, 5, 4, 4); break;
-    case CMD_MODE_RECORD: runModeCommand(p, Record, Whole, 5, 4, 4); break;
-    case CMD_MODE_HEARING: runModeCommand(p, Hearing, Half, 16, 5, 16); break;
-    case CMD_MODE_GAME: runModeCommand(p, Game, Half, 16, 5, 16); break;
+    case CMD_MODE_KEYBOARD: runModeCommand(p, Mode::Keyboard, NoteLength::Whole, 5, 4, 4); break;
+    case CMD_MODE_RECORD: runModeCommand(p, Mode::Record, NoteLength::Whole, 5, 4, 4); break;
+    case CMD_MODE_HEARING: runModeCommand(p, Mode::Hearing, NoteLength::Half, 16, 5, 16); break;
+    case CMD_MODE_GAME: runModeCommand(p, Mode::Game, NoteLength::Half, 16, 5, 16); break;
     case CMD_MENU_MODE_KEYBOARD:
     case CMD_MENU_MODE_RECORD:
     case CMD_MENU_MODE_HEARING:

@@ -80,7 +80,7 @@ bool keyOfItem(int commandId, int32_t& key) {
 // The newest note can be raised or lowered where notes are written by hand
 // or from the keys, while nothing plays.
 bool newestNoteMayChange(const Program& p) {
-  return p.appState.mode != Game && p.appState.phase != Playing && p.midiOut.activity() != Sequence;
+  return p.appState.mode() != Mode::Game && p.appState.phase() != Phase::Playing && p.midiOut.activity() != Sequence;
 }
 
 bool alterNewestNote(Program& p, int32_t semitones) {
@@ -90,45 +90,34 @@ bool alterNewestNote(Program& p, int32_t semitones) {
 }
 
 // A clef is changed only while nothing plays and no set or game runs.
-bool clefMayChange(const Program& p) { return p.appState.phase == Ready && p.midiOut.activity() == Idle; }
+bool clefMayChange(const Program& p) { return p.appState.phase() == Phase::Ready && p.midiOut.activity() == Idle; }
 
 bool questionWaitsForAnswer(const Program& p) {
-  return p.appState.mode == Hearing && p.appState.phase == Input && p.midiOut.activity() == Idle;
+  return p.appState.mode() == Mode::Hearing && p.appState.phase() == Phase::Input && p.midiOut.activity() == Idle;
 }
 
 // The staff's files are the free-play and record modes' own notes, and open
 // only while nothing plays.
 bool staffFilesWork(const Program& p) {
-  return (p.appState.mode == Keyboard || p.appState.mode == Record) && p.appState.phase == Ready &&
+  return (p.appState.mode() == Mode::Keyboard || p.appState.mode() == Mode::Record) && p.appState.phase() == Phase::Ready &&
          p.midiOut.activity() != Sequence;
 }
 
-bool weakNotesAidMayChange(const Program& p) {
-  return (p.appState.mode == Game || p.appState.mode == Hearing) && p.appState.phase == Ready;
-}
-
-// The game and the staff wait for the right key: chosen before a game or a
-// practice begins, never during one.
-bool waitMayChange(const Program& p) {
-  return (p.appState.mode == Game || p.appState.mode == Keyboard) && p.appState.phase == Ready &&
-         p.midiOut.activity() != Sequence;
-}
-
-bool answerKeptAndQuiet(const Program& p) { return p.appState.answerKept && p.midiOut.activity() == Idle; }
+bool answerKeptAndQuiet(const Program& p) { return p.appState.answerKept() && p.midiOut.activity() == Idle; }
 
 // The roller chooses the free play's instrument and the ear training's level.
-bool rollerSteps(const Program& p) { return p.appState.mode == Keyboard || p.appState.mode == Hearing; }
+bool rollerSteps(const Program& p) { return p.appState.mode() == Mode::Keyboard || p.appState.mode() == Mode::Hearing; }
 
 // A tenth of the slider a press: eleven steps from silence to the loudest.
 constexpr int VOLUME_KEY_STEP = 10;
 constexpr uint8_t BUTTON_ENABLED = 4;  // the bit a checked button keeps too
 
-int32_t modeOfButton(int32_t button) {
+Mode modeOfButton(int32_t button) {
   switch (button) {
-    case CMD_MODE_RECORD: return Record;
-    case CMD_MODE_HEARING: return Hearing;
-    case CMD_MODE_GAME: return Game;
-    default: return Keyboard;
+    case CMD_MODE_RECORD: return Mode::Record;
+    case CMD_MODE_HEARING: return Mode::Hearing;
+    case CMD_MODE_GAME: return Mode::Game;
+    default: return Mode::Keyboard;
   }
 }
 
@@ -213,12 +202,12 @@ std::vector<std::string> spanNoteNames(int32_t lowest, int32_t highest, int32_t 
 }
 
 void choosePracticeSpan(Program& p) {
-  const int32_t lowest = lowestWritableIndex(p.appState.clef);
-  const int32_t highest = highestWritableIndex(p.appState.clef);
-  const NoteSpan current = p.appState.practiceSpan;
+  const int32_t lowest = lowestWritableIndex(p.appState.clef());
+  const int32_t highest = highestWritableIndex(p.appState.clef());
+  const NoteSpan current = p.appState.practiceSpan();
   // Unset, the dialog offers the whole of the clef's staves.
   const NoteSpan shown = current.isSet() ? current : NoteSpan{lowest, highest};
-  const int32_t key = p.appState.key;
+  const int32_t key = p.appState.key();
   // C major alters no letter: only a key with sharps or flats brings black keys in.
   const platform::SpanChoice choice = platform::askNoteSpan(
       spanNoteNames(lowest, highest, key), shown.lowest - lowest, shown.highest - lowest, fifthsOf(key) != 0);
@@ -254,26 +243,26 @@ void showProgressReport() {
 }  // namespace
 
 platform::MenuItemState menuItemState(const Program& p, int commandId) {
-  if (int32_t key = 0; keyOfItem(commandId, key)) return {clefMayChange(p), p.appState.key == key};
+  if (int32_t key = 0; keyOfItem(commandId, key)) return {clefMayChange(p), p.appState.key() == key};
   switch (commandId) {
     case CMD_MENU_NAMES_NONE:
     case CMD_MENU_NAMES_LETTERS:
     case CMD_MENU_NAMES_SOLFEGE: return {true, p.mainView.noteNames == noteNamesOf(commandId)};
-    case CMD_MENU_SHOW_ANSWER: return {p.appState.mode == Hearing, p.appState.showAnswer};
+    case CMD_MENU_SHOW_ANSWER: return {p.appState.hearingAidMayChange(), p.appState.showAnswer()};
     case CMD_MENU_HEAR_AGAIN: return {questionWaitsForAnswer(p) || answerKeptAndQuiet(p), false};
     case CMD_MENU_HEAR_OWN: return {answerKeptAndQuiet(p), false};
-    case CMD_MENU_KEEP_ANSWER: return {p.appState.mode == Hearing && p.appState.showAnswer, p.appState.keepAnswer};
-    case CMD_MENU_WEAK_NOTES: return {weakNotesAidMayChange(p), p.appState.weakNotesAid};
-    case CMD_MENU_WAIT: return {waitMayChange(p), p.appState.waitForKeys};
-    case CMD_MENU_ANSWER_KEYS: return {p.appState.mode == Hearing, p.appState.answerOnKeys};
-    case CMD_MENU_TONIC: return {p.appState.mode == Hearing, p.appState.tonicFirst};
+    case CMD_MENU_KEEP_ANSWER: return {p.appState.keepAnswerMayChange(), p.appState.keepAnswer()};
+    case CMD_MENU_WEAK_NOTES: return {p.appState.weakNotesAidMayChange(), p.appState.weakNotesAid()};
+    case CMD_MENU_WAIT: return {p.appState.waitMayChange(), p.appState.waitForKeys()};
+    case CMD_MENU_ANSWER_KEYS: return {p.appState.hearingAidMayChange(), p.appState.answerOnKeys()};
+    case CMD_MENU_TONIC: return {p.appState.hearingAidMayChange(), p.appState.tonicFirst()};
     case CMD_MENU_OPEN:
     case CMD_MENU_SAVE:
     case CMD_MENU_SAVE_AS: return {staffFilesWork(p), false};
     case CMD_MENU_CLEF_TREBLE:
     case CMD_MENU_CLEF_BASS:
-    case CMD_MENU_CLEF_GRAND: return {clefMayChange(p), p.appState.clef == clefOf(commandId)};
-    case CMD_MENU_RANGE: return {clefMayChange(p), p.appState.practiceSpan.isSet()};
+    case CMD_MENU_CLEF_GRAND: return {clefMayChange(p), p.appState.clef() == clefOf(commandId)};
+    case CMD_MENU_RANGE: return {clefMayChange(p), p.appState.practiceSpan().isSet()};
     case CMD_MENU_LANGUAGE_AUTO:
     case CMD_MENU_LANGUAGE_JAPANESE:
     case CMD_MENU_LANGUAGE_ENGLISH: return {true, chosenLanguage() == languageOf(commandId)};
@@ -284,7 +273,7 @@ platform::MenuItemState menuItemState(const Program& p, int commandId) {
     case CMD_MENU_MODE_HEARING:
     case CMD_MENU_MODE_GAME: {
       const int32_t button = modeButtonOfMenuItem(commandId);
-      return {(platform::toolbarState(button) & BUTTON_ENABLED) != 0, p.appState.mode == modeOfButton(button)};
+      return {(platform::toolbarState(button) & BUTTON_ENABLED) != 0, p.appState.mode() == modeOfButton(button)};
     }
     case CMD_MENU_ROLLER_UP:
     case CMD_MENU_ROLLER_DOWN: return {rollerSteps(p), false};
@@ -307,32 +296,14 @@ bool runMenuCommand(Program& p, int32_t commandId) {
     case CMD_MENU_NAMES_NONE:
     case CMD_MENU_NAMES_LETTERS:
     case CMD_MENU_NAMES_SOLFEGE: p.mainView.setNoteNames(noteNamesOf(commandId)); return true;
-    case CMD_MENU_SHOW_ANSWER:
-      if (p.appState.mode != Hearing) return true;
-      p.appState.showAnswer = !p.appState.showAnswer;
-      // Turned off while a wrong answer's notes are shown, they go at once.
-      if (!p.appState.showAnswer && p.mainView.answerIsShown()) p.mainView.showAnswer(false);
-      return true;
+    case CMD_MENU_SHOW_ANSWER: p.appState.toggleShowAnswer(); return true;
     case CMD_MENU_HEAR_AGAIN: p.appState.replayQuestion(); return true;
     case CMD_MENU_HEAR_OWN: p.appState.hearKeptAnswer(User); return true;
-    case CMD_MENU_WEAK_NOTES:
-      // A running game's stream, and a running set's notes, stay as they were drawn.
-      if (weakNotesAidMayChange(p)) p.appState.weakNotesAid = !p.appState.weakNotesAid;
-      return true;
-    case CMD_MENU_WAIT:
-      if (waitMayChange(p)) p.appState.waitForKeys = !p.appState.waitForKeys;
-      return true;
-    case CMD_MENU_ANSWER_KEYS:
-      if (p.appState.mode == Hearing) p.appState.answerOnKeys = !p.appState.answerOnKeys;
-      return true;
-    case CMD_MENU_TONIC:
-      // Heard from the next question on, or the next time it is heard again.
-      if (p.appState.mode == Hearing) p.appState.tonicFirst = !p.appState.tonicFirst;
-      return true;
-    case CMD_MENU_KEEP_ANSWER:
-      // Taken back while an answer is kept, the set still waits for Play.
-      if (p.appState.mode == Hearing && p.appState.showAnswer) p.appState.keepAnswer = !p.appState.keepAnswer;
-      return true;
+    case CMD_MENU_WEAK_NOTES: p.appState.toggleWeakNotesAid(); return true;
+    case CMD_MENU_WAIT: p.appState.toggleWaitForKeys(); return true;
+    case CMD_MENU_ANSWER_KEYS: p.appState.toggleAnswerOnKeys(); return true;
+    case CMD_MENU_TONIC: p.appState.toggleTonicFirst(); return true;
+    case CMD_MENU_KEEP_ANSWER: p.appState.toggleKeepAnswer(); return true;
     case CMD_MENU_CLEF_TREBLE:
     case CMD_MENU_CLEF_BASS:
     case CMD_MENU_CLEF_GRAND:

@@ -19,38 +19,38 @@ bool useSettingsFolder(const std::string& folder, std::string& problem) {
 }
 
 ModeAndLevel modeAndLevel(const AppState& state) {
-  return {[&state] { return state.mode; }, [&state] { return state.hearingLevel; }};
+  return {[&state] { return state.mode(); }, [&state] { return state.hearingLevel(); }};
 }
 
 KeptValues keptValues(Program& p) {
   KeptValues kept;
   kept.volume = [&p] { return p.midiOut.volume(); };
   kept.setVolume = [&p](int32_t volume) { p.midiOut.setVolume(volume); };
-  kept.highScore = [&p] { return p.appState.highScore; };
+  kept.highScore = [&p] { return p.appState.highScore(); };
   kept.setHighScore = [&p](int32_t highScore) { p.appState.setHighScore(highScore); };
   kept.noteNames = [&p] { return p.mainView.noteNames; };
   kept.setNoteNames = [&p](int32_t style) { p.mainView.setNoteNames(style); };
-  kept.showAnswer = [&p] { return p.appState.showAnswer; };
-  kept.setShowAnswer = [&p](bool shown) { p.appState.showAnswer = shown; };
+  kept.showAnswer = [&p] { return p.appState.showAnswer(); };
+  kept.setShowAnswer = [&p](bool shown) { p.appState.setShowAnswer(shown); };
   kept.fileFolder = [&p] { return p.staffDocument.lastFolder; };
   kept.setFileFolder = [&p](const std::string& folder) { p.staffDocument.lastFolder = folder; };
-  kept.clef = [&p] { return p.appState.clef; };
+  kept.clef = [&p] { return p.appState.clef(); };
   kept.setClef = [&p](int32_t clef) { p.appState.setClef(clef); };
-  kept.practiceSpan = [&p] { return p.appState.practiceSpan; };
+  kept.practiceSpan = [&p] { return p.appState.practiceSpan(); };
   kept.setPracticeSpan = [&p](const NoteSpan& span) { p.appState.setPracticeSpan(span); };
   kept.language = chosenLanguage;
   kept.setLanguage = [&p](int32_t language) { chooseLanguage(p.mainView, language); };
-  kept.waitForKeys = [&p] { return p.appState.waitForKeys; };
-  kept.setWaitForKeys = [&p](bool on) { p.appState.waitForKeys = on; };
-  kept.answerOnKeys = [&p] { return p.appState.answerOnKeys; };
-  kept.setAnswerOnKeys = [&p](bool on) { p.appState.answerOnKeys = on; };
-  kept.tonicFirst = [&p] { return p.appState.tonicFirst; };
-  kept.setTonicFirst = [&p](bool on) { p.appState.tonicFirst = on; };
-  kept.keepAnswer = [&p] { return p.appState.keepAnswer; };
-  kept.setKeepAnswer = [&p](bool kept) { p.appState.keepAnswer = kept; };
-  kept.weakNotes = [&p] { return p.appState.weakNotesAid; };
-  kept.setWeakNotes = [&p](bool more) { p.appState.weakNotesAid = more; };
-  kept.key = [&p] { return p.appState.key; };
+  kept.waitForKeys = [&p] { return p.appState.waitForKeys(); };
+  kept.setWaitForKeys = [&p](bool on) { p.appState.setWaitForKeys(on); };
+  kept.answerOnKeys = [&p] { return p.appState.answerOnKeys(); };
+  kept.setAnswerOnKeys = [&p](bool on) { p.appState.setAnswerOnKeys(on); };
+  kept.tonicFirst = [&p] { return p.appState.tonicFirst(); };
+  kept.setTonicFirst = [&p](bool on) { p.appState.setTonicFirst(on); };
+  kept.keepAnswer = [&p] { return p.appState.keepAnswer(); };
+  kept.setKeepAnswer = [&p](bool kept) { p.appState.setKeepAnswer(kept); };
+  kept.weakNotes = [&p] { return p.appState.weakNotesAid(); };
+  kept.setWeakNotes = [&p](bool more) { p.appState.setWeakNotesAid(more); };
+  kept.key = [&p] { return p.appState.key(); };
   kept.setKey = [&p](int32_t key) { p.appState.setKey(key); };
   return kept;
 }
@@ -69,16 +69,16 @@ ToolbarButtons toolbarButtons(Toolbar& toolbar) {
 
 ShownState shownState(AppState& state) {
   ShownState shown;
-  shown.mode = [&state] { return state.mode; };
-  shown.phase = [&state] { return state.phase; };
-  shown.noteLength = [&state] { return state.noteLength; };
-  shown.hearingLevel = [&state] { return state.hearingLevel; };
-  shown.instrumentIndex = [&state] { return state.instrumentIndex; };
-  shown.score = [&state] { return state.score; };
+  shown.mode = [&state] { return state.mode(); };
+  shown.phase = [&state] { return state.phase(); };
+  shown.noteLength = [&state] { return state.noteLength(); };
+  shown.hearingLevel = [&state] { return state.hearingLevel(); };
+  shown.instrumentIndex = [&state] { return state.instrumentIndex(); };
+  shown.score = [&state] { return state.score(); };
   shown.setInstrument = [&state](int32_t index) { state.setInstrument(index); };
   shown.setHearingLevel = [&state](int32_t level) { state.setHearingLevel(level); };
-  shown.clef = [&state] { return state.clef; };
-  shown.key = [&state] { return state.key; };
+  shown.clef = [&state] { return state.clef(); };
+  shown.key = [&state] { return state.key(); };
   return shown;
 }
 
@@ -97,7 +97,7 @@ PointerKeys pointerKeys(KeyInput& keys) {
 Program::Program()
     : noteSequence(modeAndLevel(appState)),
       settingsFile(keptValues(*this)),
-      midiOut(noteSequence, keyLights(mainView), [this] { return appState.mode; }),
+      midiOut(noteSequence, keyLights(mainView), [this] { return appState.mode(); }),
       mainView(shownState(appState), pointerKeys(keyInput), noteSequence, midiOut),
       appState(noteSequence, midiOut, mainView, toolbarButtons(toolbar)),
       keyInput(appState, noteSequence, midiOut, mainView),

@@ -71,7 +71,7 @@ bool formatOfName(const std::string& path, StaffFormat& format) {
   return true;
 }
 
-bool StaffDocument::writesOwnNotes() const { return program.mode == Keyboard || program.mode == Record; }
+bool StaffDocument::writesOwnNotes() const { return program.mode() == Mode::Keyboard || program.mode() == Mode::Record; }
 
 std::vector<NoteEvent> StaffDocument::currentNotes() const {
   return {notes.userNotes.begin(), notes.userNotes.begin() + notes.userCount()};
@@ -86,9 +86,9 @@ bool StaffDocument::hasChanges() const {
 StaffContent StaffDocument::content() const {
   StaffContent c;
   c.notes = currentNotes();
-  c.clef = program.clef;
-  c.key = program.key;
-  const int32_t index = program.instrumentIndex;
+  c.clef = program.clef();
+  c.key = program.key();
+  const int32_t index = program.instrumentIndex();
   c.program = index >= 0 && index < int32_t(instrumentTable.size()) ? instrumentTable[size_t(index)].program : 0;
   return c;
 }
@@ -111,9 +111,9 @@ void StaffDocument::forget() {
 void StaffDocument::useSoundOf(const StaffContent& opened) {
   // The roller chooses the sound in free play only; a program the table
   // does not hold leaves the sound as it is.
-  if (program.mode != Keyboard || opened.notes.empty()) return;
+  if (program.mode() != Mode::Keyboard || opened.notes.empty()) return;
   for (size_t i = 0; i < instrumentTable.size(); ++i)
-    if (instrumentTable[i].program == opened.program && int32_t(i) != program.instrumentIndex) {
+    if (instrumentTable[i].program == opened.program && int32_t(i) != program.instrumentIndex()) {
       program.setInstrument(int32_t(i));
       view.drawStatusLine();
     }
@@ -201,12 +201,12 @@ bool StaffDocument::openPath(const std::string& chosen) {
   // another Open, a note written or a mode left meanwhile drop the reading.
   const uint64_t ticket = ++openings;
   const std::vector<NoteEvent> before = currentNotes();
-  const int32_t mode = program.mode;
+  const Mode mode = program.mode();
   auto read = std::make_shared<FileReading>();
   auto result = std::make_shared<std::optional<bool>>();
   platform::runOffMainThread([chosen, read] { *read = readFileAt(chosen); },
                              [this, chosen, read, result, ticket, before, mode] {
-                               if (ticket != openings || program.mode != mode || currentNotes() != before) {
+                               if (ticket != openings || program.mode() != mode || currentNotes() != before) {
                                  *result = false;
                                  return;
                                }
@@ -243,7 +243,7 @@ void StaffDocument::putOnStaff(const StaffContent& opened) {
   program.setClef(opened.clef);
   // The file's key signature too; C major's changes nothing while no key is
   // chosen, so that a file of white keys opens as it always did.
-  if ((isKeyFifths(opened.key) && opened.key != 0) || (opened.key == 0 && program.key != NO_KEY))
+  if ((isKeyFifths(opened.key) && opened.key != 0) || (opened.key == 0 && program.key() != NO_KEY))
     program.setKey(opened.key);
   notes.clear();
   for (const NoteEvent& n : opened.notes) notes.addNote(n);

@@ -12,7 +12,7 @@ constexpr uint32_t NOTE_ON_BIT = 0x10;  // set in 9n, clear in 8n
 constexpr uint8_t CONTROL_CHANGE = 0xB0;
 constexpr uint8_t CONTROLLER_ALL_NOTES_OFF = 123;
 
-bool playedNotesAreShown(int32_t mode) { return mode == Keyboard || mode == Record; }
+bool playedNotesAreShown(Mode mode) { return mode == Mode::Keyboard || mode == Mode::Record; }
 
 }  // namespace
 

@@ -20,7 +20,7 @@ uint8_t noteOf(uint32_t message) { return uint8_t(message >> 8); }
 
 }  // namespace
 
-MidiOut::MidiOut(const NoteSequence& notes, KeyLights lights, std::function<int32_t()> mode)
+MidiOut::MidiOut(const NoteSequence& notes, KeyLights lights, std::function<Mode()> mode)
     : notes(notes), lights(std::move(lights)), mode(std::move(mode)) {
   static constexpr ProgramSet PROGRAMS = programsInUse();
   platform::midiUsePrograms(std::span(PROGRAMS.programs.data(), PROGRAMS.count));

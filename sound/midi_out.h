@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "base/midi_event.h"
+#include "base/modes.h"
 
 class NoteSequence;
 
@@ -44,7 +45,7 @@ class MidiOut {
  public:
   // Opens the port, sends program 0 and pan centre. A list to play takes its
   // length from `notes`; `mode` says whether its notes light the keys.
-  MidiOut(const NoteSequence& notes, KeyLights lights, std::function<int32_t()> mode);
+  MidiOut(const NoteSequence& notes, KeyLights lights, std::function<Mode()> mode);
   ~MidiOut();  // closes the port
   MidiOut(const MidiOut&) = delete;
   MidiOut& operator=(const MidiOut&) = delete;
@@ -90,7 +91,7 @@ class MidiOut {
 
   const NoteSequence& notes;
   KeyLights lights;
-  std::function<int32_t()> mode;
+  std::function<Mode()> mode;
   int32_t activity_ = Idle;
   uint32_t heldMessage = 0;
   int32_t volume_ = 50;

@@ -29,7 +29,7 @@ bool recordTakes(int32_t clef, uint8_t note, int32_t key) {
 
 }  // namespace
 
-StaffHit snapToStaff(const ViewLayout& l, int32_t noteLength, int x, int y, int32_t clef) {
+StaffHit snapToStaff(const ViewLayout& l, NoteLength noteLength, int x, int y, int32_t clef) {
   StaffHit result;
   const SnappedRow row = snapStaffRow(l, clef, y);
   result.y = row.y;
@@ -37,7 +37,7 @@ StaffHit snapToStaff(const ViewLayout& l, int32_t noteLength, int x, int y, int3
   result.note.staff = row.staff;
   result.note.accidentals = 0;
   // The eraser works on the quarter grid.
-  const int length = noteLength == Eraser ? int(Quarter) : int(noteLength);
+  const int length = unitsOf(noteLength == NoteLength::Eraser ? NoteLength::Quarter : noteLength);
   result.note.length = uint8_t(length);
   if (length <= 0) return result;
 
@@ -60,7 +60,7 @@ Point notePosition(const ViewLayout& l, const NoteEvent& note, int32_t clef) {
 
 bool recordModeAnswers(uint8_t note, int32_t clef, int32_t key) { return recordTakes(clef, note, key); }
 
-uint8_t hitKeyboard(const ViewLayout& l, int32_t mode, int x, int y, int32_t clef, int32_t key) {
+uint8_t hitKeyboard(const ViewLayout& l, Mode mode, int x, int y, int32_t clef, int32_t key) {
   const int octaveWidth = WHITE_KEYS_PER_OCTAVE * l.whiteKeyWidth;
   const int octave = (x - l.keyboardLeft) / octaveWidth;
   const int fromOctave = x - l.keyboardLeft - octave * octaveWidth;
@@ -70,7 +70,7 @@ uint8_t hitKeyboard(const ViewLayout& l, int32_t mode, int x, int y, int32_t cle
       if (fromOctave >= (p + 1) * l.whiteKeyWidth) continue;
       const int index = octave * WHITE_KEYS_PER_OCTAVE + p;
       if (index < 0 || index >= int(WHITE_KEY_NOTES.size())) return 0;
-      if (mode == Record && !recordTakes(clef, WHITE_KEY_NOTES[size_t(index)], key)) return 0;
+      if (mode == Mode::Record && !recordTakes(clef, WHITE_KEY_NOTES[size_t(index)], key)) return 0;
       return WHITE_KEY_NOTES[size_t(index)];
     }
     return 0;
@@ -82,7 +82,7 @@ uint8_t hitKeyboard(const ViewLayout& l, int32_t mode, int x, int y, int32_t cle
     // The last C has no black key beside it: its C sharp zone is still C7.
     if (index > LAST_CHROMATIC_INDEX) index = LAST_CHROMATIC_INDEX;
     if (index < 0) return 0;
-    if (mode == Record && !recordTakes(clef, CHROMATIC_NOTES[size_t(index)], key)) return 0;
+    if (mode == Mode::Record && !recordTakes(clef, CHROMATIC_NOTES[size_t(index)], key)) return 0;
     return CHROMATIC_NOTES[size_t(index)];
   }
   return 0;

@@ -30,12 +30,12 @@ struct StaffHit {
 
 // MIDI note under a keyboard point; 0 for no hit. In Record mode only the
 // keys the clef's staves can write answer.
-uint8_t hitKeyboard(const ViewLayout& layout, int32_t mode, int x, int y, int32_t clef = TrebleClef,
+uint8_t hitKeyboard(const ViewLayout& layout, Mode mode, int x, int y, int32_t clef = TrebleClef,
                     int32_t key = NO_KEY);
 // Whether Record mode takes this key: a white key with a row on the staff;
 // with a key signature chosen, a black key whose spelling has one too.
 bool recordModeAnswers(uint8_t note, int32_t clef = TrebleClef, int32_t key = NO_KEY);
-StaffHit snapToStaff(const ViewLayout& layout, int32_t noteLength, int x, int y, int32_t clef = TrebleClef);
+StaffHit snapToStaff(const ViewLayout& layout, NoteLength noteLength, int x, int y, int32_t clef = TrebleClef);
 // The head of a note on the clef's staves: on the grand staff on the staff
 // the note stands on.
 Point notePosition(const ViewLayout& layout, const NoteEvent& note, int32_t clef = TrebleClef);
@@ -58,9 +58,9 @@ struct ViewPart;
 }
 
 struct ShownState {
-  std::function<int32_t()> mode;
-  std::function<int32_t()> phase;
-  std::function<int32_t()> noteLength;
+  std::function<Mode()> mode;
+  std::function<Phase()> phase;
+  std::function<NoteLength()> noteLength;
   std::function<int32_t()> hearingLevel;
   std::function<int32_t()> instrumentIndex;
   std::function<int32_t()> score;
@@ -236,7 +236,7 @@ class MainView {
   void makeBackBuffer();
 };
 
-Pixel statusColour(int32_t mode);
+Pixel statusColour(Mode mode);
 
 // How far the notes stand right of their usual place to leave the key
 // signature room: 0 with no signature.

@@ -48,7 +48,7 @@ bool inSlider(const ViewLayout& l, int x, int y) {
 // it as the negative y it is, or a flick upwards would silence the volume.
 int knobPointerY(int y) { return int(int16_t(uint16_t(y))); }
 
-bool writesNotes(int32_t noteLength) { return noteLength == Whole || noteLength == Half || noteLength == Quarter; }
+bool writesNotes(NoteLength noteLength) { return noteLength == NoteLength::Whole || noteLength == NoteLength::Half || noteLength == NoteLength::Quarter; }
 
 void pressKey(MainView& view, int x, int y) {
   const uint8_t note = hitKeyboard(view.layout_, view.program.mode(), x, y, view.clef(), view.key());
@@ -58,17 +58,17 @@ void pressKey(MainView& view, int x, int y) {
 bool releaseKey(MainView& view) { return view.pointerKeys.release && view.pointerKeys.release(); }
 
 void clickStaff(MainView& view, int x, int y) {
-  const int32_t mode = view.program.mode();
-  const int32_t noteLength = view.program.noteLength();
+  const Mode mode = view.program.mode();
+  const NoteLength noteLength = view.program.noteLength();
   // The staff stays as it is while it is practised.
-  if (mode == Game || view.waitCursorTime() >= 0) return;
+  if (mode == Mode::Game || view.waitCursorTime() >= 0) return;
   const StaffHit hit = snapToStaff(view.layout_, noteLength, x, y, view.clef());
   if (!hit.hit) return;
   if (!writesNotes(noteLength)) {
     if (view.notes.removeNote(hit.note)) view.redrawStaff();
     return;
   }
-  if (mode == Record) {
+  if (mode == Mode::Record) {
     view.placeRecordCursor(hit.note.time, 0);
     view.redrawStaff();
     return;
@@ -92,9 +92,9 @@ void finishRollerPress(MainView& view, bool inside, int step) {
 }  // namespace
 
 void MainView::stepRoller(int step) {
-  if (program.mode() == Keyboard) {
+  if (program.mode() == Mode::Keyboard) {
     program.setInstrument(program.instrumentIndex() + step);
-  } else if (program.mode() == Hearing) {
+  } else if (program.mode() == Mode::Hearing) {
     program.setHearingLevel(program.hearingLevel() + step);
     notes.clear();
     redrawStaff();
@@ -148,7 +148,7 @@ void MainView::mouseMove(bool leftHeld, int x, int y) {
   }
 
   if (inStaff(l, x, y)) {
-    if (program.mode() == Record || program.mode() == Game) return;
+    if (program.mode() == Mode::Record || program.mode() == Mode::Game) return;
     if (writesNotes(program.noteLength())) {
       dragState = GhostNote;
       showGhostNote(x, y);

@@ -30,22 +30,24 @@ struct GuideLines {
 
 // One line per slot of the grid the user writes on, or per note the current
 // exercise expects.
-GuideLines guideLinesFor(int32_t mode, int32_t noteLength, int pixelsPerUnit, const NoteSequence& notes) {
-  if (noteLength == Eraser) return {STAFF_TIME_UNITS / Quarter, Quarter * pixelsPerUnit};
-  const int spacing = noteLength * pixelsPerUnit;
+GuideLines guideLinesFor(Mode mode, NoteLength noteLength, int pixelsPerUnit, const NoteSequence& notes) {
+  const int32_t units = unitsOf(noteLength);
+  if (noteLength == NoteLength::Eraser)
+    return {STAFF_TIME_UNITS / unitsOf(NoteLength::Quarter), unitsOf(NoteLength::Quarter) * pixelsPerUnit};
+  const int spacing = units * pixelsPerUnit;
   switch (mode) {
-    case Keyboard:
-    case Record: return {noteLength > 0 ? STAFF_TIME_UNITS / noteLength : 0, spacing};
-    case Hearing: return {notes.questionLength(), spacing};
-    case Game: return {1, spacing};
-    default: return {};
+    case Mode::Keyboard:
+    case Mode::Record: return {units > 0 ? STAFF_TIME_UNITS / units : 0, spacing};
+    case Mode::Hearing: return {notes.questionLength(), spacing};
+    case Mode::Game: return {1, spacing};
   }
+  return {};
 }
 
 // Glyph cell of IDB_NOTE by note length: whole, half, anything else quarter.
 int glyphCellX(uint8_t length) {
-  if (length == Whole) return 0;
-  if (length == Half) return GLYPH_WIDTH;
+  if (length == unitsOf(NoteLength::Whole)) return 0;
+  if (length == unitsOf(NoteLength::Half)) return GLYPH_WIDTH;
   return 2 * GLYPH_WIDTH;
 }
 
@@ -169,8 +171,8 @@ void MainView::drawBarLines() {
 }
 
 void MainView::drawSigns(const NoteEvent* shown, size_t count, int shiftX, const std::vector<Pixel>& colours) {
-  const int32_t mode = program.mode();
-  const std::vector<AccidentalSign> signs = accidentalSigns(shown, count, fifthsOf(key()), mode != Game);
+  const Mode mode = program.mode();
+  const std::vector<AccidentalSign> signs = accidentalSigns(shown, count, fifthsOf(key()), mode != Mode::Game);
   // Each sign takes the column nearest its head that no sign of the same
   // chord already holds within its clearance, from the top note down.
   struct Placed {
@@ -226,8 +228,8 @@ void MainView::drawStaffBackground() {
   const ViewLayout& l = layout_;
   drawStaffPictures();
 
-  const int32_t mode = program.mode();
-  const int32_t noteLength = program.noteLength();
+  const Mode mode = program.mode();
+  const NoteLength noteLength = program.noteLength();
   const GuideLines guides = guideLinesFor(mode, noteLength, l.pixelsPerUnit, notes);
   const Image& blueLine = platform::loadBitmap("IDB_BLUELINE");
   for (const StaffPlace& place : staffPlaces(clef())) {
@@ -235,11 +237,11 @@ void MainView::drawStaffBackground() {
     for (int k = 0; k < guides.count; ++k)
       copyBlock(backBuffer, l.timeOriginX + k * guides.spacing, lineTop, 1, GUIDE_LINE_HEIGHT, blueLine, 0, 0);
 
-    if (mode == Record && noteLength != Eraser && recordCursor != STAFF_TIME_UNITS)
+    if (mode == Mode::Record && noteLength != NoteLength::Eraser && recordCursor != STAFF_TIME_UNITS)
       copyBlock(backBuffer, l.timeOriginX + recordCursor * l.pixelsPerUnit, lineTop, 1, GUIDE_LINE_HEIGHT,
                 platform::loadBitmap("IDB_REDLINE"), 0, 0);
     // The practised staff's cursor stands at the note or chord it waits for.
-    if (mode == Keyboard && waitCursor >= 0)
+    if (mode == Mode::Keyboard && waitCursor >= 0)
       copyBlock(backBuffer, l.timeOriginX + waitCursor * l.pixelsPerUnit, lineTop, 1, GUIDE_LINE_HEIGHT,
                 platform::loadBitmap("IDB_REDLINE"), 0, 0);
   }
@@ -248,8 +250,8 @@ void MainView::drawStaffBackground() {
 void MainView::redrawStaff() {
   ghostShown = false;  // the redraw paints over it
   drawStaffBackground();
-  const int32_t mode = program.mode();
-  const int count = mode == Game ? GAME_NOTES_SHOWN : notes.userCount();
+  const Mode mode = program.mode();
+  const int count = mode == Mode::Game ? GAME_NOTES_SHOWN : notes.userCount();
   std::vector<NoteEvent> shown;
   for (int i = 0; i < count; ++i) {
     NoteEvent note;
@@ -257,16 +259,16 @@ void MainView::redrawStaff() {
     shown.push_back(note);
     if (note.pitch == 0) continue;
     const Point head = notePosition(layout_, note, clef());
-    const bool wrong = answerShown && wrongNotesMarked && mode == Hearing && !answerHas(note);
+    const bool wrong = answerShown && wrongNotesMarked && mode == Mode::Hearing && !answerHas(note);
     drawNote(head.x, head.y, note, wrong ? wrongNoteSprites() : noteSprites);
   }
   // Signs and bar lines come in only with a key or an altered note: a staff
   // of white keys under no key is drawn as it always was.
-  const bool answerDrawn = answerShown && mode == Hearing;
+  const bool answerDrawn = answerShown && mode == Mode::Hearing;
   const bool signsInPlay = key() != NO_KEY || anyAltered(shown.data(), shown.size()) ||
                            (answerDrawn && anyAltered(notes.questionNotes.data(), size_t(notes.questionCount)));
   if (signsInPlay) {
-    if (mode != Game) drawBarLines();
+    if (mode != Mode::Game) drawBarLines();
     std::vector<Pixel> colours;
     for (const NoteEvent& n : shown)
       colours.push_back(answerDrawn && wrongNotesMarked && !answerHas(n) ? WRONG_NOTE_COLOUR : rgb(0, 0, 0));
@@ -371,12 +373,12 @@ void MainView::hideGhostNote() {
 }
 
 void MainView::placeRecordCursor(int32_t base, int32_t advance) {
-  const int32_t length = program.noteLength();
-  if (length == Eraser) return;
+  const NoteLength length = program.noteLength();
+  if (length == NoteLength::Eraser) return;
   const int32_t target = base == -1 ? recordCursor : base + advance;
   // The first slot boundary of the current grid at or after the target.
   for (int32_t i = 0; i <= 20; ++i) {
-    const int32_t boundary = i * length;
+    const int32_t boundary = i * unitsOf(length);
     if (boundary >= target) {
       recordCursor = boundary >= STAFF_TIME_UNITS ? STAFF_TIME_UNITS : boundary;
       return;

@@ -22,32 +22,32 @@ void writePiece(StatusText& text, int position, const char* piece) {
   if (position < STATUS_LENGTH) text.chars[position] = '\0';
 }
 
-const char* recordPhaseWord(int32_t phase) {
+const char* recordPhaseWord(Phase phase) {
   switch (phase) {
-    case Ready: return "Recording";
-    case Playing: return "Play";
+    case Phase::Ready: return "Recording";
+    case Phase::Playing: return "Play";
     default: return "";
   }
 }
 
-const char* hearingPhaseWord(int32_t phase) {
+const char* hearingPhaseWord(Phase phase) {
   switch (phase) {
-    case Ready: return "Ready";
-    case Playing: return "Play";
-    case Input: return "Input";
-    case Good: return "Good!!";
-    case Bad: return "Bad...!";
+    case Phase::Ready: return "Ready";
+    case Phase::Playing: return "Play";
+    case Phase::Input: return "Input";
+    case Phase::Good: return "Good!!";
+    case Phase::Bad: return "Bad...!";
     default: return "";
   }
 }
 
 // Each exactly 12 characters, so that "Point:" always stands at 12.
-const char* gamePhaseText(int32_t phase) {
+const char* gamePhaseText(Phase phase) {
   switch (phase) {
-    case Ready: return "Game Mode   ";
-    case Playing: return "Playing     ";
-    case Good: return "Good!!      ";
-    case Bad: return "Bad...!     ";
+    case Phase::Ready: return "Game Mode   ";
+    case Phase::Playing: return "Playing     ";
+    case Phase::Good: return "Good!!      ";
+    case Phase::Bad: return "Bad...!     ";
     default: return "            ";
   }
 }
@@ -85,24 +85,24 @@ StatusText MainView::composeStatusText() const {
   StatusText text;
   std::memset(text.chars, ' ', sizeof(text.chars));
   switch (program.mode()) {
-    case Keyboard: composeKeyboard(text, program); break;
-    case Record:
+    case Mode::Keyboard: composeKeyboard(text, program); break;
+    case Mode::Record:
       writePiece(text, 0, "RECORD MODE : ");
       writePiece(text, 14, recordPhaseWord(program.phase()));
       break;
-    case Hearing: composeHearing(text, program); break;
-    case Game: composeGame(text, program); break;
+    case Mode::Hearing: composeHearing(text, program); break;
+    case Mode::Game: composeGame(text, program); break;
     default: break;
   }
   return text;
 }
 
-Pixel statusColour(int32_t mode) {
+Pixel statusColour(Mode mode) {
   switch (mode) {
-    case Record: return rgb(127, 127, 255);
-    case Hearing: return rgb(144, 32, 255);
-    case Game: return rgb(48, 255, 0);
-    case Keyboard:
+    case Mode::Record: return rgb(127, 127, 255);
+    case Mode::Hearing: return rgb(144, 32, 255);
+    case Mode::Game: return rgb(48, 255, 0);
+    case Mode::Keyboard:
     default: return rgb(208, 240, 0);
   }
 }

@@ -33,8 +33,8 @@ std::string writtenName(const NoteEvent& note) {
 
 const char* lengthWords(uint8_t length) {
   switch (length) {
-    case Whole: return textToTranslate("%1 全音符");
-    case Half: return textToTranslate("%1 ２分音符");
+    case unitsOf(NoteLength::Whole): return textToTranslate("%1 全音符");
+    case unitsOf(NoteLength::Half): return textToTranslate("%1 ２分音符");
     default: return textToTranslate("%1 ４分音符");
   }
 }
@@ -64,7 +64,7 @@ std::vector<platform::ViewPart> MainView::describeParts() const {
   ViewPart staff = part(ViewPartRole::Staff, {l.staffLeft, l.staffTop, l.staffRight, l.staffBottom}, translated("五線"));
   const int32_t shownClef = clef();
   std::vector<std::string> noteWords;
-  if (program.mode() == Game) {
+  if (program.mode() == Mode::Game) {
     const uint8_t pitch = notes.userNotes[size_t(notes.scrollPosition)].pitch;
     staff.description = filledIn(translated("判定の音: %1"), {pitch != 0 ? pitchName(pitch) : translated("なし")});
   } else {
@@ -88,14 +88,14 @@ std::vector<platform::ViewPart> MainView::describeParts() const {
   ViewPart roller = part(ViewPartRole::Roller,
                          {l.rollerLeft, l.rollerTop, l.rollerLeft + l.rollerWidth, l.rollerTop + l.rollerHeight},
                          translated("ローラー"));
-  if (program.mode() == Keyboard) {
+  if (program.mode() == Mode::Keyboard) {
     const int32_t index = program.instrumentIndex();
     roller.name = translated("楽器");
     roller.hasValue = true;
     roller.value = index;
     roller.maximum = int(instrumentTable.size()) - 1;
     if (index >= 0 && index < int32_t(instrumentTable.size())) roller.valueText = instrumentTable[size_t(index)].name;
-  } else if (program.mode() == Hearing) {
+  } else if (program.mode() == Mode::Hearing) {
     roller.name = translated("レベル");
     roller.hasValue = true;
     roller.value = program.hearingLevel();

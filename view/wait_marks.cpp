@@ -42,9 +42,9 @@ void MainView::clearWaitMarks() {
 void MainView::drawWrongKeyOnStaff() {
   // A key far off the staff is marked on the keyboard only.
   if (wrongKey == 0 || wrongKey < lowestWritablePitch(clef()) - 2 || wrongKey > highestWritablePitch(clef()) + 2) return;
-  const int32_t time = program.mode() == Game ? 0 : waitCursor;
+  const int32_t time = program.mode() == Mode::Game ? 0 : waitCursor;
   if (time < 0) return;
-  const NoteEvent mark{uint16_t(time), uint8_t(Quarter), wrongKey, 0, staffForKey(clef(), wrongKey)};
+  const NoteEvent mark{uint16_t(time), uint8_t(NoteLength::Quarter), wrongKey, 0, staffForKey(clef(), wrongKey)};
   const Point head = notePosition(layout_, mark, clef());
   drawNote(head.x + WRONG_NOTE_OFFSET, head.y, mark, wrongNoteSprites());
 }

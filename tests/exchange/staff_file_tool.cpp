@@ -20,8 +20,8 @@ StaffContent sampleStaff() {
   StaffContent content;
   content.program = 11;
   content.notes = {
-      {0, Whole, 60, 0},   {0, Whole, 64, 0},  {64, Half, 67, 0},     {96, Quarter, 65, SHARP_ACCIDENTAL},
-      {112, Quarter, 84, 0}, {128, Whole, 48, 0}, {208, Quarter, 62, 0}, {224, Whole, 72, 0},
+      {0, unitsOf(NoteLength::Whole), 60, 0},   {0, unitsOf(NoteLength::Whole), 64, 0},  {64, unitsOf(NoteLength::Half), 67, 0},     {96, unitsOf(NoteLength::Quarter), 65, SHARP_ACCIDENTAL},
+      {112, unitsOf(NoteLength::Quarter), 84, 0}, {128, unitsOf(NoteLength::Whole), 48, 0}, {208, unitsOf(NoteLength::Quarter), 62, 0}, {224, unitsOf(NoteLength::Whole), 72, 0},
   };
   return content;
 }
@@ -33,12 +33,12 @@ StaffContent clefSample(int32_t clef) {
   content.program = 0;
   content.clef = clef;
   if (clef == BassClef)
-    content.notes = {{0, Whole, 36, 0, 0}, {64, Half, 43, 0, 0}, {96, Quarter, 53, SHARP_ACCIDENTAL, 0},
-                     {112, Quarter, 64, 0, 0}, {128, Whole, 48, 0, 0}, {224, Whole, 57, 0, 0}};
+    content.notes = {{0, unitsOf(NoteLength::Whole), 36, 0, 0}, {64, unitsOf(NoteLength::Half), 43, 0, 0}, {96, unitsOf(NoteLength::Quarter), 53, SHARP_ACCIDENTAL, 0},
+                     {112, unitsOf(NoteLength::Quarter), 64, 0, 0}, {128, unitsOf(NoteLength::Whole), 48, 0, 0}, {224, unitsOf(NoteLength::Whole), 57, 0, 0}};
   else
-    content.notes = {{0, Whole, 48, 0, LowerStaff}, {0, Whole, 64, 0, UpperStaff}, {64, Half, 60, 0, LowerStaff},
-                     {96, Half, 60, 0, UpperStaff},  {128, Whole, 36, 0, LowerStaff}, {128, Whole, 84, 0, UpperStaff},
-                     {192, Quarter, 59, 0, UpperStaff}, {208, Quarter, 62, 0, UpperStaff}, {224, Whole, 43, 0, LowerStaff}};
+    content.notes = {{0, unitsOf(NoteLength::Whole), 48, 0, LowerStaff}, {0, unitsOf(NoteLength::Whole), 64, 0, UpperStaff}, {64, unitsOf(NoteLength::Half), 60, 0, LowerStaff},
+                     {96, unitsOf(NoteLength::Half), 60, 0, UpperStaff},  {128, unitsOf(NoteLength::Whole), 36, 0, LowerStaff}, {128, unitsOf(NoteLength::Whole), 84, 0, UpperStaff},
+                     {192, unitsOf(NoteLength::Quarter), 59, 0, UpperStaff}, {208, unitsOf(NoteLength::Quarter), 62, 0, UpperStaff}, {224, unitsOf(NoteLength::Whole), 43, 0, LowerStaff}};
   return content;
 }
 

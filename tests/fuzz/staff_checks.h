@@ -16,7 +16,7 @@ inline void checkReading(const StaffFileReading& read) {
   if (read.content.notes.size() > size_t(NOTE_CAPACITY)) __builtin_trap();
   for (const NoteEvent& n : read.content.notes) {
     if (n.time + n.length > STAFF_TIME_UNITS) __builtin_trap();
-    if (n.length != Whole && n.length != Half && n.length != Quarter) __builtin_trap();
+    if (n.length != unitsOf(NoteLength::Whole) && n.length != unitsOf(NoteLength::Half) && n.length != unitsOf(NoteLength::Quarter)) __builtin_trap();
     if (n.pitch > 127) __builtin_trap();
   }
 }

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <optional>
+#include <ostream>
 
 #include "shell/program.h"
 
@@ -40,3 +41,34 @@ inline Program& makeProgram() {
 }
 
 inline void endProgram() { test_support::runningSlot().reset(); }
+
+// The state a case starts from, set directly: a phase, mode or figure that no
+// single action of the user reaches, without the setters' rules and effects.
+class ForcedState {
+ public:
+  explicit ForcedState(AppState& state) : state(state) {}
+  Mode& mode() { return state.mode_; }
+  Phase& phase() { return state.phase_; }
+  NoteLength& noteLength() { return state.noteLength_; }
+  int32_t& hearingLevel() { return state.hearingLevel_; }
+  int32_t& instrumentIndex() { return state.instrumentIndex_; }
+  int32_t& score() { return state.score_; }
+  int32_t& highScore() { return state.highScore_; }
+  int32_t& counter() { return state.counter_; }
+  bool& showAnswer() { return state.showAnswer_; }
+  bool& keepAnswer() { return state.keepAnswer_; }
+  bool& weakNotesAid() { return state.weakNotesAid_; }
+  bool& waitForKeys() { return state.waitForKeys_; }
+  bool& answerOnKeys() { return state.answerOnKeys_; }
+  bool& tonicFirst() { return state.tonicFirst_; }
+
+ private:
+  AppState& state;
+};
+
+inline ForcedState forceState() { return ForcedState(running().appState); }
+
+// A test's messages name the state by its number, as the program always has.
+inline std::ostream& operator<<(std::ostream& out, Mode mode) { return out << static_cast<int32_t>(mode); }
+inline std::ostream& operator<<(std::ostream& out, Phase phase) { return out << static_cast<int32_t>(phase); }
+inline std::ostream& operator<<(std::ostream& out, NoteLength length) { return out << unitsOf(length); }

@@ -49,15 +49,15 @@ class KeyboardOnlyTest : public QObject {
   void modeKeysDoWhatTheModeButtonsDo() {
     const struct {
       int key;
-      int32_t mode;
+      Mode mode;
       int button;
-    } cases[] = {{Qt::Key_F6, Record, CMD_MODE_RECORD},
-                 {Qt::Key_F7, Hearing, CMD_MODE_HEARING},
-                 {Qt::Key_F8, Game, CMD_MODE_GAME},
-                 {Qt::Key_F5, Keyboard, CMD_MODE_KEYBOARD}};
+    } cases[] = {{Qt::Key_F6, Mode::Record, CMD_MODE_RECORD},
+                 {Qt::Key_F7, Mode::Hearing, CMD_MODE_HEARING},
+                 {Qt::Key_F8, Mode::Game, CMD_MODE_GAME},
+                 {Qt::Key_F5, Mode::Keyboard, CMD_MODE_KEYBOARD}};
     for (const auto& c : cases) {
       press(c.key);
-      QCOMPARE(running().appState.mode, c.mode);
+      QCOMPARE(running().appState.mode(), c.mode);
       QVERIFY(checked(c.button));
     }
   }
@@ -66,15 +66,15 @@ class KeyboardOnlyTest : public QObject {
   void aModeKeyWaitsForTheGameToEndAsItsButtonDoes() {
     press(Qt::Key_F8);
     press(Qt::Key_Space);
-    QVERIFY(running().appState.phase != Ready);
+    QVERIFY(running().appState.phase() != Phase::Ready);
     press(Qt::Key_F5);
-    QCOMPARE(running().appState.mode, int32_t(Game));
+    QCOMPARE(running().appState.mode(), Mode::Game);
     whenModalShown([](QWidget* score) { static_cast<QDialog*>(score)->done(IDOK); });  // the game's score
     press(Qt::Key_Escape);
-    QTRY_COMPARE(running().appState.phase, int32_t(Ready));
+    QTRY_COMPARE(running().appState.phase(), Phase::Ready);
     init();
     press(Qt::Key_F5);
-    QCOMPARE(running().appState.mode, int32_t(Keyboard));
+    QCOMPARE(running().appState.mode(), Mode::Keyboard);
   }
 
   // Page Up and Page Down are the roller's halves: the instrument in free
@@ -82,23 +82,23 @@ class KeyboardOnlyTest : public QObject {
   void rollerKeysStepTheInstrumentOrTheLevel() {
     running().appState.setInstrument(0);
     press(Qt::Key_PageUp);
-    QCOMPARE(running().appState.instrumentIndex, 1);
+    QCOMPARE(running().appState.instrumentIndex(), 1);
     press(Qt::Key_PageDown);
     press(Qt::Key_PageDown);
-    QVERIFY(running().appState.instrumentIndex > 1);  // round to the last instrument
+    QVERIFY(running().appState.instrumentIndex() > 1);  // round to the last instrument
     press(Qt::Key_F7);
     running().appState.setHearingLevel(1);
     press(Qt::Key_PageUp);
-    QCOMPARE(running().appState.hearingLevel, 2);
+    QCOMPARE(running().appState.hearingLevel(), 2);
     press(Qt::Key_PageDown);
     press(Qt::Key_PageDown);
-    QCOMPARE(running().appState.hearingLevel, 1);
+    QCOMPARE(running().appState.hearingLevel(), 1);
     // Nothing to step in the game: the roller shows no choice there.
     press(Qt::Key_F8);
-    const int32_t level = running().appState.hearingLevel, instrument = running().appState.instrumentIndex;
+    const int32_t level = running().appState.hearingLevel(), instrument = running().appState.instrumentIndex();
     press(Qt::Key_PageUp);
-    QCOMPARE(running().appState.hearingLevel, level);
-    QCOMPARE(running().appState.instrumentIndex, instrument);
+    QCOMPARE(running().appState.hearingLevel(), level);
+    QCOMPARE(running().appState.instrumentIndex(), instrument);
   }
 
   void volumeKeysMoveTheSliderAndTheSound() {
@@ -161,7 +161,7 @@ class KeyboardOnlyTest : public QObject {
 
   void anAidIsChosenFromTheMenuWithTheKeys() {
     press(Qt::Key_F7);
-    const bool before = running().appState.tonicFirst;
+    const bool before = running().appState.tonicFirst();
     whenPopupShown([&](QWidget* popup) {
       const auto* menu = static_cast<QMenu*>(popup);
       // Down to the item, then Enter, as a user without the mouse does.
@@ -174,8 +174,8 @@ class KeyboardOnlyTest : public QObject {
       if (popup->isVisible()) popup->close();
     });
     press(Qt::Key_F10, Qt::ShiftModifier);
-    QTRY_COMPARE(running().appState.tonicFirst, !before);
-    running().appState.tonicFirst = before;
+    QTRY_COMPARE(running().appState.tonicFirst(), !before);
+    forceState().tonicFirst() = before;
   }
 
   void theHelpWindowClosesWithEscapeAndCtrlW() {

@@ -89,10 +89,10 @@ void LearningAidsMenuTest::theMenuOffersTheAidsInOrderGreyedByMode() {
   readMenu(top, names);
   QVERIFY(top[3].enabled);
   QVERIFY(!top[4].enabled);
-  running().appState.phase = Input;
+  forceState().phase() = Phase::Input;
   readMenu(top, names);
   QVERIFY(top[4].enabled);
-  running().appState.phase = Ready;
+  forceState().phase() = Phase::Ready;
   route(CMD_MODE_KEYBOARD);
 }
 

@@ -53,7 +53,7 @@ void PlaybackTimerTest::fourQuarterNotesPlayOnTimeLightingTheirKeys() {
   platform::setMidiSendObserver([&](uint32_t m) { sent.push_back({m, clock.nsecsElapsed() / 1e6}); });
   clock.start();
   shell_test::route(CMD_PLAY);
-  QCOMPARE(running().appState.phase, int32_t(Playing));
+  QCOMPARE(running().appState.phase(), Phase::Playing);
 
   // Half-way through each note its key, and only its key, is shown pressed.
   const int whiteIndex[4] = {14, 15, 16, 17};
@@ -62,7 +62,7 @@ void PlaybackTimerTest::fourQuarterNotesPlayOnTimeLightingTheirKeys() {
     for (int k = 0; k < 4; ++k)
       QVERIFY2(whiteKeyShownPressed(whiteIndex[k]) == (k == i), qPrintable(QString("note %1, key %2").arg(i).arg(k)));
   }
-  QTRY_COMPARE_WITH_TIMEOUT(running().appState.phase, int32_t(Ready), 3000);
+  QTRY_COMPARE_WITH_TIMEOUT(running().appState.phase(), Phase::Ready, 3000);
   platform::setMidiSendObserver({});
   for (int k = 0; k < 4; ++k) QVERIFY(!whiteKeyShownPressed(whiteIndex[k]));
 

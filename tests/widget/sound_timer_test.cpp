@@ -43,8 +43,8 @@ void SoundTimerTest::aSilentRunOpensNoAudioOutput() {
 
 void SoundTimerTest::theGoodJinglesMessagesGoOutOnTime() {
   // Hearing mode with no question pending: the jingle's end starts nothing.
-  running().appState.mode = Hearing;
-  running().appState.phase = Ready;
+  forceState().mode() = Mode::Hearing;
+  forceState().phase() = Phase::Ready;
   std::vector<Sent> sent;
   QElapsedTimer clock;
   platform::setMidiSendObserver([&](uint32_t m) { sent.push_back({m, clock.nsecsElapsed() / 1e6}); });

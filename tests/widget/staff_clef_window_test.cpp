@@ -68,7 +68,7 @@ void StaffClefWindowTest::theRangeDialogSetsAndClearsASpan() {
     ok->click();
   });
   route(CMD_MENU_RANGE);
-  QCOMPARE(running().appState.practiceSpan, (NoteSpan{14, 18}));
+  QCOMPARE(running().appState.practiceSpan(), (NoteSpan{14, 18}));
 
   whenModalShown([](QWidget* dialog) {
     QCOMPARE(dialog->findChild<QComboBox*>("rangeLowest")->currentText(), QString("C4"));
@@ -76,7 +76,7 @@ void StaffClefWindowTest::theRangeDialogSetsAndClearsASpan() {
     dialog->findChild<QPushButton*>("rangeClear")->click();
   });
   route(CMD_MENU_RANGE);
-  QVERIFY(!running().appState.practiceSpan.isSet());
+  QVERIFY(!running().appState.practiceSpan().isSet());
 }
 
 QTEST_MAIN(StaffClefWindowTest)

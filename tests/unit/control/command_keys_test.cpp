@@ -21,10 +21,10 @@ void key(int k) {
   keyUp(k);
 }
 
-bool tickWhile(int32_t phase, int limit = 60) {
+bool tickWhile(Phase phase, int limit = 60) {
   for (int i = 0; i < limit; ++i) {
     program::tick();
-    if (running().appState.phase != phase) return true;
+    if (running().appState.phase() != phase) return true;
   }
   return false;
 }
@@ -38,8 +38,8 @@ void writeTwoNotes() {
 void toHearingInput() {
   program::command(CMD_MODE_HEARING);
   program::command(CMD_PLAY);
-  ASSERT_TRUE(tickWhile(Playing));
-  ASSERT_EQ(running().appState.phase, Input);
+  ASSERT_TRUE(tickWhile(Phase::Playing));
+  ASSERT_EQ(running().appState.phase(), Phase::Input);
 }
 
 struct CommandKeys : ::testing::Test {
@@ -56,7 +56,7 @@ TEST_F(CommandKeys, EachKeyDoesWhatItsButtonDoes) {
   const std::vector<Case> cases = {
       {"Space plays the staff", writeTwoNotes, int(Key::Space),
        [] {
-         EXPECT_EQ(running().appState.phase, Playing);
+         EXPECT_EQ(running().appState.phase(), Phase::Playing);
          EXPECT_EQ(transportButtons(), (Buttons{DISABLED, ENABLED, DISABLED}));
        }},
       {"Space while playing stops",
@@ -64,30 +64,30 @@ TEST_F(CommandKeys, EachKeyDoesWhatItsButtonDoes) {
          writeTwoNotes();
          program::command(CMD_PLAY);
        },
-       int(Key::Space), [] { EXPECT_EQ(running().appState.phase, Ready); }},
+       int(Key::Space), [] { EXPECT_EQ(running().appState.phase(), Phase::Ready); }},
       {"Escape stops",
        [] {
          writeTwoNotes();
          program::command(CMD_PLAY);
        },
-       int(Key::Escape), [] { EXPECT_EQ(running().appState.phase, Ready); }},
+       int(Key::Escape), [] { EXPECT_EQ(running().appState.phase(), Phase::Ready); }},
       {"Backspace undoes", writeTwoNotes, int(Key::Backspace), [] { EXPECT_EQ(running().noteSequence.userCount(), 1); }},
       {"F1 opens the help", [] {}, int(Key::F1), [] { EXPECT_EQ(program::log().helpShown, 1); }},
-      {"2 chooses the half note", [] {}, '2', [] { EXPECT_EQ(running().appState.noteLength, Half); }},
-      {"3 chooses the quarter note", [] {}, '3', [] { EXPECT_EQ(running().appState.noteLength, Quarter); }},
+      {"2 chooses the half note", [] {}, '2', [] { EXPECT_EQ(running().appState.noteLength(), NoteLength::Half); }},
+      {"3 chooses the quarter note", [] {}, '3', [] { EXPECT_EQ(running().appState.noteLength(), NoteLength::Quarter); }},
       {"1 chooses the whole note", [] { program::command(CMD_QUARTER); }, '1',
-       [] { EXPECT_EQ(running().appState.noteLength, Whole); }},
+       [] { EXPECT_EQ(running().appState.noteLength(), NoteLength::Whole); }},
       {"Enter checks the hearing answer", toHearingInput, int(Key::Return),
        [] {
-         EXPECT_EQ(running().appState.phase, Bad);
-         EXPECT_EQ(running().appState.counter, 1);
+         EXPECT_EQ(running().appState.phase(), Phase::Bad);
+         EXPECT_EQ(running().appState.counter(), 1);
        }},
-      {"R hears the question again", toHearingInput, 'R', [] { EXPECT_EQ(running().appState.phase, Playing); }},
+      {"R hears the question again", toHearingInput, 'R', [] { EXPECT_EQ(running().appState.phase(), Phase::Playing); }},
       {"Space starts a hearing set", [] { program::command(CMD_MODE_HEARING); }, int(Key::Space),
-       [] { EXPECT_EQ(running().appState.phase, Playing); }},
+       [] { EXPECT_EQ(running().appState.phase(), Phase::Playing); }},
       {"Space starts the game", [] { program::command(CMD_MODE_GAME); }, int(Key::Space),
        [] {
-         EXPECT_EQ(running().appState.phase, Playing);
+         EXPECT_EQ(running().appState.phase(), Phase::Playing);
          EXPECT_TRUE(program::log().timerArmed);
        }},
   };
@@ -126,14 +126,15 @@ TEST_F(CommandKeys, AKeyWhoseCommandIsGreyedDoesNothing) {
     SCOPED_TRACE(c.what);
     program::start();
     c.before();
-    const int32_t phase = running().appState.phase, length = running().appState.noteLength, count = running().noteSequence.userCount(),
-                  counter = running().appState.counter;
+    const Phase phase = running().appState.phase();
+    const NoteLength length = running().appState.noteLength();
+    const int32_t count = running().noteSequence.userCount(), counter = running().appState.counter();
     program::log().midi.clear();
     key(c.key);
-    EXPECT_EQ(running().appState.phase, phase);
-    EXPECT_EQ(running().appState.noteLength, length);
+    EXPECT_EQ(running().appState.phase(), phase);
+    EXPECT_EQ(running().appState.noteLength(), length);
     EXPECT_EQ(running().noteSequence.userCount(), count);
-    EXPECT_EQ(running().appState.counter, counter);
+    EXPECT_EQ(running().appState.counter(), counter);
     EXPECT_TRUE(program::log().midi.empty());
   }
 }

@@ -22,10 +22,10 @@ const std::vector<int> TRANSPORT_BUTTONS = {CMD_PLAY, CMD_STOP, CMD_CHECK};
 
 TEST(ProgramStart, ButtonsAndStateAsTheUserFirstSeesThem) {
   program::start();
-  EXPECT_EQ(running().appState.mode, Keyboard);
-  EXPECT_EQ(running().appState.phase, Ready);
-  EXPECT_EQ(running().appState.noteLength, Whole);
-  EXPECT_EQ(running().appState.instrumentIndex, 0);
+  EXPECT_EQ(running().appState.mode(), Mode::Keyboard);
+  EXPECT_EQ(running().appState.phase(), Phase::Ready);
+  EXPECT_EQ(running().appState.noteLength(), NoteLength::Whole);
+  EXPECT_EQ(running().appState.instrumentIndex(), 0);
   EXPECT_EQ(buttonStates(MODE_BUTTONS), (States{{CMD_MODE_KEYBOARD, 5}, {CMD_MODE_RECORD, 4}, {CMD_MODE_HEARING, 4}, {CMD_MODE_GAME, 4}}));
   EXPECT_EQ(buttonStates(LENGTH_BUTTONS), (States{{CMD_WHOLE, 5}, {CMD_HALF, 4}, {CMD_QUARTER, 4}, {CMD_ERASER, 4}}));
   EXPECT_EQ(buttonStates(TRANSPORT_BUTTONS), (States{{CMD_PLAY, 4}, {CMD_STOP, 16}, {CMD_CHECK, 16}}));
@@ -35,8 +35,8 @@ TEST(ProgramStart, ButtonsAndStateAsTheUserFirstSeesThem) {
 struct ModeCase {
   const char* name;
   std::vector<int> commands;  // sent in order after start-up
-  int32_t mode;
-  int32_t noteLength;
+  Mode mode;
+  NoteLength noteLength;
   States modeButtons;
   States lengthButtons;
 };
@@ -47,9 +47,9 @@ TEST_P(ModeCommands, LeaveStateAndButtonsAsTheToolbarTableSays) {
   const ModeCase& c = GetParam();
   program::start();
   for (int id : c.commands) program::command(id);
-  EXPECT_EQ(running().appState.mode, c.mode);
-  EXPECT_EQ(running().appState.phase, Ready);
-  EXPECT_EQ(running().appState.noteLength, c.noteLength);
+  EXPECT_EQ(running().appState.mode(), c.mode);
+  EXPECT_EQ(running().appState.phase(), Phase::Ready);
+  EXPECT_EQ(running().appState.noteLength(), c.noteLength);
   EXPECT_EQ(buttonStates(MODE_BUTTONS), c.modeButtons);
   EXPECT_EQ(buttonStates(LENGTH_BUTTONS), c.lengthButtons);
   EXPECT_EQ(buttonStates(TRANSPORT_BUTTONS), (States{{CMD_PLAY, 4}, {CMD_STOP, 16}, {CMD_CHECK, 16}}));
@@ -65,35 +65,35 @@ const States HALF_ONLY{{CMD_WHOLE, 16}, {CMD_HALF, 5}, {CMD_QUARTER, 16}, {CMD_E
 INSTANTIATE_TEST_SUITE_P(
     Table, ModeCommands,
     ::testing::Values(
-        ModeCase{"record", {CMD_MODE_RECORD}, Record, Whole, RECORD_CHECKED, WHOLE_OF_FOUR},
-        ModeCase{"hearing", {CMD_MODE_HEARING}, Hearing, Half, HEARING_CHECKED, HALF_ONLY},
-        ModeCase{"game", {CMD_MODE_GAME}, Game, Half, GAME_CHECKED, HALF_ONLY},
-        ModeCase{"hearing_then_keyboard", {CMD_MODE_HEARING, CMD_MODE_KEYBOARD}, Keyboard, Whole, KEYBOARD_CHECKED,
+        ModeCase{"record", {CMD_MODE_RECORD}, Mode::Record, NoteLength::Whole, RECORD_CHECKED, WHOLE_OF_FOUR},
+        ModeCase{"hearing", {CMD_MODE_HEARING}, Mode::Hearing, NoteLength::Half, HEARING_CHECKED, HALF_ONLY},
+        ModeCase{"game", {CMD_MODE_GAME}, Mode::Game, NoteLength::Half, GAME_CHECKED, HALF_ONLY},
+        ModeCase{"hearing_then_keyboard", {CMD_MODE_HEARING, CMD_MODE_KEYBOARD}, Mode::Keyboard, NoteLength::Whole, KEYBOARD_CHECKED,
                  WHOLE_OF_FOUR},
-        ModeCase{"game_then_record", {CMD_MODE_GAME, CMD_MODE_RECORD}, Record, Whole, RECORD_CHECKED, WHOLE_OF_FOUR},
-        ModeCase{"quarter", {CMD_QUARTER}, Keyboard, Quarter, KEYBOARD_CHECKED,
+        ModeCase{"game_then_record", {CMD_MODE_GAME, CMD_MODE_RECORD}, Mode::Record, NoteLength::Whole, RECORD_CHECKED, WHOLE_OF_FOUR},
+        ModeCase{"quarter", {CMD_QUARTER}, Mode::Keyboard, NoteLength::Quarter, KEYBOARD_CHECKED,
                  (States{{CMD_WHOLE, 4}, {CMD_HALF, 4}, {CMD_QUARTER, 5}, {CMD_ERASER, 4}})},
-        ModeCase{"half_then_eraser", {CMD_HALF, CMD_ERASER}, Keyboard, Eraser, KEYBOARD_CHECKED,
+        ModeCase{"half_then_eraser", {CMD_HALF, CMD_ERASER}, Mode::Keyboard, NoteLength::Eraser, KEYBOARD_CHECKED,
                  (States{{CMD_WHOLE, 4}, {CMD_HALF, 4}, {CMD_QUARTER, 4}, {CMD_ERASER, 5}})},
         // In Hearing the eraser takes the check mark from the half button.
-        ModeCase{"hearing_eraser", {CMD_MODE_HEARING, CMD_ERASER}, Hearing, Eraser, HEARING_CHECKED,
+        ModeCase{"hearing_eraser", {CMD_MODE_HEARING, CMD_ERASER}, Mode::Hearing, NoteLength::Eraser, HEARING_CHECKED,
                  (States{{CMD_WHOLE, 16}, {CMD_HALF, 4}, {CMD_QUARTER, 16}, {CMD_ERASER, 5}})},
         // The eraser chosen before a mode change stays checked with Whole: the
         // group had one checked member, the eraser, and Whole takes it over.
-        ModeCase{"eraser_then_record", {CMD_ERASER, CMD_MODE_RECORD}, Record, Whole, RECORD_CHECKED, WHOLE_OF_FOUR},
-        ModeCase{"same_mode_refused", {CMD_QUARTER, CMD_MODE_KEYBOARD}, Keyboard, Quarter, KEYBOARD_CHECKED,
+        ModeCase{"eraser_then_record", {CMD_ERASER, CMD_MODE_RECORD}, Mode::Record, NoteLength::Whole, RECORD_CHECKED, WHOLE_OF_FOUR},
+        ModeCase{"same_mode_refused", {CMD_QUARTER, CMD_MODE_KEYBOARD}, Mode::Keyboard, NoteLength::Quarter, KEYBOARD_CHECKED,
                  (States{{CMD_WHOLE, 4}, {CMD_HALF, 4}, {CMD_QUARTER, 5}, {CMD_ERASER, 4}})}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ModeChange, RefusedWhilePlayingChangesNothing) {
   program::start();
-  running().appState.phase = Playing;
+  forceState().phase() = Phase::Playing;
   const auto before = program::log().toolbarStates;
   program::log().invalidated.clear();
   program::command(CMD_MODE_HEARING);
-  EXPECT_EQ(running().appState.mode, Keyboard);
-  EXPECT_EQ(running().appState.phase, Playing);
-  EXPECT_EQ(running().appState.noteLength, Whole);
+  EXPECT_EQ(running().appState.mode(), Mode::Keyboard);
+  EXPECT_EQ(running().appState.phase(), Phase::Playing);
+  EXPECT_EQ(running().appState.noteLength(), NoteLength::Whole);
   EXPECT_EQ(program::log().toolbarStates, before);
 }
 
@@ -101,7 +101,7 @@ TEST(ModeChange, SameModeNeitherRedrawsNorClears) {
   program::start();
   running().noteSequence.addNote({0, 64, 60, 0});
   program::log().invalidated.clear();
-  EXPECT_FALSE(running().appState.setMode(Keyboard));
+  EXPECT_FALSE(running().appState.setMode(Mode::Keyboard));
   EXPECT_TRUE(program::log().invalidated.empty());
   EXPECT_EQ(running().noteSequence.userCount(), 1);
 }
@@ -109,14 +109,14 @@ TEST(ModeChange, SameModeNeitherRedrawsNorClears) {
 TEST(ModeChange, InputPhaseIsAbandonedKeepingCounterAndScore) {
   program::start();
   program::command(CMD_MODE_HEARING);
-  running().appState.phase = Input;
-  running().appState.counter = 4;
-  running().appState.score = 30;
+  forceState().phase() = Phase::Input;
+  forceState().counter() = 4;
+  forceState().score() = 30;
   program::command(CMD_MODE_KEYBOARD);
-  EXPECT_EQ(running().appState.mode, Keyboard);
-  EXPECT_EQ(running().appState.phase, Ready);
-  EXPECT_EQ(running().appState.counter, 4);
-  EXPECT_EQ(running().appState.score, 30);
+  EXPECT_EQ(running().appState.mode(), Mode::Keyboard);
+  EXPECT_EQ(running().appState.phase(), Phase::Ready);
+  EXPECT_EQ(running().appState.counter(), 4);
+  EXPECT_EQ(running().appState.score(), 30);
 }
 
 TEST(ModeChange, NotesSurviveOnlyBetweenKeyboardAndRecord) {
@@ -147,7 +147,7 @@ TEST(ModeChange, ProgramsFollowTheModeAndComeBackToTheInstrument) {
   program::command(CMD_MODE_GAME);
   program::command(CMD_MODE_RECORD);
   EXPECT_EQ(program::log().midi, (std::vector<uint32_t>{0x00C0, 0x10C0, 0x00C0, 0x10C0}));
-  EXPECT_EQ(running().appState.instrumentIndex, 2);
+  EXPECT_EQ(running().appState.instrumentIndex(), 2);
 }
 
 TEST(ModeChange, EnteringHearingAlwaysStartsAtLevelOne) {
@@ -156,7 +156,7 @@ TEST(ModeChange, EnteringHearingAlwaysStartsAtLevelOne) {
   running().appState.setHearingLevel(4);
   program::command(CMD_MODE_KEYBOARD);
   program::command(CMD_MODE_HEARING);
-  EXPECT_EQ(running().appState.hearingLevel, 1);
+  EXPECT_EQ(running().appState.hearingLevel(), 1);
 }
 
 TEST(ModeChange, EnteringRecordPutsTheCursorAtZeroUnlessTheEraserIsChosen) {
@@ -176,9 +176,9 @@ TEST(ModeChange, EnteringRecordPutsTheCursorAtZeroUnlessTheEraserIsChosen) {
 TEST(NoteLength, SameValueIsRefusedAndLeavesTheToolbarAlone) {
   program::start();
   const auto before = program::log().toolbarStates;
-  EXPECT_FALSE(running().appState.setNoteLength(Whole));
+  EXPECT_FALSE(running().appState.setNoteLength(NoteLength::Whole));
   EXPECT_EQ(program::log().toolbarStates, before);
-  EXPECT_TRUE(running().appState.setNoteLength(Half));
+  EXPECT_TRUE(running().appState.setNoteLength(NoteLength::Half));
 }
 
 TEST(NoteLength, EraserInRecordLeavesTheCursorWhereItIs) {
@@ -200,9 +200,9 @@ TEST(Setters, InstrumentAndHearingLevelAreCorrectedIntoRange) {
   program::start();
   for (const Case& c : cases) {
     running().appState.setInstrument(c.given);
-    EXPECT_EQ(running().appState.instrumentIndex, c.instrument) << c.given;
+    EXPECT_EQ(running().appState.instrumentIndex(), c.instrument) << c.given;
     running().appState.setHearingLevel(c.given);
-    EXPECT_EQ(running().appState.hearingLevel, c.level) << c.given;
+    EXPECT_EQ(running().appState.hearingLevel(), c.level) << c.given;
   }
 }
 

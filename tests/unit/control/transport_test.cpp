@@ -42,7 +42,7 @@ struct Transport : ::testing::Test {
 TEST_F(Transport, PlayWithAnEmptyStaffStartsNothing) {
   clearLogs();
   program::command(CMD_PLAY);
-  EXPECT_EQ(running().appState.phase, Ready);
+  EXPECT_EQ(running().appState.phase(), Phase::Ready);
   EXPECT_EQ(state(CMD_PLAY), 4);
   EXPECT_EQ(state(CMD_STOP), 16);
   EXPECT_TRUE(program::log().midi.empty());
@@ -54,7 +54,7 @@ TEST_F(Transport, AMelodyPlaysToItsEndAndTheButtonsComeBack) {
   writeMelody();
   clearLogs();
   program::command(CMD_PLAY);
-  EXPECT_EQ(running().appState.phase, Playing);
+  EXPECT_EQ(running().appState.phase(), Phase::Playing);
   EXPECT_EQ(state(CMD_PLAY), 16);
   EXPECT_EQ(state(CMD_STOP), 4);
   EXPECT_EQ(program::log().timer, (std::vector<int64_t>{0}));
@@ -69,12 +69,12 @@ TEST_F(Transport, AMelodyPlaysToItsEndAndTheButtonsComeBack) {
   };
   for (size_t t = 0; t < perTick.size(); ++t) {
     program::log().midi.clear();
-    EXPECT_EQ(running().appState.phase, Playing) << t;
+    EXPECT_EQ(running().appState.phase(), Phase::Playing) << t;
     program::tick();
     EXPECT_EQ(program::log().midi, perTick[t]) << "tick " << t;
   }
   EXPECT_EQ(program::log().timer, (std::vector<int64_t>{0, 512, 512, 512, 512, recording::DISARMED}));
-  EXPECT_EQ(running().appState.phase, Ready);
+  EXPECT_EQ(running().appState.phase(), Phase::Ready);
   EXPECT_EQ(state(CMD_PLAY), 4);
   EXPECT_EQ(state(CMD_STOP), 16);
   EXPECT_EQ(running().midiOut.activity(), Idle);
@@ -92,22 +92,22 @@ TEST_F(Transport, StopMidMelodyCutsTheSoundAndReleasesListAndKeys) {
   EXPECT_EQ(program::log().timer, (std::vector<int64_t>{recording::DISARMED}));
   EXPECT_TRUE(invalidated(KEYBOARD_RECT));
   EXPECT_FALSE(running().noteSequence.hasCompiled);
-  EXPECT_EQ(running().appState.phase, Ready);
+  EXPECT_EQ(running().appState.phase(), Phase::Ready);
   EXPECT_EQ(state(CMD_PLAY), 4);
   EXPECT_EQ(state(CMD_STOP), 16);
   EXPECT_EQ(state(CMD_CHECK), 16);
   // A tick still on its way after Stop is harmless.
   program::tick();
   EXPECT_EQ(program::log().midi, (std::vector<uint32_t>{ALL_NOTES_OFF}));
-  EXPECT_EQ(running().appState.phase, Ready);
+  EXPECT_EQ(running().appState.phase(), Phase::Ready);
 }
 
 TEST_F(Transport, ModeChangeIsRefusedWhileAMelodyPlays) {
   writeMelody();
   program::command(CMD_PLAY);
   program::command(CMD_MODE_HEARING);
-  EXPECT_EQ(running().appState.mode, Keyboard);
-  EXPECT_EQ(running().appState.phase, Playing);
+  EXPECT_EQ(running().appState.mode(), Mode::Keyboard);
+  EXPECT_EQ(running().appState.phase(), Phase::Playing);
   EXPECT_EQ(running().noteSequence.userCount(), 4);
 }
 
@@ -117,7 +117,7 @@ TEST_F(Transport, PlayIsRefusedWhileAKeyIsHeld) {
   ASSERT_EQ(running().midiOut.activity(), KeyHeld);
   clearLogs();
   program::command(CMD_PLAY);
-  EXPECT_EQ(running().appState.phase, Ready);
+  EXPECT_EQ(running().appState.phase(), Phase::Ready);
   EXPECT_TRUE(program::log().midi.empty());
   EXPECT_TRUE(program::log().invalidated.empty()) << "not even the status line is redrawn";
   program::release(20 + 20 * 14 + 10, 420);
@@ -131,7 +131,7 @@ TEST_F(Transport, NewDuringPlaybackEmptiesTheStaffWhileTheMelodyPlaysOn) {
   EXPECT_EQ(running().noteSequence.userCount(), 0);
   int ticks = 0;
   program::log().midi.clear();
-  while (running().appState.phase == Playing && ticks < 10) {
+  while (running().appState.phase() == Phase::Playing && ticks < 10) {
     program::tick();
     ++ticks;
   }
@@ -143,7 +143,7 @@ TEST_F(Transport, RecordModePlaysTheWrittenMelodyAndLightsItsKeys) {
   program::command(CMD_MODE_RECORD);
   writeMelody();
   program::command(CMD_PLAY);
-  EXPECT_EQ(running().appState.phase, Playing);
+  EXPECT_EQ(running().appState.phase(), Phase::Playing);
   program::log().invalidated.clear();
   program::tick();
   // C4 is white key 14: its 20-pixel strip is redrawn when its note-on goes out.
@@ -165,7 +165,7 @@ TEST(GameEnd, AKeyStillHeldIsSilencedBeforeTheResultDialogOpens) {
   program::log().onDialogShown = [&](const recording::DialogRecord&) { activityWhenShown = running().midiOut.activity(); };
   program::log().dialogScript = {IDOK};
   program::log().midi.clear();
-  running().appState.counter = 181;  // the next tick ends the game
+  forceState().counter() = 181;  // the next tick ends the game
   program::tick();
   EXPECT_EQ(activityWhenShown, Idle);
   EXPECT_EQ(program::log().midi, (std::vector<uint32_t>{0x00003C90}));

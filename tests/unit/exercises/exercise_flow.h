@@ -55,19 +55,19 @@ inline void pressKey(uint8_t note) {
 constexpr int STAFF_LEFT = 20, STAFF_TOP = 78, STAFF_RIGHT = 740, STAFF_BOTTOM = 208;
 
 // Ticks until the phase leaves `phase`; false past `limit` ticks.
-inline bool tickWhile(int32_t phase, int limit = 40) {
+inline bool tickWhile(Phase phase, int limit = 40) {
   for (int i = 0; i < limit; ++i) {
     program::tick();
-    if (running().appState.phase != phase) return true;
+    if (running().appState.phase() != phase) return true;
   }
   return false;
 }
 
 // A hearing question played until it waits for the answer.
 inline void playQuestionToInput() {
-  if (running().appState.phase == Ready) program::command(CMD_PLAY);
-  ASSERT_TRUE(tickWhile(Playing));
-  ASSERT_EQ(running().appState.phase, Input);
+  if (running().appState.phase() == Phase::Ready) program::command(CMD_PLAY);
+  ASSERT_TRUE(tickWhile(Phase::Playing));
+  ASSERT_EQ(running().appState.phase(), Phase::Input);
 }
 
 // The question's notes written, one of them a step off when `right` is false.

@@ -17,7 +17,7 @@ struct MiniGame : ::testing::Test {
   void SetUp() override {
     program::start();
     program::command(CMD_MODE_GAME);
-    ASSERT_EQ(running().appState.mode, Game);
+    ASSERT_EQ(running().appState.mode(), Mode::Game);
   }
 
   void startGame() {
@@ -30,16 +30,16 @@ struct MiniGame : ::testing::Test {
 
   // Ticks up to `counter`, hitting every note that reaches the judge column.
   void playTo(int32_t counter, bool hit = true) {
-    while (running().appState.counter < counter && running().appState.phase != Ready) {
+    while (running().appState.counter() < counter && running().appState.phase() != Phase::Ready) {
       program::tick();
-      if (hit && running().appState.phase != Ready && noteAtJudge() != 0) pressKey(noteAtJudge());
+      if (hit && running().appState.phase() != Phase::Ready && noteAtJudge() != 0) pressKey(noteAtJudge());
     }
   }
 
   // Ticks to just before `counter`, then gives the score the gate sees.
   void reachGateWith(int32_t counter, int32_t score) {
     playTo(counter - 1, false);
-    running().appState.score = score;
+    forceState().score() = score;
     program::log().timer.clear();
     program::tick();
   }
@@ -53,7 +53,7 @@ struct MiniGame : ::testing::Test {
   }
 
   void expectEnded() {
-    EXPECT_EQ(running().appState.phase, Ready);
+    EXPECT_EQ(running().appState.phase(), Phase::Ready);
     EXPECT_EQ(transportButtons(), (Buttons{ENABLED, DISABLED, DISABLED}));
     ASSERT_EQ(program::log().dialogs.size(), 1u);
     EXPECT_EQ(program::log().dialogs[0].templateName, "IDD_GAME_SCORE");
@@ -66,7 +66,7 @@ struct MiniGame : ::testing::Test {
 TEST_F(MiniGame, AWholeGameKeepsItsPaceAndEndsAt182WithTheResult) {
   running().appState.setHighScore(12000);
   startGame();
-  EXPECT_EQ(running().appState.phase, Playing);
+  EXPECT_EQ(running().appState.phase(), Phase::Playing);
   EXPECT_EQ(transportButtons(), (Buttons{DISABLED, ENABLED, DISABLED}));
   EXPECT_EQ(program::log().timer, (std::vector<int64_t>{2000}));
 
@@ -75,20 +75,20 @@ TEST_F(MiniGame, AWholeGameKeepsItsPaceAndEndsAt182WithTheResult) {
   std::vector<std::pair<int32_t, int64_t>> arms;
   const auto firstStream = running().noteSequence.userNotes;
   auto secondStream = firstStream;
-  while (running().appState.phase != Ready) {
-    ASSERT_LT(running().appState.counter, 200);
+  while (running().appState.phase() != Phase::Ready) {
+    ASSERT_LT(running().appState.counter(), 200);
     elapsed += program::log().timerInterval;
     const size_t before = program::log().timer.size();
     program::tick();
     for (size_t i = before; i < program::log().timer.size(); ++i)
-      arms.emplace_back(running().appState.counter, program::log().timer[i]);
-    if (running().appState.counter == 54) secondStream = running().noteSequence.userNotes;
-    if (running().appState.phase != Ready) {
-      EXPECT_EQ(running().noteSequence.scrollPosition, running().appState.counter % 64);
+      arms.emplace_back(running().appState.counter(), program::log().timer[i]);
+    if (running().appState.counter() == 54) secondStream = running().noteSequence.userNotes;
+    if (running().appState.phase() != Phase::Ready) {
+      EXPECT_EQ(running().noteSequence.scrollPosition, running().appState.counter() % 64);
       if (noteAtJudge() != 0) pressKey(noteAtJudge());
     }
   }
-  EXPECT_EQ(running().appState.counter, 182);
+  EXPECT_EQ(running().appState.counter(), 182);
   EXPECT_EQ(elapsed, 256800u);
   EXPECT_EQ(arms, (std::vector<std::pair<int32_t, int64_t>>{
                       {32, 1800}, {54, 1600}, {96, 1300}, {118, 1000}, {160, 700}, {182, recording::DISARMED}}));
@@ -96,8 +96,8 @@ TEST_F(MiniGame, AWholeGameKeepsItsPaceAndEndsAt182WithTheResult) {
   EXPECT_NE(running().noteSequence.userNotes, secondStream);
 
   // 150 notes, each hit once.
-  EXPECT_EQ(running().appState.score, 15000);
-  EXPECT_EQ(running().appState.highScore, 15000);
+  EXPECT_EQ(running().appState.score(), 15000);
+  EXPECT_EQ(running().appState.highScore(), 15000);
   expectEnded();
   EXPECT_EQ(resultBox(1027), "15000");
   EXPECT_EQ(resultBox(1028), "15000");
@@ -110,7 +110,7 @@ TEST_F(MiniGame, TheFirstGateNeedsMoreThan3500) {
   startGame();
   reachGateWith(54, 3500);
   expectEnded();
-  EXPECT_EQ(running().appState.counter, 54);
+  EXPECT_EQ(running().appState.counter(), 54);
   EXPECT_EQ(running().noteSequence.scrollPosition, 53);  // the ending tick does not scroll
   EXPECT_EQ(resultBox(1026), WEAK);
 }
@@ -119,7 +119,7 @@ TEST_F(MiniGame, TheFirstGatePassedGoesOnFasterWithANewStream) {
   startGame();
   const auto firstStream = running().noteSequence.userNotes;
   reachGateWith(54, 3600);
-  EXPECT_EQ(running().appState.phase, Playing);
+  EXPECT_EQ(running().appState.phase(), Phase::Playing);
   EXPECT_EQ(program::log().timer, (std::vector<int64_t>{1600}));
   EXPECT_NE(running().noteSequence.userNotes, firstStream);
   EXPECT_EQ(running().noteSequence.scrollPosition, 54);  // rests lead into the new stage
@@ -138,12 +138,12 @@ TEST_F(MiniGame, TheSecondGateNeedsMoreThan8000) {
     reachGateWith(54, 5000);
     reachGateWith(118, c.score);
     if (c.goesOn) {
-      EXPECT_EQ(running().appState.phase, Playing) << c.score;
+      EXPECT_EQ(running().appState.phase(), Phase::Playing) << c.score;
       EXPECT_EQ(program::log().timer, (std::vector<int64_t>{1000})) << c.score;
       EXPECT_TRUE(program::log().dialogs.empty()) << c.score;
     } else {
       expectEnded();
-      EXPECT_EQ(running().appState.counter, 118);
+      EXPECT_EQ(running().appState.counter(), 118);
     }
   }
 }
@@ -156,8 +156,8 @@ TEST_F(MiniGame, KeyPressesAreJudgedAtTheJudgeColumn) {
   // A press on a rest: Playing, no points, the status line left alone.
   program::log().invalidated.clear();
   pressKey(64);
-  EXPECT_EQ(running().appState.phase, Playing);
-  EXPECT_EQ(running().appState.score, 0);
+  EXPECT_EQ(running().appState.phase(), Phase::Playing);
+  EXPECT_EQ(running().appState.score(), 0);
   EXPECT_FALSE(statusLineRedrawn());
 
   program::tick();  // the first note arrives with tick 4
@@ -166,31 +166,31 @@ TEST_F(MiniGame, KeyPressesAreJudgedAtTheJudgeColumn) {
   const uint8_t wrong = first == 60 ? 62 : 60;
   program::log().invalidated.clear();
   pressKey(wrong);
-  EXPECT_EQ(running().appState.phase, Bad);
-  EXPECT_EQ(running().appState.missed, 1);
+  EXPECT_EQ(running().appState.phase(), Phase::Bad);
+  EXPECT_EQ(running().appState.missed(), 1);
   EXPECT_TRUE(statusLineRedrawn());
   pressKey(first);
-  EXPECT_EQ(running().appState.phase, Good);
-  EXPECT_EQ(running().appState.score, 50);
+  EXPECT_EQ(running().appState.phase(), Phase::Good);
+  EXPECT_EQ(running().appState.score(), 50);
 
   program::tick();  // a new step forgives the miss; three hits in it score 300
-  EXPECT_EQ(running().appState.missed, 0);
-  EXPECT_EQ(running().appState.phase, Good);  // ticks leave the phase alone
+  EXPECT_EQ(running().appState.missed(), 0);
+  EXPECT_EQ(running().appState.phase(), Phase::Good);  // ticks leave the phase alone
   for (int i = 0; i < 3; ++i) pressKey(noteAtJudge());
-  EXPECT_EQ(running().appState.score, 350);
+  EXPECT_EQ(running().appState.score(), 350);
 
   // A miss on the stage's last note, then a press on the rest after it: the
   // status line is not redrawn, so it still shows Bad.
   playTo(53, false);
   pressKey(noteAtJudge() == 60 ? 62 : 60);
-  ASSERT_EQ(running().appState.phase, Bad);
-  running().appState.score = 4000;  // past the gate
+  ASSERT_EQ(running().appState.phase(), Phase::Bad);
+  forceState().score() = 4000;  // past the gate
   program::tick();
   ASSERT_EQ(noteAtJudge(), 0);
   program::log().invalidated.clear();
   pressKey(60);
-  EXPECT_EQ(running().appState.phase, Playing);
-  EXPECT_EQ(running().appState.score, 4000);
+  EXPECT_EQ(running().appState.phase(), Phase::Playing);
+  EXPECT_EQ(running().appState.score(), 4000);
   EXPECT_FALSE(statusLineRedrawn());
 }
 
@@ -199,11 +199,11 @@ TEST_F(MiniGame, DraggingAcrossKeysJudgesNothing) {
   playTo(4, false);
   const uint8_t note = noteAtJudge();
   program::press(whiteKeyX(note == 60 ? 62 : 60), WHITE_KEY_Y);
-  EXPECT_EQ(running().appState.phase, Bad);
+  EXPECT_EQ(running().appState.phase(), Phase::Bad);
   program::move(whiteKeyX(note), WHITE_KEY_Y, true);
   program::release(whiteKeyX(note), WHITE_KEY_Y);
-  EXPECT_EQ(running().appState.phase, Bad);
-  EXPECT_EQ(running().appState.score, 0);
+  EXPECT_EQ(running().appState.phase(), Phase::Bad);
+  EXPECT_EQ(running().appState.score(), 0);
 }
 
 TEST_F(MiniGame, StopEndsTheGameWithTheHighScoreRules) {
@@ -217,10 +217,10 @@ TEST_F(MiniGame, StopEndsTheGameWithTheHighScoreRules) {
     startGame();
     playTo(4, false);
     for (int i = 0; i < c.score / 100; ++i) pressKey(noteAtJudge());
-    ASSERT_EQ(running().appState.score, c.score);
+    ASSERT_EQ(running().appState.score(), c.score);
     program::command(CMD_STOP);
     expectEnded();
-    EXPECT_EQ(running().appState.highScore, c.highScoreAfter);
+    EXPECT_EQ(running().appState.highScore(), c.highScoreAfter);
     EXPECT_EQ(resultBox(1028), std::to_string(c.highScoreAfter));
   }
 }
@@ -236,8 +236,8 @@ TEST_F(MiniGame, TheClearButtonEmptiesTheHighScoreForTheNextGame) {
   EXPECT_EQ(resultBox(1027), "100");
   EXPECT_EQ(resultBox(1028), "0");
   EXPECT_EQ(resultBox(1026), WEAK);
-  EXPECT_EQ(running().appState.highScore, 0);
-  EXPECT_EQ(running().appState.phase, Ready);
+  EXPECT_EQ(running().appState.highScore(), 0);
+  EXPECT_EQ(running().appState.phase(), Phase::Ready);
 
   // The next game's score beats the cleared high score.
   program::log().dialogs.clear();
@@ -246,7 +246,7 @@ TEST_F(MiniGame, TheClearButtonEmptiesTheHighScoreForTheNextGame) {
   pressKey(noteAtJudge());
   pressKey(noteAtJudge());
   program::command(CMD_STOP);
-  EXPECT_EQ(running().appState.highScore, 200);
+  EXPECT_EQ(running().appState.highScore(), 200);
   EXPECT_EQ(resultBox(1028), "200");
 }
 

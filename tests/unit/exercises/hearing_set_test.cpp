@@ -14,14 +14,14 @@ struct HearingSet : ::testing::Test {
   void SetUp() override {
     program::start();
     program::command(CMD_MODE_HEARING);
-    ASSERT_EQ(running().appState.mode, Hearing);
+    ASSERT_EQ(running().appState.mode(), Mode::Hearing);
   }
 
   // Ticks until the phase leaves `phase`; the ticks needed, or -1 past `limit`.
-  int tickWhile(int32_t phase, int limit = 40) {
+  int tickWhile(Phase phase, int limit = 40) {
     for (int ticks = 1; ticks <= limit; ++ticks) {
       program::tick();
-      if (running().appState.phase != phase) return ticks;
+      if (running().appState.phase() != phase) return ticks;
     }
     return -1;
   }
@@ -37,7 +37,7 @@ struct HearingSet : ::testing::Test {
   void writeAnswer(bool right) {
     for (int i = 0; i < running().noteSequence.questionCount; ++i) {
       NoteEvent n = running().noteSequence.questionNotes[size_t(i)];
-      n.length = Quarter;
+      n.length = unitsOf(NoteLength::Quarter);
       if (!right && i == 2) n.pitch = uint8_t(n.pitch + 1);
       ASSERT_TRUE(running().noteSequence.addNote(n));
     }
@@ -48,7 +48,7 @@ struct HearingSet : ::testing::Test {
     const auto pitches = questionPitches();
     program::log().midi.clear();
     program::log().timer.clear();
-    const int ticks = tickWhile(Playing);
+    const int ticks = tickWhile(Phase::Playing);
     ASSERT_EQ(ticks, int(pitches.size()) + 1);
     std::vector<uint32_t> expected;
     for (uint8_t p : pitches) {
@@ -59,7 +59,7 @@ struct HearingSet : ::testing::Test {
     std::vector<int64_t> timer(pitches.size(), 1024);
     timer.push_back(recording::DISARMED);
     EXPECT_EQ(program::log().timer, timer);
-    EXPECT_EQ(running().appState.phase, Input);
+    EXPECT_EQ(running().appState.phase(), Phase::Input);
     EXPECT_EQ(transportButtons(), (Buttons{DISABLED, ENABLED, ENABLED}));
   }
 };
@@ -69,20 +69,20 @@ TEST_F(HearingSet, TenQuestionsMakeASetWithItsResult) {
   EXPECT_EQ(transportButtons(), (Buttons{ENABLED, DISABLED, DISABLED}));
   program::log().timer.clear();
   program::command(CMD_PLAY);
-  EXPECT_EQ(running().appState.phase, Playing);
-  EXPECT_EQ(running().appState.counter, 0);
-  EXPECT_EQ(running().appState.score, 0);
+  EXPECT_EQ(running().appState.phase(), Phase::Playing);
+  EXPECT_EQ(running().appState.counter(), 0);
+  EXPECT_EQ(running().appState.score(), 0);
   EXPECT_EQ(transportButtons(), (Buttons{DISABLED, ENABLED, DISABLED}));
   EXPECT_EQ(program::log().timer, (std::vector<int64_t>{0}));
 
   const bool rightAnswers[10] = {true, true, false, true, true, false, true, true, true, false};
   struct Shown {
-    int32_t phase;
+    Phase phase;
     Buttons buttons;
     bool statusRedrawn;
   } shown{};
   program::log().onDialogShown = [&](const recording::DialogRecord&) {
-    shown = {running().appState.phase, transportButtons(), statusLineRedrawn()};
+    shown = {running().appState.phase(), transportButtons(), statusLineRedrawn()};
   };
   program::log().dialogScript = {IDCANCEL, IDOK};
 
@@ -92,29 +92,29 @@ TEST_F(HearingSet, TenQuestionsMakeASetWithItsResult) {
     EXPECT_EQ(running().noteSequence.questionCount, 7);
     playQuestionToInput();
     program::tick();  // a tick while the answer is written changes nothing
-    EXPECT_EQ(running().appState.phase, Input);
+    EXPECT_EQ(running().appState.phase(), Phase::Input);
 
     writeAnswer(rightAnswers[q]);
     program::log().midi.clear();
     program::command(CMD_CHECK);
-    EXPECT_EQ(running().appState.phase, rightAnswers[q] ? Good : Bad);
-    EXPECT_EQ(running().appState.counter, q + 1);
+    EXPECT_EQ(running().appState.phase(), rightAnswers[q] ? Phase::Good : Phase::Bad);
+    EXPECT_EQ(running().appState.counter(), q + 1);
     EXPECT_EQ(transportButtons(), (Buttons{DISABLED, ENABLED, DISABLED}));
 
     program::log().invalidated.clear();
-    EXPECT_EQ(tickWhile(running().appState.phase), 4);  // the jingle's four ticks
+    EXPECT_EQ(tickWhile(running().appState.phase()), 4);  // the jingle's four ticks
     const uint32_t jingleProgram = rightAnswers[q] ? 0x0BC0 : 0x14C0;
     ASSERT_FALSE(program::log().midi.empty());
     EXPECT_EQ(program::log().midi.front(), jingleProgram);
     if (q < 9) {
-      EXPECT_EQ(running().appState.phase, Playing);
+      EXPECT_EQ(running().appState.phase(), Phase::Playing);
       EXPECT_EQ(transportButtons(), (Buttons{DISABLED, ENABLED, DISABLED}));
       EXPECT_TRUE(program::log().dialogs.empty());
     }
   }
 
-  EXPECT_EQ(running().appState.phase, Ready);
-  EXPECT_EQ(running().appState.score, 70);
+  EXPECT_EQ(running().appState.phase(), Phase::Ready);
+  EXPECT_EQ(running().appState.score(), 70);
   EXPECT_EQ(transportButtons(), (Buttons{ENABLED, DISABLED, DISABLED}));
   ASSERT_EQ(program::log().dialogs.size(), 1u);
   const auto& d = program::log().dialogs[0];
@@ -124,7 +124,7 @@ TEST_F(HearingSet, TenQuestionsMakeASetWithItsResult) {
   EXPECT_EQ(d.items.at(1026), "もうちょっとだ！　　ガンバって！！");
   EXPECT_TRUE(d.ended);  // cancel was ignored, OK closed it
   // The set was over before the dialog opened.
-  EXPECT_EQ(shown.phase, Ready);
+  EXPECT_EQ(shown.phase, Phase::Ready);
   EXPECT_EQ(shown.buttons, (Buttons{ENABLED, DISABLED, DISABLED}));
   EXPECT_TRUE(shown.statusRedrawn);
   EXPECT_FALSE(program::log().timerArmed);
@@ -136,26 +136,26 @@ TEST_F(HearingSet, StopMidSetShowsNoDialogAndTheNextPlayStartsAfresh) {
     playQuestionToInput();
     writeAnswer(true);
     program::command(CMD_CHECK);
-    ASSERT_EQ(tickWhile(Good), 4);
+    ASSERT_EQ(tickWhile(Phase::Good), 4);
   }
-  EXPECT_EQ(running().appState.score, 30);
+  EXPECT_EQ(running().appState.score(), 30);
   program::tick();  // the fourth question is under way
-  ASSERT_EQ(running().appState.phase, Playing);
+  ASSERT_EQ(running().appState.phase(), Phase::Playing);
   program::log().midi.clear();
   program::command(CMD_STOP);
-  EXPECT_EQ(running().appState.phase, Ready);
+  EXPECT_EQ(running().appState.phase(), Phase::Ready);
   EXPECT_EQ(transportButtons(), (Buttons{ENABLED, DISABLED, DISABLED}));
   EXPECT_EQ(program::log().midi, (std::vector<uint32_t>{ALL_NOTES_OFF}));
   EXPECT_FALSE(program::log().timerArmed);
   EXPECT_EQ(running().noteSequence.compiledList(), nullptr);
   for (int i = 0; i < 3; ++i) program::tick();
-  EXPECT_EQ(running().appState.phase, Ready);
+  EXPECT_EQ(running().appState.phase(), Phase::Ready);
   EXPECT_TRUE(program::log().dialogs.empty());
 
   program::command(CMD_PLAY);
-  EXPECT_EQ(running().appState.phase, Playing);
-  EXPECT_EQ(running().appState.counter, 0);
-  EXPECT_EQ(running().appState.score, 0);
+  EXPECT_EQ(running().appState.phase(), Phase::Playing);
+  EXPECT_EQ(running().appState.counter(), 0);
+  EXPECT_EQ(running().appState.score(), 0);
   playQuestionToInput();
 }
 
@@ -163,7 +163,7 @@ TEST_F(HearingSet, StopInTheInputPhaseAbandonsTheSet) {
   program::command(CMD_PLAY);
   playQuestionToInput();
   program::command(CMD_STOP);
-  EXPECT_EQ(running().appState.phase, Ready);
+  EXPECT_EQ(running().appState.phase(), Phase::Ready);
   EXPECT_EQ(transportButtons(), (Buttons{ENABLED, DISABLED, DISABLED}));
   EXPECT_TRUE(program::log().dialogs.empty());
 }
@@ -179,7 +179,7 @@ TEST_F(HearingSet, StopDuringAJingleReselectsThePiano) {
   program::log().midi.clear();
   program::command(CMD_STOP);
   EXPECT_EQ(program::log().midi, (std::vector<uint32_t>{ALL_NOTES_OFF, PIANO}));
-  EXPECT_EQ(running().appState.phase, Ready);
+  EXPECT_EQ(running().appState.phase(), Phase::Ready);
   EXPECT_TRUE(program::log().dialogs.empty());
 
   // The next set's question sounds with the piano, with no further change.
@@ -194,7 +194,7 @@ TEST_F(HearingSet, PlayWhileAKeySoundsDoesNothing) {
   program::log().invalidated.clear();
   program::log().timer.clear();
   program::command(CMD_PLAY);
-  EXPECT_EQ(running().appState.phase, Ready);
+  EXPECT_EQ(running().appState.phase(), Phase::Ready);
   EXPECT_EQ(running().noteSequence.questionCount, 0);
   EXPECT_TRUE(program::log().timer.empty());
   EXPECT_FALSE(statusLineRedrawn());

@@ -21,8 +21,8 @@ struct KeptAnswer : ::testing::Test {
     program::command(CMD_MODE_HEARING);
     program::command(CMD_MENU_SHOW_ANSWER);
     program::command(CMD_MENU_KEEP_ANSWER);
-    ASSERT_TRUE(running().appState.showAnswer);
-    ASSERT_TRUE(running().appState.keepAnswer);
+    ASSERT_TRUE(running().appState.showAnswer());
+    ASSERT_TRUE(running().appState.keepAnswer());
     seedRandom(3335);
   }
 
@@ -32,7 +32,7 @@ struct KeptAnswer : ::testing::Test {
     playQuestionToInput();
     writeAnswer(false);
     program::command(CMD_CHECK);
-    ASSERT_EQ(running().appState.phase, Bad);
+    ASSERT_EQ(running().appState.phase(), Phase::Bad);
     for (int i = 0; i < 40 && running().midiOut.activity() != Idle; ++i) program::tick();
     ASSERT_EQ(running().midiOut.activity(), Idle);
   }
@@ -71,9 +71,9 @@ TEST_F(KeptAnswer, AWrongAnswerStaysWithItsWrongNotesMarkedUntilPlay) {
   answerWronglyAndWaitForTheJingle();
   // Long after the jingle the set still waits, for as long as the learner likes.
   for (int i = 0; i < 200; ++i) program::tick();
-  EXPECT_EQ(running().appState.phase, Bad);
-  EXPECT_TRUE(running().appState.answerKept);
-  EXPECT_EQ(running().appState.counter, 1);
+  EXPECT_EQ(running().appState.phase(), Phase::Bad);
+  EXPECT_TRUE(running().appState.answerKept());
+  EXPECT_EQ(running().appState.counter(), 1);
   EXPECT_EQ(transportButtons(), (Buttons{ENABLED, ENABLED, DISABLED}));
   EXPECT_GT(pixelsOf(ANSWER_COLOUR), 0);
   ASSERT_EQ(running().noteSequence.userCount(), running().noteSequence.questionCount);
@@ -86,15 +86,15 @@ TEST_F(KeptAnswer, AWrongAnswerStaysWithItsWrongNotesMarkedUntilPlay) {
 
   // Play goes on to the next question, which takes answer and notes away.
   program::command(CMD_PLAY);
-  EXPECT_EQ(running().appState.phase, Playing);
-  EXPECT_FALSE(running().appState.answerKept);
+  EXPECT_EQ(running().appState.phase(), Phase::Playing);
+  EXPECT_FALSE(running().appState.answerKept());
   EXPECT_EQ(running().noteSequence.userCount(), 0);
   EXPECT_EQ(pixelsOf(ANSWER_COLOUR), 0);
   EXPECT_EQ(pixelsOf(WRONG_NOTE_COLOUR), 0);
   EXPECT_EQ(transportButtons(), (Buttons{DISABLED, ENABLED, DISABLED}));
-  ASSERT_TRUE(tickWhile(Playing));
-  EXPECT_EQ(running().appState.phase, Input);
-  EXPECT_EQ(running().appState.counter, 1);
+  ASSERT_TRUE(tickWhile(Phase::Playing));
+  EXPECT_EQ(running().appState.phase(), Phase::Input);
+  EXPECT_EQ(running().appState.counter(), 1);
 }
 
 TEST_F(KeptAnswer, TheAnswerAndTheLearnersNotesAreHeardByMenuAndKey) {
@@ -123,9 +123,9 @@ TEST_F(KeptAnswer, TheAnswerAndTheLearnersNotesAreHeardByMenuAndKey) {
     for (int i = 0; i < 40 && running().midiOut.activity() != Idle; ++i) program::tick();
     EXPECT_EQ(startedNotes(), c.heard);
     // Hearing changes nothing of the set: it still waits, as it was.
-    EXPECT_EQ(running().appState.phase, Bad);
-    EXPECT_TRUE(running().appState.answerKept);
-    EXPECT_EQ(running().appState.counter, 1);
+    EXPECT_EQ(running().appState.phase(), Phase::Bad);
+    EXPECT_TRUE(running().appState.answerKept());
+    EXPECT_EQ(running().appState.counter(), 1);
     EXPECT_GT(pixelsOf(ANSWER_COLOUR), 0);
   }
 }
@@ -136,25 +136,25 @@ TEST_F(KeptAnswer, TheLastQuestionsWrongAnswerWaitsAndPlayEndsTheSet) {
     playQuestionToInput();
     writeAnswer(true);
     program::command(CMD_CHECK);
-    ASSERT_TRUE(tickWhile(Good));
+    ASSERT_TRUE(tickWhile(Phase::Good));
   }
   answerWronglyAndWaitForTheJingle();
   for (int i = 0; i < 50; ++i) program::tick();
   EXPECT_TRUE(program::log().dialogs.empty());
-  EXPECT_TRUE(running().appState.answerKept);
+  EXPECT_TRUE(running().appState.answerKept());
   program::command(CMD_PLAY);
   ASSERT_EQ(program::log().dialogs.size(), 1u);
   EXPECT_EQ(program::log().dialogs[0].templateName, "IDD_HEARING_SCORE");
-  EXPECT_EQ(running().appState.phase, Ready);
-  EXPECT_EQ(running().appState.score, 90);
+  EXPECT_EQ(running().appState.phase(), Phase::Ready);
+  EXPECT_EQ(running().appState.score(), 90);
   EXPECT_EQ(transportButtons(), (Buttons{ENABLED, DISABLED, DISABLED}));
 }
 
 TEST_F(KeptAnswer, StopEndsTheWaitAndEitherAidOffGoesOnAsBefore) {
   answerWronglyAndWaitForTheJingle();
   program::command(CMD_STOP);
-  EXPECT_EQ(running().appState.phase, Ready);
-  EXPECT_FALSE(running().appState.answerKept);
+  EXPECT_EQ(running().appState.phase(), Phase::Ready);
+  EXPECT_FALSE(running().appState.answerKept());
   EXPECT_EQ(transportButtons(), (Buttons{ENABLED, DISABLED, DISABLED}));
 
   struct Case {
@@ -168,9 +168,9 @@ TEST_F(KeptAnswer, StopEndsTheWaitAndEitherAidOffGoesOnAsBefore) {
     playQuestionToInput();
     writeAnswer(false);
     program::command(CMD_CHECK);
-    ASSERT_TRUE(tickWhile(Bad));
-    EXPECT_EQ(running().appState.phase, Playing);
-    EXPECT_FALSE(running().appState.answerKept);
+    ASSERT_TRUE(tickWhile(Phase::Bad));
+    EXPECT_EQ(running().appState.phase(), Phase::Playing);
+    EXPECT_FALSE(running().appState.answerKept());
   }
 }
 

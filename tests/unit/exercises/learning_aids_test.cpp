@@ -26,7 +26,7 @@ struct LearningAids : ::testing::Test {
 
   void startHearing() {
     program::command(CMD_MODE_HEARING);
-    ASSERT_EQ(running().appState.mode, Hearing);
+    ASSERT_EQ(running().appState.mode(), Mode::Hearing);
   }
 
 
@@ -68,30 +68,30 @@ struct LearningAids : ::testing::Test {
 TEST_F(LearningAids, MenuItemsAreGreyedWhereTheyDoNotApply) {
   struct Case {
     const char* where;
-    int32_t mode;
-    int32_t phase;  // reached by playing a hearing question; Ready otherwise
+    Mode mode;
+    Phase phase;  // reached by playing a hearing question; Ready otherwise
     bool showAnswer, hearAgain;
   };
   const Case cases[] = {
-      {"keyboard", Keyboard, Ready, false, false},
-      {"record", Record, Ready, false, false},
-      {"game", Game, Ready, false, false},
-      {"hearing, no set", Hearing, Ready, true, false},
-      {"hearing, question playing", Hearing, Playing, true, false},
-      {"hearing, answer awaited", Hearing, Input, true, true},
-      {"hearing, jingle after a wrong answer", Hearing, Bad, true, false},
+      {"keyboard", Mode::Keyboard, Phase::Ready, false, false},
+      {"record", Mode::Record, Phase::Ready, false, false},
+      {"game", Mode::Game, Phase::Ready, false, false},
+      {"hearing, no set", Mode::Hearing, Phase::Ready, true, false},
+      {"hearing, question playing", Mode::Hearing, Phase::Playing, true, false},
+      {"hearing, answer awaited", Mode::Hearing, Phase::Input, true, true},
+      {"hearing, jingle after a wrong answer", Mode::Hearing, Phase::Bad, true, false},
   };
   const int commands[] = {CMD_MODE_KEYBOARD, CMD_MODE_RECORD, CMD_MODE_HEARING, CMD_MODE_GAME};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.where);
     program::start();
-    if (c.mode != Keyboard) program::command(commands[c.mode - 1]);
-    if (c.phase != Ready) program::command(CMD_PLAY);
-    if (c.phase == Input || c.phase == Bad) {
-      ASSERT_TRUE(tickWhile(Playing));
+    if (c.mode != Mode::Keyboard) program::command(commands[int(c.mode) - 1]);
+    if (c.phase != Phase::Ready) program::command(CMD_PLAY);
+    if (c.phase == Phase::Input || c.phase == Phase::Bad) {
+      ASSERT_TRUE(tickWhile(Phase::Playing));
     }
-    if (c.phase == Bad) program::command(CMD_CHECK);  // an empty staff is a wrong answer
-    ASSERT_EQ(running().appState.phase, c.phase);
+    if (c.phase == Phase::Bad) program::command(CMD_CHECK);  // an empty staff is a wrong answer
+    ASSERT_EQ(running().appState.phase(), c.phase);
     for (int id : {CMD_MENU_HELP, CMD_MENU_VERSION, CMD_MENU_NAMES_NONE, CMD_MENU_NAMES_LETTERS,
                    CMD_MENU_NAMES_SOLFEGE, CMD_MENU_HISTORY})
       EXPECT_TRUE(menuState(id).enabled) << id;
@@ -127,7 +127,7 @@ TEST_F(LearningAids, MenuMarksFollowTheChoices) {
 TEST_F(LearningAids, TheRightAnswerIsShownAfterAWrongAnswerOnlyWhileItsJinglePlays) {
   startHearing();
   program::command(CMD_MENU_SHOW_ANSWER);
-  ASSERT_TRUE(running().appState.showAnswer);
+  ASSERT_TRUE(running().appState.showAnswer());
   // A question whose wrong note lands in a space, where a hollow head has no
   // ink at its centre: the learner's note must be judged by its whole glyph.
   seedRandom(3335);
@@ -135,7 +135,7 @@ TEST_F(LearningAids, TheRightAnswerIsShownAfterAWrongAnswerOnlyWhileItsJinglePla
   writeAnswer(false);
   EXPECT_EQ(answerPixels(), 0);
   program::command(CMD_CHECK);
-  ASSERT_EQ(running().appState.phase, Bad);
+  ASSERT_EQ(running().appState.phase(), Phase::Bad);
   for (int i = 0; i < running().noteSequence.questionCount; ++i)
     EXPECT_TRUE(answerDrawnFor(running().noteSequence.questionNotes[size_t(i)])) << "question note " << i;
   // The learner's own notes stay, in black, where they were written: each
@@ -149,12 +149,12 @@ TEST_F(LearningAids, TheRightAnswerIsShownAfterAWrongAnswerOnlyWhileItsJinglePla
     EXPECT_NE(std::count(alone.begin(), alone.end(), rgb(0, 0, 0)), 0) << "learner's note " << i << " drew no ink";
   }
   running().mainView.showAnswer(true);
-  EXPECT_EQ(running().appState.counter, 1);
-  EXPECT_EQ(running().appState.score, 0);
+  EXPECT_EQ(running().appState.counter(), 1);
+  EXPECT_EQ(running().appState.score(), 0);
 
   // Through the jingle, until the next question clears the staff.
-  ASSERT_TRUE(tickWhile(Bad));
-  EXPECT_EQ(running().appState.phase, Playing);
+  ASSERT_TRUE(tickWhile(Phase::Bad));
+  EXPECT_EQ(running().appState.phase(), Phase::Playing);
   EXPECT_EQ(answerPixels(), 0);
 }
 
@@ -172,7 +172,7 @@ TEST_F(LearningAids, NoAnswerIsShownAfterARightAnswerOrWithTheChoiceOff) {
     writeAnswer(c.right);
     program::log().invalidated.clear();
     program::command(CMD_CHECK);
-    EXPECT_EQ(running().appState.phase, c.right ? Good : Bad);
+    EXPECT_EQ(running().appState.phase(), c.right ? Phase::Good : Phase::Bad);
     EXPECT_EQ(answerPixels(), 0);
     // The staff is not even redrawn: the flow is the one without the aid.
     for (const Rect& r : program::log().invalidated) EXPECT_NE(r, (Rect{STAFF_LEFT, STAFF_TOP, STAFF_RIGHT, STAFF_BOTTOM}));
@@ -198,9 +198,9 @@ TEST_F(LearningAids, TheSetRunsTheSameWithTheAnswerShown) {
       playQuestionToInput();
       writeAnswer(q % 3 == 0);
       program::command(CMD_CHECK);
-      EXPECT_TRUE(tickWhile(running().appState.phase));
+      EXPECT_TRUE(tickWhile(running().appState.phase()));
     }
-    return Run{program::log().midi, program::log().timer, running().appState.score};
+    return Run{program::log().midi, program::log().timer, running().appState.score()};
   };
   const Run plain = runSet(false);
   const Run aided = runSet(true);
@@ -218,15 +218,15 @@ TEST_F(LearningAids, TheQuestionIsHeardAgainWithTheSetAsItWas) {
   for (int i = 0; i < running().noteSequence.questionCount; ++i) pitches.push_back(running().noteSequence.questionNotes[size_t(i)].pitch);
   const auto userNotes = running().noteSequence.userNotes;
   const int32_t userCount = running().noteSequence.userCount();
-  running().appState.counter = 3;
-  running().appState.score = 20;
+  forceState().counter() = 3;
+  forceState().score() = 20;
 
   program::log().midi.clear();
   program::command(CMD_MENU_HEAR_AGAIN);
-  EXPECT_EQ(running().appState.phase, Playing);
+  EXPECT_EQ(running().appState.phase(), Phase::Playing);
   EXPECT_EQ(state(CMD_CHECK), DISABLED);
   EXPECT_FALSE(menuState(CMD_MENU_HEAR_AGAIN).enabled);
-  ASSERT_TRUE(tickWhile(Playing));
+  ASSERT_TRUE(tickWhile(Phase::Playing));
 
   std::vector<uint32_t> expected;
   for (uint8_t p : pitches) {
@@ -234,18 +234,18 @@ TEST_F(LearningAids, TheQuestionIsHeardAgainWithTheSetAsItWas) {
     expected.push_back(noteOff(p));
   }
   EXPECT_EQ(program::log().midi, expected);
-  EXPECT_EQ(running().appState.phase, Input);
+  EXPECT_EQ(running().appState.phase(), Phase::Input);
   EXPECT_EQ(transportButtons(), (Buttons{DISABLED, ENABLED, ENABLED}));
-  EXPECT_EQ(running().appState.counter, 3);
-  EXPECT_EQ(running().appState.score, 20);
+  EXPECT_EQ(running().appState.counter(), 3);
+  EXPECT_EQ(running().appState.score(), 20);
   EXPECT_EQ(running().noteSequence.userCount(), userCount);
   EXPECT_EQ(running().noteSequence.userNotes, userNotes);
   EXPECT_FALSE(running().noteSequence.hasCompiled);
 
   // Check still judges the same question.
   program::command(CMD_CHECK);
-  EXPECT_EQ(running().appState.phase, Good);
-  EXPECT_EQ(running().appState.score, 30);
+  EXPECT_EQ(running().appState.phase(), Phase::Good);
+  EXPECT_EQ(running().appState.score(), 30);
 }
 
 TEST_F(LearningAids, StopDuringTheReplayEndsTheSetAsDuringAQuestion) {
@@ -256,7 +256,7 @@ TEST_F(LearningAids, StopDuringTheReplayEndsTheSetAsDuringAQuestion) {
   program::log().midi.clear();
   program::command(CMD_STOP);
   EXPECT_EQ(program::log().midi, (std::vector<uint32_t>{ALL_NOTES_OFF}));
-  EXPECT_EQ(running().appState.phase, Ready);
+  EXPECT_EQ(running().appState.phase(), Phase::Ready);
   EXPECT_EQ(transportButtons(), (Buttons{ENABLED, DISABLED, DISABLED}));
   EXPECT_FALSE(program::log().timerArmed);
   EXPECT_TRUE(program::log().dialogs.empty());
@@ -273,11 +273,11 @@ TEST_F(LearningAids, TheQuestionAgainIsRefusedOutsideTheAnswersWait) {
     program::start();
     if (c.hearing) startHearing();
     if (c.play) program::command(CMD_PLAY);
-    const int32_t phase = running().appState.phase;
+    const Phase phase = running().appState.phase();
     program::log().midi.clear();
     program::log().timer.clear();
     program::command(CMD_MENU_HEAR_AGAIN);
-    EXPECT_EQ(running().appState.phase, phase);
+    EXPECT_EQ(running().appState.phase(), phase);
     EXPECT_TRUE(program::log().midi.empty());
     EXPECT_TRUE(program::log().timer.empty());
   }
@@ -297,7 +297,7 @@ struct ProgressRecord : ::testing::Test {
   void TearDown() override { std::remove(HISTORY_FILE_NAME); }
 
   void tickUntilReady(int limit = 400) {
-    for (int i = 0; i < limit && running().appState.phase != Ready; ++i) program::tick();
+    for (int i = 0; i < limit && running().appState.phase() != Phase::Ready; ++i) program::tick();
   }
 
   // A whole set answered with Check at once (an empty staff is always wrong)
@@ -308,18 +308,18 @@ struct ProgressRecord : ::testing::Test {
     program::log().dialogScript.push_back(IDOK);
     program::command(CMD_PLAY);
     for (int q = 0; q < 10; ++q) {
-      while (running().appState.phase == Playing) program::tick();
+      while (running().appState.phase() == Phase::Playing) program::tick();
       if (q < rightAnswers)
         for (int i = 0; i < running().noteSequence.questionCount; ++i) running().noteSequence.addNote(running().noteSequence.questionNotes[size_t(i)]);
       program::command(CMD_CHECK);
-      while (running().appState.phase == Good || running().appState.phase == Bad) program::tick();
+      while (running().appState.phase() == Phase::Good || running().appState.phase() == Phase::Bad) program::tick();
     }
   }
 };
 
 TEST_F(ProgressRecord, FinishedSetsAndGamesAreRecordedAndStoppedSetsAreNot) {
   finishHearingSet(2, 7);
-  ASSERT_EQ(running().appState.phase, Ready);
+  ASSERT_EQ(running().appState.phase(), Phase::Ready);
 
   // A set given up with Stop leaves no line.
   program::command(CMD_PLAY);
@@ -330,7 +330,7 @@ TEST_F(ProgressRecord, FinishedSetsAndGamesAreRecordedAndStoppedSetsAreNot) {
   program::log().dialogScript.push_back(IDOK);
   program::command(CMD_PLAY);
   for (int i = 0; i < 10; ++i) program::tick();
-  running().appState.score = 800;
+  forceState().score() = 800;
   program::command(CMD_STOP);
 
   const std::vector<ProgressEntry> record = readProgress();

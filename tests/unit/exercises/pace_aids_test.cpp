@@ -26,8 +26,8 @@ struct HearingAids : ::testing::Test {
   void playToInput() {
     program::log().midi.clear();
     program::log().timer.clear();
-    ASSERT_TRUE(tickWhile(Playing));
-    ASSERT_EQ(running().appState.phase, Input);
+    ASSERT_TRUE(tickWhile(Phase::Playing));
+    ASSERT_EQ(running().appState.phase(), Phase::Input);
   }
 
   std::vector<uint32_t> questionMessages() const {
@@ -56,14 +56,14 @@ TEST_F(HearingAids, WithoutTheTonicAidAQuestionStartsOnItsFirstNote) {
 
 TEST_F(HearingAids, TheTonicChordComesBeforeEachQuestionAndWhenItIsHeardAgain) {
   program::command(CMD_MENU_TONIC);
-  ASSERT_TRUE(running().appState.tonicFirst);
+  ASSERT_TRUE(running().appState.tonicFirst());
   struct Case {
     int32_t clef, level;
   };
   for (const Case c : {Case{TrebleClef, 1}, Case{TrebleClef, 5}, Case{BassClef, 3}, Case{GrandStaff, 4}}) {
     SCOPED_TRACE(testing::Message() << "clef " << c.clef << " level " << c.level);
     program::command(CMD_STOP);
-    ASSERT_TRUE(running().appState.setClef(c.clef) || running().appState.clef == c.clef);
+    ASSERT_TRUE(running().appState.setClef(c.clef) || running().appState.clef() == c.clef);
     running().appState.setHearingLevel(c.level);
     program::command(CMD_PLAY);
     playToInput();
@@ -88,7 +88,7 @@ TEST_F(HearingAids, TheTonicChordComesBeforeEachQuestionAndWhenItIsHeardAgain) {
 
 TEST_F(HearingAids, KeysPlayedWhileTheAnswerIsAwaitedWriteItAsHalfNotes) {
   program::command(CMD_MENU_ANSWER_KEYS);
-  ASSERT_TRUE(running().appState.answerOnKeys);
+  ASSERT_TRUE(running().appState.answerOnKeys());
   program::command(CMD_PLAY);
   playToInput();
   // The mouse on the keys, and the computer keyboard (A plays C4).
@@ -110,7 +110,7 @@ TEST_F(HearingAids, KeysPlayedWhileTheAnswerIsAwaitedWriteItAsHalfNotes) {
   for (int i = 0; i < running().noteSequence.userCount(); ++i) {
     const NoteEvent& written = running().noteSequence.userNotes[size_t(i)];
     EXPECT_EQ(written.time, i * 32);
-    EXPECT_EQ(written.length, Half);
+    EXPECT_EQ(written.length, unitsOf(NoteLength::Half));
   }
   // Past the last guide line nothing more is written; Backspace takes the
   // last note back and the next key writes in its place.
@@ -122,8 +122,8 @@ TEST_F(HearingAids, KeysPlayedWhileTheAnswerIsAwaitedWriteItAsHalfNotes) {
   pressKey(last);
   EXPECT_EQ(running().noteSequence.userCount(), running().noteSequence.questionCount);
   program::command(CMD_CHECK);
-  EXPECT_EQ(running().appState.phase, Good);
-  EXPECT_EQ(running().appState.score, POINTS_PER_RIGHT_ANSWER);
+  EXPECT_EQ(running().appState.phase(), Phase::Good);
+  EXPECT_EQ(running().appState.score(), POINTS_PER_RIGHT_ANSWER);
 }
 
 TEST_F(HearingAids, KeysWriteNothingWithoutTheAidOrOutsideTheAnswer) {
@@ -142,7 +142,7 @@ TEST_F(HearingAids, KeysWriteNothingWithoutTheAidOrOutsideTheAnswer) {
     SCOPED_TRACE(c.what);
     program::start();
     program::command(CMD_MODE_HEARING);
-    running().appState.answerOnKeys = c.aid;
+    forceState().answerOnKeys() = c.aid;
     if (c.toInput) {
       program::command(CMD_PLAY);
       playToInput();

@@ -91,7 +91,7 @@ TEST_F(PracticeSpan, PlayAndTheGameUseTheSpanChosenInTheDialog) {
   EXPECT_EQ(offered.names.back(), "E4");
   EXPECT_EQ(offered.lowest, 0);
   EXPECT_EQ(offered.highest, 16);
-  EXPECT_EQ(running().appState.practiceSpan, (NoteSpan{G2, A2}));
+  EXPECT_EQ(running().appState.practiceSpan(), (NoteSpan{G2, A2}));
   EXPECT_TRUE(menuItemState(running(), CMD_MENU_RANGE).checked);
 
   program::command(CMD_MODE_GAME);
@@ -108,9 +108,9 @@ TEST_F(PracticeSpan, PlayAndTheGameUseTheSpanChosenInTheDialog) {
   program::command(CMD_MENU_RANGE);
   EXPECT_EQ(program::log().spanDialogs[1].lowest, G2);
   EXPECT_EQ(program::log().spanDialogs[1].highest, A2);
-  EXPECT_EQ(running().appState.practiceSpan, (NoteSpan{G2, A2}));
+  EXPECT_EQ(running().appState.practiceSpan(), (NoteSpan{G2, A2}));
   program::command(CMD_MENU_RANGE);
-  EXPECT_FALSE(running().appState.practiceSpan.isSet());
+  EXPECT_FALSE(running().appState.practiceSpan().isSet());
 }
 
 TEST_F(PracticeSpan, UnderAKeyTheSpanIsOfTheKeysNotesBlackKeysAmongThem) {
@@ -127,7 +127,7 @@ TEST_F(PracticeSpan, UnderAKeyTheSpanIsOfTheKeysNotesBlackKeysAmongThem) {
   EXPECT_EQ(offered.names[0], "C♯3");
   EXPECT_EQ(offered.names[F4 - C3], "F♯4");
   EXPECT_EQ(offered.names[G4 - C3], "G4");
-  EXPECT_EQ(running().appState.practiceSpan, (NoteSpan{F4, C5}));
+  EXPECT_EQ(running().appState.practiceSpan(), (NoteSpan{F4, C5}));
 
   // Every question and game note is one of the key's notes from F♯4 to C♯5,
   // its black keys F♯ and C♯ among those drawn.
@@ -136,11 +136,11 @@ TEST_F(PracticeSpan, UnderAKeyTheSpanIsOfTheKeysNotesBlackKeysAmongThem) {
   for (uint32_t seed : {5u, 1700000000u}) {
     seedRandom(seed);
     for (int32_t level = 1; level <= 5; ++level) {
-      running().noteSequence.generateQuestion(level, TrebleClef, running().appState.practiceSpan, 2);
+      running().noteSequence.generateQuestion(level, TrebleClef, running().appState.practiceSpan(), 2);
       for (int32_t i = 0; i < running().noteSequence.questionCount; ++i)
         drawn.insert(soundingPitch(running().noteSequence.questionNotes[size_t(i)]));
     }
-    running().noteSequence.generateGameStream(TrebleClef, running().appState.practiceSpan, 2);
+    running().noteSequence.generateGameStream(TrebleClef, running().appState.practiceSpan(), 2);
     for (int slot = 4; slot < 54; ++slot) drawn.insert(soundingPitch(running().noteSequence.userNotes[size_t(slot)]));
   }
   for (int pitch : drawn) EXPECT_NE(std::find(scale.begin(), scale.end(), pitch), scale.end()) << pitch;
@@ -166,9 +166,9 @@ TEST_F(PracticeSpan, ASpanOutsideTheClefsStavesIsRefusedOrTakenAway) {
   EXPECT_FALSE(running().appState.setPracticeSpan({G4, C4}));
   EXPECT_TRUE(running().appState.setPracticeSpan({C4, G4}));
   program::command(CMD_MENU_CLEF_GRAND);
-  EXPECT_EQ(running().appState.practiceSpan, (NoteSpan{C4, G4})) << "the grand staff writes it too";
+  EXPECT_EQ(running().appState.practiceSpan(), (NoteSpan{C4, G4})) << "the grand staff writes it too";
   program::command(CMD_MENU_CLEF_BASS);
-  EXPECT_FALSE(running().appState.practiceSpan.isSet()) << "the bass staff ends at E4";
+  EXPECT_FALSE(running().appState.practiceSpan().isSet()) << "the bass staff ends at E4";
 }
 
 TEST_F(PracticeSpan, TheSpanIsKeptInVkIniOnlyWhileSet) {
@@ -177,7 +177,7 @@ TEST_F(PracticeSpan, TheSpanIsKeptInVkIniOnlyWhileSet) {
   program::exit();
   EXPECT_EQ(fileBytes(SETTINGS_FILE_NAME), "VOLUME=50\r\nHISCORE=\r\nRANGE=6067\r\n");
   program::start();
-  EXPECT_EQ(running().appState.practiceSpan, (NoteSpan{C4, G4}));
+  EXPECT_EQ(running().appState.practiceSpan(), (NoteSpan{C4, G4}));
   running().appState.setPracticeSpan({});
   program::exit();
   EXPECT_EQ(fileBytes(SETTINGS_FILE_NAME), "VOLUME=50\r\nHISCORE=\r\n");
@@ -196,7 +196,7 @@ TEST_F(PracticeSpan, TheSpanIsKeptInVkIniOnlyWhileSet) {
     program::restart();
     setFileBytes(SETTINGS_FILE_NAME, bytes);
     running().settingsFile.load();
-    EXPECT_EQ(running().appState.practiceSpan, span) << bytes;
+    EXPECT_EQ(running().appState.practiceSpan(), span) << bytes;
   }
 }
 

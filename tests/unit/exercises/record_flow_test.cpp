@@ -31,11 +31,11 @@ struct RecordFlow : ::testing::Test {
     for (size_t q = 0; q < levels.size(); ++q) {
       running().appState.setHearingLevel(levels[q]);
       if (q == 0) program::command(CMD_PLAY);
-      while (running().appState.phase == Playing) program::tick();
+      while (running().appState.phase() == Phase::Playing) program::tick();
       program::command(CMD_CHECK);
       // The roller turned during the jingle sets the next question's level.
       if (q + 1 < levels.size()) running().appState.setHearingLevel(levels[q + 1]);
-      while (running().appState.phase == Good || running().appState.phase == Bad) program::tick();
+      while (running().appState.phase() == Phase::Good || running().appState.phase() == Phase::Bad) program::tick();
     }
   }
 
@@ -51,7 +51,7 @@ struct RecordFlow : ::testing::Test {
 
 TEST_F(RecordFlow, ASetRecordsTheLevelsItWasPlayedAt) {
   answerQuestions({1, 1, 1, 1, 1, 1, 1, 1, 1, 5});
-  ASSERT_EQ(running().appState.phase, Ready);
+  ASSERT_EQ(running().appState.phase(), Phase::Ready);
   EXPECT_EQ(lastLineWords(), "hearing level=1 score=0 levels=1,1,1,1,1,1,1,1,1,5");
 
   answerQuestions({4, 4, 4, 4, 4, 4, 4, 4, 4, 4});
@@ -61,7 +61,7 @@ TEST_F(RecordFlow, ASetRecordsTheLevelsItWasPlayedAt) {
 TEST_F(RecordFlow, TheLevelOfNotesOutsideTheKeyIsRecordedAndChartedApart) {
   program::command(CMD_MENU_KEY_C_MAJOR + 1);  // G major
   answerQuestions({6, 6, 6, 6, 6, 6, 6, 6, 6, 6});
-  ASSERT_EQ(running().appState.phase, Ready);
+  ASSERT_EQ(running().appState.phase(), Phase::Ready);
   ASSERT_FALSE(program::log().dialogs.empty());
   EXPECT_EQ(program::log().dialogs.back().items.at(1023), "6");
   EXPECT_EQ(lastLineWords(), "hearing level=6 score=0 key=1");
@@ -96,8 +96,8 @@ TEST_F(RecordFlow, StoppedSetsAndGamesAreRecordedAsStopped) {
   // A game the pace schedule ends is not stopped: it fails the first gate.
   program::log().dialogScript.push_back(IDOK);
   program::command(CMD_PLAY);
-  for (int i = 0; i < 80 && running().appState.phase != Ready; ++i) program::tick();
-  ASSERT_EQ(running().appState.phase, Ready);
+  for (int i = 0; i < 80 && running().appState.phase() != Phase::Ready; ++i) program::tick();
+  ASSERT_EQ(running().appState.phase(), Phase::Ready);
   EXPECT_EQ(lastLineWords(), "game score=0 stage=1");
 
   program::command(CMD_MENU_HISTORY);

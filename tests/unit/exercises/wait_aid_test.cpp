@@ -68,7 +68,7 @@ TEST(WaitSummary, CountsTheNotesTheFirstTriesAndTheMedianAndSlowestTimes) {
 TEST_F(WaitAid, TheGameWaitsForTheRightKeyCountsTheWrongOnesAndMovesOnAtOnce) {
   program::command(CMD_MODE_GAME);
   program::command(CMD_MENU_WAIT);
-  ASSERT_TRUE(running().appState.waitForKeys);
+  ASSERT_TRUE(running().appState.waitForKeys());
   running().appState.setHighScore(900);
   program::log().timer.clear();
   program::command(CMD_PLAY);
@@ -84,23 +84,23 @@ TEST_F(WaitAid, TheGameWaitsForTheRightKeyCountsTheWrongOnesAndMovesOnAtOnce) {
 
   // A wrong key: marked, counted, and the note waits on.
   pressKey(anotherWhiteKey(first));
-  EXPECT_EQ(running().appState.phase, Bad);
+  EXPECT_EQ(running().appState.phase(), Phase::Bad);
   EXPECT_EQ(running().mainView.wrongKeyMarked(), anotherWhiteKey(first));
   EXPECT_EQ(running().noteSequence.scrollPosition, 4);
   // The right one moves on at once, with the points of a hit after a miss.
   pressKey(first);
-  EXPECT_EQ(running().appState.phase, Good);
-  EXPECT_EQ(running().appState.score, POINTS_FOR_HIT_AFTER_MISS);
+  EXPECT_EQ(running().appState.phase(), Phase::Good);
+  EXPECT_EQ(running().appState.score(), POINTS_FOR_HIT_AFTER_MISS);
   EXPECT_EQ(running().noteSequence.scrollPosition, 5);
   EXPECT_EQ(running().mainView.wrongKeyMarked(), 0);
 
   // The other 49 right at the first try; the last one ends the game.
   program::log().dialogScript.push_back(IDOK);
   for (int i = 0; i < 49; ++i) pressKey(noteAtJudge());
-  EXPECT_EQ(running().appState.phase, Ready);
-  EXPECT_EQ(running().appState.score, POINTS_FOR_HIT_AFTER_MISS + 49 * POINTS_FOR_HIT);
+  EXPECT_EQ(running().appState.phase(), Phase::Ready);
+  EXPECT_EQ(running().appState.score(), POINTS_FOR_HIT_AFTER_MISS + 49 * POINTS_FOR_HIT);
   // An untimed game is no high score.
-  EXPECT_EQ(running().appState.highScore, 900);
+  EXPECT_EQ(running().appState.highScore(), 900);
   const recording::DialogRecord* result = resultDialog();
   ASSERT_NE(result, nullptr);
   EXPECT_EQ(result->items.at(1030), "50");
@@ -122,13 +122,13 @@ TEST_F(WaitAid, TheGameWaitsForTheRightKeyCountsTheWrongOnesAndMovesOnAtOnce) {
 
 TEST_F(WaitAid, StopEndsAWaitedGameWithItsResultAndAStoppedRecord) {
   program::command(CMD_MODE_GAME);
-  running().appState.waitForKeys = true;
+  forceState().waitForKeys() = true;
   program::command(CMD_PLAY);
   pressKey(noteAtJudge());
   pressKey(noteAtJudge());
   program::log().dialogScript.push_back(IDOK);
   program::command(CMD_STOP);
-  EXPECT_EQ(running().appState.phase, Ready);
+  EXPECT_EQ(running().appState.phase(), Phase::Ready);
   const recording::DialogRecord* result = resultDialog();
   ASSERT_NE(result, nullptr);
   EXPECT_EQ(result->items.at(1030), "2");
@@ -138,22 +138,22 @@ TEST_F(WaitAid, StopEndsAWaitedGameWithItsResultAndAStoppedRecord) {
 
 TEST_F(WaitAid, TheAidIsChosenOnlyBeforeAGameOrAPracticeInTheModesThatWait) {
   struct Case {
-    int32_t mode;
+    Mode mode;
     bool offered;
   };
-  for (const Case c : {Case{Keyboard, true}, Case{Game, true}, Case{Record, false}, Case{Hearing, false}}) {
+  for (const Case c : {Case{Mode::Keyboard, true}, Case{Mode::Game, true}, Case{Mode::Record, false}, Case{Mode::Hearing, false}}) {
     program::start();
-    program::command(c.mode == Keyboard ? CMD_MODE_KEYBOARD : c.mode == Game   ? CMD_MODE_GAME
-                                                          : c.mode == Record ? CMD_MODE_RECORD
+    program::command(c.mode == Mode::Keyboard ? CMD_MODE_KEYBOARD : c.mode == Mode::Game   ? CMD_MODE_GAME
+                                                          : c.mode == Mode::Record ? CMD_MODE_RECORD
                                                                              : CMD_MODE_HEARING);
     program::command(CMD_MENU_WAIT);
-    EXPECT_EQ(running().appState.waitForKeys, c.offered) << c.mode;
+    EXPECT_EQ(running().appState.waitForKeys(), c.offered) << c.mode;
   }
   program::command(CMD_MODE_GAME);
-  running().appState.waitForKeys = true;
+  forceState().waitForKeys() = true;
   program::command(CMD_PLAY);
   program::command(CMD_MENU_WAIT);
-  EXPECT_TRUE(running().appState.waitForKeys);
+  EXPECT_TRUE(running().appState.waitForKeys());
 }
 
 TEST_F(WaitAid, EveryClefAndTheRangeAidWaitAlike) {
@@ -168,7 +168,7 @@ TEST_F(WaitAid, EveryClefAndTheRangeAidWaitAlike) {
     program::command(CMD_MODE_GAME);
     ASSERT_TRUE(running().appState.setClef(c.clef) || c.clef == TrebleClef);
     ASSERT_TRUE(running().appState.setPracticeSpan(c.span));
-    running().appState.waitForKeys = true;
+    forceState().waitForKeys() = true;
     program::command(CMD_PLAY);
     for (int i = 0; i < 3; ++i) {
       const uint8_t asked = noteAtJudge();
@@ -194,9 +194,9 @@ struct StaffPractice : WaitAid {
   // Two bars: C4 and E4 as half notes, the chord C4 E4 G4 as a whole note,
   // then D4 as a whole note.
   void writeStaff() {
-    for (const NoteEvent& n : {NoteEvent{0, Half, 60, 0, 0}, NoteEvent{32, Half, 64, 0, 0},
-                               NoteEvent{64, Whole, 60, 0, 0}, NoteEvent{64, Whole, 64, 0, 0},
-                               NoteEvent{64, Whole, 67, 0, 0}, NoteEvent{128, Whole, 62, 0, 0}})
+    for (const NoteEvent& n : {NoteEvent{0, unitsOf(NoteLength::Half), 60, 0, 0}, NoteEvent{32, unitsOf(NoteLength::Half), 64, 0, 0},
+                               NoteEvent{64, unitsOf(NoteLength::Whole), 60, 0, 0}, NoteEvent{64, unitsOf(NoteLength::Whole), 64, 0, 0},
+                               NoteEvent{64, unitsOf(NoteLength::Whole), 67, 0, 0}, NoteEvent{128, unitsOf(NoteLength::Whole), 62, 0, 0}})
       ASSERT_TRUE(running().noteSequence.addNote(n));
   }
   static void keyDown(int key) { program::keyDown(Key(key)); }
@@ -205,14 +205,14 @@ struct StaffPractice : WaitAid {
 
 TEST_F(StaffPractice, PlayFollowsTheLearnerNoteByNoteAndChordByChord) {
   writeStaff();
-  running().appState.waitForKeys = true;
+  forceState().waitForKeys() = true;
   program::log().midi.clear();
   program::log().timer.clear();
   program::command(CMD_PLAY);
   // Nothing plays by itself: a cursor waits at the first note, and the hint
   // comes only after four seconds.
   EXPECT_TRUE(program::log().midi.empty());
-  EXPECT_EQ(running().appState.phase, Playing);
+  EXPECT_EQ(running().appState.phase(), Phase::Playing);
   EXPECT_EQ(transportButtons(), (Buttons{DISABLED, ENABLED, DISABLED}));
   EXPECT_EQ(running().mainView.waitCursorTime(), 0);
   EXPECT_EQ(program::log().timer, (std::vector<int64_t>{4000}));
@@ -246,7 +246,7 @@ TEST_F(StaffPractice, PlayFollowsTheLearnerNoteByNoteAndChordByChord) {
   // The last note ends the practice with the result.
   program::log().dialogScript.push_back(IDOK);
   pressKey(62);
-  EXPECT_EQ(running().appState.phase, Ready);
+  EXPECT_EQ(running().appState.phase(), Phase::Ready);
   EXPECT_EQ(running().mainView.waitCursorTime(), -1);
   EXPECT_EQ(transportButtons(), (Buttons{ENABLED, DISABLED, DISABLED}));
   const recording::DialogRecord* result = resultDialog();
@@ -263,7 +263,7 @@ TEST_F(StaffPractice, PlayFollowsTheLearnerNoteByNoteAndChordByChord) {
 
 TEST_F(StaffPractice, TheMouseStrikesAChordsNotesOneAfterAnotherAndTheStaffCannotBeChanged) {
   writeStaff();
-  running().appState.waitForKeys = true;
+  forceState().waitForKeys() = true;
   program::command(CMD_PLAY);
   pressKey(60);
   pressKey(64);
@@ -278,7 +278,7 @@ TEST_F(StaffPractice, TheMouseStrikesAChordsNotesOneAfterAnotherAndTheStaffCanno
   EXPECT_EQ(running().mainView.waitCursorTime(), 128);
   program::log().dialogScript.push_back(IDOK);
   program::command(CMD_STOP);
-  EXPECT_EQ(running().appState.phase, Ready);
+  EXPECT_EQ(running().appState.phase(), Phase::Ready);
   EXPECT_NE(resultDialog(), nullptr);
   EXPECT_NE(waitedLine().find("what=staff notes=3 first=3 "), std::string::npos) << waitedLine();
 }
@@ -288,7 +288,7 @@ TEST_F(StaffPractice, WithoutTheAidPlayPlaysTheStaffAsBefore) {
   program::log().midi.clear();
   program::command(CMD_PLAY);
   EXPECT_EQ(running().mainView.waitCursorTime(), -1);
-  ASSERT_TRUE(tickWhile(Playing, 40));
+  ASSERT_TRUE(tickWhile(Phase::Playing, 40));
   EXPECT_EQ(program::log().midi.size(), 12u);
   EXPECT_EQ(resultDialog(), nullptr);
 }

@@ -42,7 +42,7 @@ struct WeakNotesFlow : ::testing::Test {
     std::map<uint8_t, int> asked;
     program::log().dialogScript.push_back(IDOK);
     program::command(CMD_PLAY);
-    while (running().appState.counter < 53) {
+    while (running().appState.counter() < 53) {
       program::tick();
       const uint8_t note = noteAtJudge();
       if (note == 0) continue;
@@ -50,9 +50,9 @@ struct WeakNotesFlow : ::testing::Test {
       if (note == D4) pressKey(E4);
       pressKey(note);
     }
-    running().appState.score = 0;
+    forceState().score() = 0;
     program::tick();
-    EXPECT_EQ(running().appState.phase, Ready);
+    EXPECT_EQ(running().appState.phase(), Phase::Ready);
     return asked;
   }
 
@@ -112,7 +112,7 @@ TEST_F(WeakNotesFlow, AHearingSetRecordsTheNotesGivenInstead) {
   program::command(CMD_PLAY);
   std::map<uint8_t, int> asked, wrongAsD4;
   for (int q = 0; q < 10; ++q) {
-    while (running().appState.phase == Playing) program::tick();
+    while (running().appState.phase() == Phase::Playing) program::tick();
     // Every note written right but the first, written as D4 (or E4 for a D4).
     for (int i = 0; i < running().noteSequence.questionCount; ++i) {
       NoteEvent n = running().noteSequence.questionNotes[size_t(i)];
@@ -124,9 +124,9 @@ TEST_F(WeakNotesFlow, AHearingSetRecordsTheNotesGivenInstead) {
       running().noteSequence.addNote(n);
     }
     program::command(CMD_CHECK);
-    while (running().appState.phase == Good || running().appState.phase == Bad) program::tick();
+    while (running().appState.phase() == Phase::Good || running().appState.phase() == Phase::Bad) program::tick();
   }
-  ASSERT_EQ(running().appState.phase, Ready);
+  ASSERT_EQ(running().appState.phase(), Phase::Ready);
   const std::vector<std::string> lines = notesLines();
   ASSERT_EQ(lines.size(), asked.size());
   for (const std::string& line : lines) {
@@ -157,7 +157,7 @@ std::map<uint8_t, int> playHearingSet(int32_t level, uint8_t missed) {
   program::command(CMD_PLAY);
   std::map<uint8_t, int> asked;
   for (int q = 0; q < 10; ++q) {
-    while (running().appState.phase == Playing) program::tick();
+    while (running().appState.phase() == Phase::Playing) program::tick();
     for (int i = 0; i < running().noteSequence.questionCount; ++i) {
       NoteEvent n = running().noteSequence.questionNotes[size_t(i)];
       ++asked[n.pitch];
@@ -165,9 +165,9 @@ std::map<uint8_t, int> playHearingSet(int32_t level, uint8_t missed) {
       running().noteSequence.addNote(n);
     }
     program::command(CMD_CHECK);
-    while (running().appState.phase == Good || running().appState.phase == Bad) program::tick();
+    while (running().appState.phase() == Phase::Good || running().appState.phase() == Phase::Bad) program::tick();
   }
-  EXPECT_EQ(running().appState.phase, Ready);
+  EXPECT_EQ(running().appState.phase(), Phase::Ready);
   return asked;
 }
 
@@ -212,7 +212,7 @@ TEST_F(WeakNotesFlow, TheAidIsOfferedInTheEarTrainingAndItsSetsAreChartedApart) 
   program::command(CMD_MODE_HEARING);
   EXPECT_TRUE(menuItemState(running(), CMD_MENU_WEAK_NOTES).enabled);
   program::command(CMD_MENU_WEAK_NOTES);
-  ASSERT_TRUE(running().appState.weakNotesAid);
+  ASSERT_TRUE(running().appState.weakNotesAid());
   playHearingSet(1, 0);
   std::ifstream file(HISTORY_FILE_NAME);
   std::string line, setLine;
@@ -227,14 +227,14 @@ TEST_F(WeakNotesFlow, TheAidIsOfferedInTheEarTrainingAndItsSetsAreChartedApart) 
   program::command(CMD_PLAY);
   EXPECT_FALSE(menuItemState(running(), CMD_MENU_WEAK_NOTES).enabled);
   program::command(CMD_MENU_WEAK_NOTES);
-  EXPECT_TRUE(running().appState.weakNotesAid);
+  EXPECT_TRUE(running().appState.weakNotesAid());
   program::command(CMD_STOP);
 }
 
 TEST_F(WeakNotesFlow, GamesWithTheAidAreChartedApart) {
   playFirstStage();
   program::command(CMD_MENU_WEAK_NOTES);
-  ASSERT_TRUE(running().appState.weakNotesAid);
+  ASSERT_TRUE(running().appState.weakNotesAid());
   playFirstStage();
   std::ifstream file(HISTORY_FILE_NAME);
   std::vector<std::string> games;
@@ -253,7 +253,7 @@ TEST_F(WeakNotesFlow, GamesWithTheAidAreChartedApart) {
   program::log().dialogScript.push_back(IDOK);
   program::command(CMD_PLAY);
   program::command(CMD_MENU_WEAK_NOTES);
-  EXPECT_TRUE(running().appState.weakNotesAid);
+  EXPECT_TRUE(running().appState.weakNotesAid());
   program::command(CMD_STOP);
 }
 

@@ -16,7 +16,7 @@ namespace {
 
 StaffContent sampleStaff() {
   StaffContent content;
-  content.notes = {{0, Whole, 60, 0}, {0, Quarter, 72, 0}, {64, Half, 62, SHARP_ACCIDENTAL}, {96, Whole, 64, 0}};
+  content.notes = {{0, unitsOf(NoteLength::Whole), 60, 0}, {0, unitsOf(NoteLength::Quarter), 72, 0}, {64, unitsOf(NoteLength::Half), 62, SHARP_ACCIDENTAL}, {96, unitsOf(NoteLength::Whole), 64, 0}};
   return content;
 }
 
@@ -30,7 +30,7 @@ void expectSound(const StaffFileReading& read) {
   EXPECT_LE(read.content.notes.size(), size_t(NOTE_CAPACITY));
   for (const NoteEvent& n : read.content.notes) {
     EXPECT_LE(n.time + n.length, STAFF_TIME_UNITS);
-    EXPECT_TRUE(n.length == Whole || n.length == Half || n.length == Quarter);
+    EXPECT_TRUE(n.length == unitsOf(NoteLength::Whole) || n.length == unitsOf(NoteLength::Half) || n.length == unitsOf(NoteLength::Quarter));
   }
 }
 

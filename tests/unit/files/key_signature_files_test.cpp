@@ -33,17 +33,17 @@ const std::vector<Melody>& melodies() {
   static const std::vector<Melody> table = {
       // D major: F sharp and C sharp are the key's; a C natural and a G sharp are not.
       {"D major with an accidental", 2,
-       {{0, Quarter, 62, 0}, {16, Quarter, 65, S}, {32, Quarter, 72, S}, {48, Quarter, 72, 0},
-        {64, Quarter, 67, S}, {80, Quarter, 69, 0}, {96, Half, 74, 0}},
+       {{0, unitsOf(NoteLength::Quarter), 62, 0}, {16, unitsOf(NoteLength::Quarter), 65, S}, {32, unitsOf(NoteLength::Quarter), 72, S}, {48, unitsOf(NoteLength::Quarter), 72, 0},
+        {64, unitsOf(NoteLength::Quarter), 67, S}, {80, unitsOf(NoteLength::Quarter), 69, 0}, {96, unitsOf(NoteLength::Half), 74, 0}},
        {"natural", "sharp"}},
       // E flat major: E, A and B flat; an A natural, and the flat again in the next bar.
       {"E flat major", -3,
-       {{0, Quarter, 63 + 1, F}, {16, Quarter, 67, 0}, {32, Quarter, 70 + 1, F}, {48, Quarter, 69, 0},
-        {64, Half, 69, F}, {96, Half, 75 + 1, F}},
+       {{0, unitsOf(NoteLength::Quarter), 63 + 1, F}, {16, unitsOf(NoteLength::Quarter), 67, 0}, {32, unitsOf(NoteLength::Quarter), 70 + 1, F}, {48, unitsOf(NoteLength::Quarter), 69, 0},
+        {64, unitsOf(NoteLength::Half), 69, F}, {96, unitsOf(NoteLength::Half), 75 + 1, F}},
        {"natural"}},
       // Under no key: the signs as in C major, bar by bar.
       {"no key", NO_KEY,
-       {{0, Quarter, 65, S}, {16, Quarter, 67, 0}, {32, Quarter, 65, 0}, {64, Quarter, 65, S}, {80, Quarter, 71, F}},
+       {{0, unitsOf(NoteLength::Quarter), 65, S}, {16, unitsOf(NoteLength::Quarter), 67, 0}, {32, unitsOf(NoteLength::Quarter), 65, 0}, {64, unitsOf(NoteLength::Quarter), 65, S}, {80, unitsOf(NoteLength::Quarter), 71, F}},
        {"sharp", "natural", "sharp", "flat"}},
   };
   return table;
@@ -88,14 +88,14 @@ TEST(KeySignatureFiles, MidiFilesCarryAChosenKeyAndAreSpelledByIt) {
     EXPECT_EQ(read.content.key, m.key) << m.name;
     // Without a key the file's sounds are spelled the keyboard's way: B flat comes back as A sharp.
     std::vector<NoteEvent> expected = m.notes;
-    if (!isKeyFifths(m.key)) expected.back() = {80, Quarter, 69, S};
+    if (!isKeyFifths(m.key)) expected.back() = {80, unitsOf(NoteLength::Quarter), 69, S};
     EXPECT_EQ(read.content.notes, expected) << m.name;
   }
 }
 
 TEST(KeySignatureFiles, WithoutAKeyTheFilesAreAsBefore) {
   StaffContent content;
-  content.notes = {{0, Whole, 60, 0}, {64, Half, 67, 0}};
+  content.notes = {{0, unitsOf(NoteLength::Whole), 60, 0}, {64, unitsOf(NoteLength::Half), 67, 0}};
   EXPECT_EQ(count(writeMusicXml(content), "<fifths>0</fifths>"), 1u);
   EXPECT_EQ(count(writeMusicXml(content), "<accidental>"), 0u);
   EXPECT_EQ(count(writeMidiFile(content), std::string("\xFF\x59", 2)), 0u);
@@ -112,7 +112,7 @@ TEST(KeySignatureFiles, ADoubleSharpIsWrittenAnotherWayAndSaidSo) {
   const StaffFileReading read = readMusicXml(xml);
   ASSERT_TRUE(read.ok);
   EXPECT_EQ(read.content.key, -2);
-  EXPECT_EQ(read.content.notes, (std::vector<NoteEvent>{{0, Quarter, 67, 0}, {16, Quarter, 71, F}}))
+  EXPECT_EQ(read.content.notes, (std::vector<NoteEvent>{{0, unitsOf(NoteLength::Quarter), 67, 0}, {16, unitsOf(NoteLength::Quarter), 71, F}}))
       << "F double sharp sounds G";
   ASSERT_EQ(read.changes.size(), 1u);
   EXPECT_NE(read.changes[0].find('1'), std::string::npos) << read.changes[0];

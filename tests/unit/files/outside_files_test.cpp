@@ -58,7 +58,7 @@ TEST(OutsideMidiFile, TheFirstMelodicTrackIsReadPastTempoAndDrumTracks) {
   const std::string melody = bytes({0, 0xC1, 16, 0, 0x91, 60, 90, 96, 60, 0, 0, 62, 90, 0x81, 0x40, 62, 0}) + END_OF_TRACK;
   const StaffFileReading read = readStaffFile(midiFile(1, 96, {tempo, drums, melody}));
   ASSERT_TRUE(read.ok) << read.problem;
-  EXPECT_EQ(read.content.notes, (std::vector<NoteEvent>{{0, Quarter, 60, 0}, {16, Half, 62, 0}}));
+  EXPECT_EQ(read.content.notes, (std::vector<NoteEvent>{{0, unitsOf(NoteLength::Quarter), 60, 0}, {16, unitsOf(NoteLength::Half), 62, 0}}));
   EXPECT_EQ(read.content.program, 16);
   EXPECT_TRUE(read.changes.empty());
 }
@@ -74,8 +74,8 @@ TEST(OutsideMidiFile, NotesAreQuantisedChordsKeepTheTopAndWhatDoesNotFitIsLeftOu
                             END_OF_TRACK;
   const StaffFileReading read = readStaffFile(midiFile(0, 480, {track}));
   ASSERT_TRUE(read.ok) << read.problem;
-  EXPECT_EQ(read.content.notes, (std::vector<NoteEvent>{{0, Quarter, 60, 0}, {16, Quarter, 64, 0},
-                                                        {16, Quarter, 67, 0}, {16, Quarter, 72, 0}}));
+  EXPECT_EQ(read.content.notes, (std::vector<NoteEvent>{{0, unitsOf(NoteLength::Quarter), 60, 0}, {16, unitsOf(NoteLength::Quarter), 64, 0},
+                                                        {16, unitsOf(NoteLength::Quarter), 67, 0}, {16, unitsOf(NoteLength::Quarter), 72, 0}}));
   EXPECT_TRUE(mentions(read.changes, "合わせました"));
   EXPECT_FALSE(mentions(read.changes, "和音"));
   EXPECT_TRUE(mentions(read.changes, "音域"));
@@ -98,7 +98,7 @@ TEST(OutsideMidiFile, ChordsKeepTheirTopNoteWhenTheStaffCannotHoldThemAll) {
   ASSERT_TRUE(read.ok) << read.problem;
   ASSERT_EQ(read.content.notes.size(), 20u);
   for (int slot = 0; slot < 20; ++slot)
-    EXPECT_EQ(read.content.notes[size_t(slot)], (NoteEvent{uint16_t(slot * 16), Quarter, uint8_t(TOPS[slot % 5]), 0}));
+    EXPECT_EQ(read.content.notes[size_t(slot)], (NoteEvent{uint16_t(slot * 16), unitsOf(NoteLength::Quarter), uint8_t(TOPS[slot % 5]), 0}));
   EXPECT_TRUE(mentions(read.changes, "和音"));
 }
 
@@ -106,7 +106,7 @@ TEST(OutsideMidiFile, ABlackKeyIsWrittenAsTheWhiteKeyBelowRaised) {
   const std::string track = bytes({0, 0x90, 66, 90, 0x83, 0x60, 0x80, 66, 0}) + END_OF_TRACK;
   const StaffFileReading read = readStaffFile(midiFile(0, 480, {track}));
   ASSERT_TRUE(read.ok);
-  EXPECT_EQ(read.content.notes, (std::vector<NoteEvent>{{0, Quarter, 65, SHARP_ACCIDENTAL}}));
+  EXPECT_EQ(read.content.notes, (std::vector<NoteEvent>{{0, unitsOf(NoteLength::Quarter), 65, SHARP_ACCIDENTAL}}));
 }
 
 TEST(OutsideMidiFile, FilesThatCannotGoOnTheStaffAreRefusedWithAReason) {
@@ -141,8 +141,8 @@ TEST(OutsideMusicXml, ChordsBackupTiesAndDivisionsAreFollowed) {
   const StaffFileReading read = readStaffFile(partwise(measure, "2"));
   ASSERT_TRUE(read.ok) << read.problem;
   // Everything fits the staff as written, so the chord stays whole.
-  EXPECT_EQ(read.content.notes, (std::vector<NoteEvent>{{0, Quarter, 60, 0}, {0, Quarter, 64, 0}, {0, Quarter, 67, 0},
-                                                        {16, Quarter, 62, 0}, {32, Half, 65, SHARP_ACCIDENTAL}}));
+  EXPECT_EQ(read.content.notes, (std::vector<NoteEvent>{{0, unitsOf(NoteLength::Quarter), 60, 0}, {0, unitsOf(NoteLength::Quarter), 64, 0}, {0, unitsOf(NoteLength::Quarter), 67, 0},
+                                                        {16, unitsOf(NoteLength::Quarter), 62, 0}, {32, unitsOf(NoteLength::Half), 65, SHARP_ACCIDENTAL}}));
   EXPECT_TRUE(read.changes.empty());
 }
 

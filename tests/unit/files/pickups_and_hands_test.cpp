@@ -218,7 +218,7 @@ TEST(BothHands, TwoTracksOfAnotherInstrumentAreNotHands) {
   const StaffFileReading read = readStaffFile(midiFile(1, {first, second}), stavesOfClef);
   ASSERT_TRUE(read.ok) << read.problem;
   EXPECT_EQ(read.content.clef, TrebleClef);
-  EXPECT_EQ(read.content.notes, (std::vector<NoteEvent>{{0, Quarter, 76, 0}, {16, Quarter, 77, 0}}));
+  EXPECT_EQ(read.content.notes, (std::vector<NoteEvent>{{0, unitsOf(NoteLength::Quarter), 76, 0}, {16, unitsOf(NoteLength::Quarter), 77, 0}}));
 }
 
 // A run of sixteenths rounded to the quarter-note grid keeps, on each beat,
@@ -236,7 +236,7 @@ TEST(Rounding, EachBeatKeepsTheNoteNearestItAndSpreadChordsStayChords) {
   ASSERT_TRUE(runRead.ok) << runRead.problem;
   // C4 at 0; D rounds back to it; E F G A round to the second beat, where G
   // stands; B and C to the third, where C is nearest.
-  EXPECT_EQ(runRead.content.notes, (std::vector<NoteEvent>{{0, Quarter, 60, 0}, {16, Quarter, 67, 0}, {32, Quarter, 72, 0}}));
+  EXPECT_EQ(runRead.content.notes, (std::vector<NoteEvent>{{0, unitsOf(NoteLength::Quarter), 60, 0}, {16, unitsOf(NoteLength::Quarter), 67, 0}, {32, unitsOf(NoteLength::Quarter), 72, 0}}));
   EXPECT_TRUE(mentions(runRead.changes, "一番近い音だけを残しました（5音"));
 
   // C E G struck 0, 10 and 20 ticks apart at 480 a quarter, then a quarter later.

@@ -35,17 +35,17 @@ struct ClefStaff {
 const std::vector<ClefStaff>& clefStaves() {
   static const std::vector<ClefStaff> table = {
       {"treble empty", TrebleClef, {}},
-      {"treble lowest and highest", TrebleClef, {note(0, Half, 48), note(32, Half, 84)}},
+      {"treble lowest and highest", TrebleClef, {note(0, unitsOf(NoteLength::Half), 48), note(32, unitsOf(NoteLength::Half), 84)}},
       {"bass empty", BassClef, {}},
-      {"bass one note", BassClef, {note(0, Whole, 43)}},
-      {"bass lowest and highest", BassClef, {note(0, Half, 36), note(32, Half, 64)}},
+      {"bass one note", BassClef, {note(0, unitsOf(NoteLength::Whole), 43)}},
+      {"bass lowest and highest", BassClef, {note(0, unitsOf(NoteLength::Half), 36), note(32, unitsOf(NoteLength::Half), 64)}},
       {"grand empty", GrandStaff, {}},
-      {"grand one note", GrandStaff, {note(0, Whole, 72)}},
-      {"grand lowest and highest", GrandStaff, {note(0, Half, 36, DOWN), note(32, Half, 84)}},
+      {"grand one note", GrandStaff, {note(0, unitsOf(NoteLength::Whole), 72)}},
+      {"grand lowest and highest", GrandStaff, {note(0, unitsOf(NoteLength::Half), 36, DOWN), note(32, unitsOf(NoteLength::Half), 84)}},
       // Middle C from either staff, the upper staff's B3 and a chord across both.
       {"grand middle C", GrandStaff,
-       {note(0, Quarter, 60, UP), note(16, Quarter, 60, DOWN), note(32, Quarter, 59, UP), note(48, Quarter, 48, DOWN),
-        note(48, Quarter, 67, UP), note(64, Whole, 43, DOWN)}},
+       {note(0, unitsOf(NoteLength::Quarter), 60, UP), note(16, unitsOf(NoteLength::Quarter), 60, DOWN), note(32, unitsOf(NoteLength::Quarter), 59, UP), note(48, unitsOf(NoteLength::Quarter), 48, DOWN),
+        note(48, unitsOf(NoteLength::Quarter), 67, UP), note(64, unitsOf(NoteLength::Whole), 43, DOWN)}},
   };
   return table;
 }
@@ -90,14 +90,14 @@ TEST(StaffClefFiles, EachClefsStaffComesBackInItsClefFromMusicXml) {
 TEST(StaffClefFiles, MusicXmlNamesTheClefAndTheGrandStaffsStaves) {
   StaffContent bass;
   bass.clef = BassClef;
-  bass.notes = {note(0, Whole, 43)};
+  bass.notes = {note(0, unitsOf(NoteLength::Whole), 43)};
   const std::string bassXml = writeMusicXml(bass);
   EXPECT_NE(bassXml.find("<clef>\n          <sign>F</sign>\n          <line>4</line>"), std::string::npos);
   EXPECT_EQ(bassXml.find("<staff>"), std::string::npos);
 
   StaffContent grand;
   grand.clef = GrandStaff;
-  grand.notes = {note(0, Whole, 60, DOWN)};
+  grand.notes = {note(0, unitsOf(NoteLength::Whole), 60, DOWN)};
   const std::string xml = writeMusicXml(grand);
   EXPECT_NE(xml.find("<staves>2</staves>\n        <part-symbol>brace</part-symbol>\n"
                      "        <clef number=\"1\">\n          <sign>G</sign>\n          <line>2</line>\n        </clef>\n"
@@ -125,17 +125,17 @@ TEST(StaffClefFiles, AnOutsideMusicXmlOpensInItsFirstPartsClef) {
   };
   const std::vector<Case> cases = {
       {"F clef", scoreWithPart("<clef><sign>F</sign><line>4</line></clef>", xmlNote("C", 2) + xmlNote("E", 4)),
-       BassClef, {note(0, Quarter, 36), note(16, Quarter, 64)}, ""},
+       BassClef, {note(0, unitsOf(NoteLength::Quarter), 36), note(16, unitsOf(NoteLength::Quarter), 64)}, ""},
       // Staves without staff numbers on the notes: middle C and above go up.
       {"two staves", scoreWithPart("<staves>2</staves><clef number=\"1\"><sign>G</sign></clef>", xmlNote("C", 4) + xmlNote("B", 3)),
-       GrandStaff, {note(0, Quarter, 60, UP), note(16, Quarter, 59, DOWN)}, ""},
+       GrandStaff, {note(0, unitsOf(NoteLength::Quarter), 60, UP), note(16, unitsOf(NoteLength::Quarter), 59, DOWN)}, ""},
       // A note the file puts on a staff that cannot hold it goes on the other.
       {"staff that cannot hold it", scoreWithPart("<staves>2</staves>", xmlNote("C", 2, "<staff>1</staff>")), GrandStaff,
-       {note(0, Quarter, 36, DOWN)}, ""},
+       {note(0, unitsOf(NoteLength::Quarter), 36, DOWN)}, ""},
       {"C clef", scoreWithPart("<clef><sign>C</sign><line>3</line></clef>", xmlNote("C", 4)), TrebleClef,
-       {note(0, Quarter, 60)}, "ト音記号の五線に書きました。"},
+       {note(0, unitsOf(NoteLength::Quarter), 60)}, "ト音記号の五線に書きました。"},
       {"F clef, notes out of reach", scoreWithPart("<clef><sign>F</sign></clef>", xmlNote("C", 5) + xmlNote("C", 3)),
-       BassClef, {note(16, Quarter, 48)}, "五線の音域（C2からE4）の外の音を1個省きました。"},
+       BassClef, {note(16, unitsOf(NoteLength::Quarter), 48)}, "五線の音域（C2からE4）の外の音を1個省きました。"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -170,7 +170,7 @@ TEST(StaffClefFiles, AMidiFileOpensInTheClefThatHoldsItsNotesBest) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     StaffContent content;
-    for (size_t i = 0; i < c.pitches.size(); ++i) content.notes.push_back(note(uint16_t(i * 16), Quarter, c.pitches[i]));
+    for (size_t i = 0; i < c.pitches.size(); ++i) content.notes.push_back(note(uint16_t(i * 16), unitsOf(NoteLength::Quarter), c.pitches[i]));
     const StaffFileReading read = readStaffFile(writeMidiFile(content), stavesOfClef);
     ASSERT_TRUE(read.ok) << read.problem;
     EXPECT_EQ(read.content.clef, c.clef);
@@ -216,7 +216,7 @@ TEST_F(StaffClefDocument, OpeningASavedFileSwitchesToItsClefWithTheSameStaff) {
     program::command(CMD_NEW);
     ASSERT_TRUE(running().appState.setClef(TrebleClef));
     ASSERT_TRUE(running().staffDocument.openPath(path));
-    EXPECT_EQ(running().appState.clef, written.clef);
+    EXPECT_EQ(running().appState.clef(), written.clef);
     EXPECT_EQ(sorted(staff()), sorted(before));
     EXPECT_TRUE(program::log().messageBoxes.empty());
   }

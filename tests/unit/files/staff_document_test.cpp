@@ -32,7 +32,7 @@ class StaffDocumentTest : public ::testing::Test {
 
   // A whole note written by clicking the staff, as a user does.
   void writeWholeNote(uint16_t time, uint8_t pitch) {
-    const Point p = notePosition(running().mainView.layout_, {time, Whole, pitch, 0});
+    const Point p = notePosition(running().mainView.layout_, {time, unitsOf(NoteLength::Whole), pitch, 0});
     program::click(p.x + 2, p.y);
   }
   std::vector<NoteEvent> staff() const {
@@ -156,7 +156,7 @@ TEST_F(StaffDocumentTest, OpeningRestoresTheStaffAndItsSoundAndNewAsksFirst) {
   EXPECT_EQ(program::log().questions.size(), 1u);
   EXPECT_EQ(staff(), written);
   EXPECT_EQ(program::log().windowTitle, "Velanti - song.mid");
-  EXPECT_EQ(running().appState.instrumentIndex, 2);  // the sound it was saved with
+  EXPECT_EQ(running().appState.instrumentIndex(), 2);  // the sound it was saved with
   EXPECT_EQ(program::log().midi.back(), 0x10C0u);
   // Opening is not undone note by note.
   program::command(CMD_UNDO);
@@ -195,11 +195,11 @@ TEST_F(StaffDocumentTest, WhatCannotBeOpenedIsSaidAndTheStaffStaysAsItWas) {
 
 TEST_F(StaffDocumentTest, AFileFromElsewhereOpensWithAWordOnWhatWasChanged) {
   StaffContent outside;
-  outside.notes = {{0, Quarter, 96, 0}, {16, Quarter, 60, 0}};  // C7 lies above the staff
+  outside.notes = {{0, unitsOf(NoteLength::Quarter), 96, 0}, {16, unitsOf(NoteLength::Quarter), 60, 0}};  // C7 lies above the staff
   setFileBytes(folder + "/wide.mid", writeMidiFile(outside));
   choosePath(folder + "/wide.mid");
   program::command(CMD_MENU_OPEN);
-  EXPECT_EQ(staff(), (std::vector<NoteEvent>{{16, Quarter, 60, 0}}));
+  EXPECT_EQ(staff(), (std::vector<NoteEvent>{{16, unitsOf(NoteLength::Quarter), 60, 0}}));
   ASSERT_EQ(program::log().messageBoxes.size(), 1u);
   EXPECT_NE(program::log().messageBoxes[0].first.find("音域"), std::string::npos);
 }

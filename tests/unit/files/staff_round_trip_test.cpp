@@ -23,7 +23,7 @@ std::vector<NoteEvent> fullStaff() {
   constexpr uint8_t chord[] = {60, 64, 67, 72};
   for (int slot = 0; notes.size() < size_t(NOTE_CAPACITY); ++slot)
     for (int k = 0; k < (slot < 4 ? 4 : 3) && notes.size() < size_t(NOTE_CAPACITY); ++k)
-      notes.push_back(note(uint16_t(slot * 16), Quarter, chord[k]));
+      notes.push_back(note(uint16_t(slot * 16), unitsOf(NoteLength::Quarter), chord[k]));
   return notes;
 }
 
@@ -35,16 +35,16 @@ struct Staff {
 const std::vector<Staff>& staves() {
   static const std::vector<Staff> table = {
       {"empty", {}},
-      {"one note", {note(0, Whole, 60)}},
+      {"one note", {note(0, unitsOf(NoteLength::Whole), 60)}},
       {"full staff", fullStaff()},
-      {"every length", {note(0, Whole, 67), note(64, Half, 65), note(96, Quarter, 64), note(112, Quarter, 62)}},
-      {"highest and lowest", {note(0, Half, HIGHEST_STAFF_NOTE), note(32, Half, LOWEST_STAFF_NOTE)}},
+      {"every length", {note(0, unitsOf(NoteLength::Whole), 67), note(64, unitsOf(NoteLength::Half), 65), note(96, unitsOf(NoteLength::Quarter), 64), note(112, unitsOf(NoteLength::Quarter), 62)}},
+      {"highest and lowest", {note(0, unitsOf(NoteLength::Half), HIGHEST_STAFF_NOTE), note(32, unitsOf(NoteLength::Half), LOWEST_STAFF_NOTE)}},
       // Recorded at a cursor, a whole note can start off its grid and cross a bar line.
-      {"across bar lines", {note(16, Quarter, 60), note(32, Whole, 62), note(96, Whole, 64), note(288, Half, 65)}},
+      {"across bar lines", {note(16, unitsOf(NoteLength::Quarter), 60), note(32, unitsOf(NoteLength::Whole), 62), note(96, unitsOf(NoteLength::Whole), 64), note(288, unitsOf(NoteLength::Half), 65)}},
       // Notes that overlap without starting together, and chords of unlike lengths.
-      {"overlapping", {note(0, Whole, 60), note(0, Quarter, 72), note(16, Half, 76), note(64, Half, 55),
-                       note(64, Whole, 79), note(304, Quarter, 84)}},
-      {"the last quarter", {note(304, Quarter, 71)}},
+      {"overlapping", {note(0, unitsOf(NoteLength::Whole), 60), note(0, unitsOf(NoteLength::Quarter), 72), note(16, unitsOf(NoteLength::Half), 76), note(64, unitsOf(NoteLength::Half), 55),
+                       note(64, unitsOf(NoteLength::Whole), 79), note(304, unitsOf(NoteLength::Quarter), 84)}},
+      {"the last quarter", {note(304, unitsOf(NoteLength::Quarter), 71)}},
   };
   return table;
 }
@@ -98,7 +98,7 @@ TEST(StaffRoundTrip, EveryStaffComesBackAsItWasInEveryFormat) {
 
 TEST(StaffRoundTrip, SharpsAndFlatsKeepTheirSpellingInMusicXmlAndTheirSoundInMidi) {
   StaffContent content;
-  content.notes = {note(0, Quarter, 60, SHARP_ACCIDENTAL), note(16, Quarter, 64, FLAT_ACCIDENTAL)};
+  content.notes = {note(0, unitsOf(NoteLength::Quarter), 60, SHARP_ACCIDENTAL), note(16, unitsOf(NoteLength::Quarter), 64, FLAT_ACCIDENTAL)};
   const StaffFileReading xml = readStaffFile(writeMusicXml(content));
   ASSERT_TRUE(xml.ok);
   EXPECT_EQ(xml.content.notes, content.notes);
@@ -106,12 +106,12 @@ TEST(StaffRoundTrip, SharpsAndFlatsKeepTheirSpellingInMusicXmlAndTheirSoundInMid
   const StaffFileReading midi = readStaffFile(writeMidiFile(content));
   ASSERT_TRUE(midi.ok);
   EXPECT_EQ(midi.content.notes,
-            (std::vector<NoteEvent>{note(0, Quarter, 60, SHARP_ACCIDENTAL), note(16, Quarter, 62, SHARP_ACCIDENTAL)}));
+            (std::vector<NoteEvent>{note(0, unitsOf(NoteLength::Quarter), 60, SHARP_ACCIDENTAL), note(16, unitsOf(NoteLength::Quarter), 62, SHARP_ACCIDENTAL)}));
 }
 
 TEST(StaffMidiFile, HoldsOneTrackAt480TicksWithThePlaybackTempoAndTheSound) {
   StaffContent content;
-  content.notes = {note(16, Half, 67)};
+  content.notes = {note(16, unitsOf(NoteLength::Half), 67)};
   content.program = 16;
   const std::string bytes = writeMidiFile(content);
   const std::string header("MThd\0\0\0\x06\0\0\0\x01\x01\xE0", 14);
@@ -127,7 +127,7 @@ TEST(StaffMidiFile, HoldsOneTrackAt480TicksWithThePlaybackTempoAndTheSound) {
 
 TEST(StaffMusicXml, WritesTheClefTheBarsAndTiesANoteAcrossABarLine) {
   StaffContent content;
-  content.notes = {note(32, Whole, 62)};
+  content.notes = {note(32, unitsOf(NoteLength::Whole), 62)};
   const std::string xml = writeMusicXml(content);
   EXPECT_NE(xml.find("<score-partwise version=\"3.1\">"), std::string::npos);
   EXPECT_NE(xml.find("<sign>G</sign>\n          <line>2</line>"), std::string::npos);
@@ -145,7 +145,7 @@ TEST(StaffMusicXml, WritesTheClefTheBarsAndTiesANoteAcrossABarLine) {
 
 TEST(StaffMusicXml, TheCompressedFormIsAZipWithTheMediaTypeFirstAndTheScoreDeflated) {
   StaffContent content;
-  content.notes = {note(0, Whole, 60)};
+  content.notes = {note(0, unitsOf(NoteLength::Whole), 60)};
   const std::string mxl = writeCompressedMusicXml(content);
   // The mimetype entry leads, stored, so that the file's type shows in its first bytes.
   EXPECT_EQ(mxl.substr(0, 4), "PK\x03\x04");
@@ -174,7 +174,7 @@ TEST(StaffFileNames, ThePartIsNamedAfterItsSoundTheTempoIsMarkedWholeAndTheBytes
   for (const auto& sound : sounds) {
     SCOPED_TRACE(sound.name);
     StaffContent content;
-    content.notes = {note(0, Quarter, 60), note(16, Half, 64, FLAT_ACCIDENTAL), note(64, Whole, 67)};
+    content.notes = {note(0, unitsOf(NoteLength::Quarter), 60), note(16, unitsOf(NoteLength::Half), 64, FLAT_ACCIDENTAL), note(64, unitsOf(NoteLength::Whole), 67)};
     content.program = sound.program;
     const std::string xml = writeMusicXml(content);
     EXPECT_NE(xml.find(std::string("<part-name>") + sound.name + "</part-name>"), std::string::npos);

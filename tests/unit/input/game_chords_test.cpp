@@ -69,18 +69,18 @@ TEST_F(GameChords, AChordScoresNoMoreThanTheRightKeyAlone) {
     const char* what;
     std::function<void(const Source&, uint8_t right)> play;
     int32_t score;
-    int32_t phase;
+    Phase phase;
   };
   const std::vector<Case> cases = {
-      {"the right key alone", [](const Source& s, uint8_t r) { s.down(r); s.up(r); }, 100, Good},
+      {"the right key alone", [](const Source& s, uint8_t r) { s.down(r); s.up(r); }, 100, Phase::Good},
       {"the right key struck twice alone", [](const Source& s, uint8_t r) { s.down(r); s.up(r); s.down(r); s.up(r); },
-       200, Good},
+       200, Phase::Good},
       {"the right key, then a wrong one while it is held",
-       [](const Source& s, uint8_t r) { s.down(r); s.down(wrongFor(r)); s.up(r); s.up(wrongFor(r)); }, 0, Bad},
+       [](const Source& s, uint8_t r) { s.down(r); s.down(wrongFor(r)); s.up(r); s.up(wrongFor(r)); }, 0, Phase::Bad},
       {"the right key while a wrong one is held",
-       [](const Source& s, uint8_t r) { s.down(wrongFor(r)); s.down(r); s.up(r); s.up(wrongFor(r)); }, 0, Bad},
+       [](const Source& s, uint8_t r) { s.down(wrongFor(r)); s.down(r); s.up(r); s.up(wrongFor(r)); }, 0, Phase::Bad},
       {"a wrong key, let go, then the right one",
-       [](const Source& s, uint8_t r) { s.down(wrongFor(r)); s.up(wrongFor(r)); s.down(r); s.up(r); }, 50, Good},
+       [](const Source& s, uint8_t r) { s.down(wrongFor(r)); s.up(wrongFor(r)); s.down(r); s.up(r); }, 50, Phase::Good},
       {"every key of the game's range together, four times",
        [](const Source& s, uint8_t) {
          for (int strike = 0; strike < 4; ++strike) {
@@ -90,16 +90,16 @@ TEST_F(GameChords, AChordScoresNoMoreThanTheRightKeyAlone) {
              if (s.name != COMPUTER.name || computerKeyFor(n) != Key::None) s.up(n);
          }
        },
-       0, Bad},
+       0, Phase::Bad},
   };
   for (const Source* source : {&INSTRUMENT, &COMPUTER}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(source->name) + ": " + c.what);
       const uint8_t right = stepToPlayableNote(*source);
-      const int32_t before = running().appState.score;
+      const int32_t before = running().appState.score();
       c.play(*source, right);
-      EXPECT_EQ(running().appState.score - before, c.score);
-      EXPECT_EQ(running().appState.phase, c.phase);
+      EXPECT_EQ(running().appState.score() - before, c.score);
+      EXPECT_EQ(running().appState.phase(), c.phase);
     }
   }
 }
@@ -109,7 +109,7 @@ TEST_F(GameChords, AChordScoresNoMoreThanTheRightKeyAlone) {
 TEST_F(GameChords, AKeyHeldOverFromTheLastStepDoesNotSpoilTheNextHit) {
   uint8_t first = stepToPlayableNote(INSTRUMENT);
   INSTRUMENT.down(first);
-  ASSERT_EQ(running().appState.score, 100);
+  ASSERT_EQ(running().appState.score(), 100);
   program::tick();
   const uint8_t second = noteAtJudge();
   ASSERT_NE(second, 0);
@@ -118,8 +118,8 @@ TEST_F(GameChords, AKeyHeldOverFromTheLastStepDoesNotSpoilTheNextHit) {
     first = 0;
   }
   INSTRUMENT.down(second);
-  EXPECT_EQ(running().appState.score, 200);
-  EXPECT_EQ(running().appState.phase, Good);
+  EXPECT_EQ(running().appState.score(), 200);
+  EXPECT_EQ(running().appState.phase(), Phase::Good);
   INSTRUMENT.up(second);
   if (first) INSTRUMENT.up(first);
 }
@@ -127,14 +127,14 @@ TEST_F(GameChords, AKeyHeldOverFromTheLastStepDoesNotSpoilTheNextHit) {
 // Striking all ten keys together four times a second for thirty seconds, the
 // run that once scored thousands, scores nothing.
 TEST_F(GameChords, HammeredClustersScoreNothingOverAWholeRun) {
-  for (int step = 0; step < 15 && running().appState.phase != Ready; ++step) {
+  for (int step = 0; step < 15 && running().appState.phase() != Phase::Ready; ++step) {
     program::tick();
     for (int strike = 0; strike < 8; ++strike) {
       for (uint8_t n : ALL_GAME_KEYS) INSTRUMENT.down(n);
       for (uint8_t n : ALL_GAME_KEYS) INSTRUMENT.up(n);
     }
   }
-  EXPECT_EQ(running().appState.score, 0);
+  EXPECT_EQ(running().appState.score(), 0);
 }
 
 }  // namespace

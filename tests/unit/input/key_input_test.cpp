@@ -212,8 +212,8 @@ TEST_F(Instrument, RecordModeWritesAtTheCursorAsTheMouseDoes) {
   program::command(CMD_QUARTER);
   for (int note : {60, 61, 62}) byInstrument(note);
   ASSERT_EQ(running().noteSequence.userCount(), 2);
-  EXPECT_EQ(running().noteSequence.userNotes[0], (NoteEvent{0, Quarter, 60, 0}));
-  EXPECT_EQ(running().noteSequence.userNotes[1], (NoteEvent{16, Quarter, 62, 0}));
+  EXPECT_EQ(running().noteSequence.userNotes[0], (NoteEvent{0, unitsOf(NoteLength::Quarter), 60, 0}));
+  EXPECT_EQ(running().noteSequence.userNotes[1], (NoteEvent{16, unitsOf(NoteLength::Quarter), 62, 0}));
   EXPECT_EQ(running().mainView.recordCursor, 32);
 }
 
@@ -255,23 +255,23 @@ TEST_P(GameBy, HitsMissesAndRestsScoreAsTheMouseDoes) {
   ASSERT_EQ(noteAtJudge(), 0);
   program::log().invalidated.clear();
   press(64);  // on a rest
-  EXPECT_EQ(running().appState.phase, Playing);
-  EXPECT_EQ(running().appState.score, 0);
+  EXPECT_EQ(running().appState.phase(), Phase::Playing);
+  EXPECT_EQ(running().appState.score(), 0);
   EXPECT_FALSE(flow::statusLineRedrawn());
 
   program::tick();
   const uint8_t note = noteAtJudge();
   ASSERT_NE(note, 0);
   press(note == 60 ? 62 : 60);
-  EXPECT_EQ(running().appState.phase, Bad);
+  EXPECT_EQ(running().appState.phase(), Phase::Bad);
   EXPECT_TRUE(flow::statusLineRedrawn());
   press(note);
-  EXPECT_EQ(running().appState.phase, Good);
-  EXPECT_EQ(running().appState.score, 50);
+  EXPECT_EQ(running().appState.phase(), Phase::Good);
+  EXPECT_EQ(running().appState.score(), 50);
   program::tick();
   press(noteAtJudge());
   press(noteAtJudge());
-  EXPECT_EQ(running().appState.score, 250);
+  EXPECT_EQ(running().appState.score(), 250);
   program::command(CMD_STOP);
 }
 
@@ -342,12 +342,12 @@ void reachLastHearingQuestion() {
   program::command(CMD_MODE_HEARING);
   program::command(CMD_PLAY);
   for (int q = 0; q < 9; ++q) {
-    tickUntil([] { return running().appState.phase == Input; });
+    tickUntil([] { return running().appState.phase() == Phase::Input; });
     program::command(CMD_CHECK);
-    tickUntil([] { return running().appState.phase == Playing && running().midiOut.activity() == Sequence; });
+    tickUntil([] { return running().appState.phase() == Phase::Playing && running().midiOut.activity() == Sequence; });
   }
-  tickUntil([] { return running().appState.phase == Input; });
-  ASSERT_EQ(running().appState.counter, 9);
+  tickUntil([] { return running().appState.phase() == Phase::Input; });
+  ASSERT_EQ(running().appState.counter(), 9);
 }
 
 TEST_F(Instrument, EveryReleasePathLeavesNothingSounding) {
@@ -370,8 +370,8 @@ TEST_F(Instrument, EveryReleasePathLeavesNothingSounding) {
        },
        [] {
          program::log().dialogScript = {IDOK};
-         tickUntil([] { return running().appState.phase == Ready; });
-         EXPECT_EQ(running().appState.counter, 54);
+         tickUntil([] { return running().appState.phase() == Phase::Ready; });
+         EXPECT_EQ(running().appState.counter(), 54);
          EXPECT_EQ(program::log().dialogs.size(), 1u);
        }},
       {"the hearing set's result dialog", reachLastHearingQuestion,

@@ -25,7 +25,7 @@ struct Case {
 };
 
 NoteEvent at(uint16_t time, uint8_t pitch, uint8_t accidentals = 0, uint8_t staff = 0) {
-  return {time, Quarter, pitch, accidentals, staff};
+  return {time, unitsOf(NoteLength::Quarter), pitch, accidentals, staff};
 }
 
 TEST(AccidentalSigns, FollowTheKeyTheBarAndTheLine) {

@@ -65,7 +65,7 @@ TEST(QuestionLength, FollowsTheHearingLevel) {
   program::restart();
   const int32_t expected[] = {5, 5, 5, 7, 7};
   for (int32_t level = 1; level <= 5; ++level) {
-    running().appState.hearingLevel = level;
+    forceState().hearingLevel() = level;
     EXPECT_EQ(running().noteSequence.questionLength(), expected[level - 1]) << level;
   }
 }
@@ -74,23 +74,24 @@ TEST(GameJudgement, HitsScoreAndMissesHalveTheNextHit) {
   program::restart();
   struct Step {
     int32_t judgement;
-    int32_t phase, score, missed;
+    Phase phase;
+    int32_t score, missed;
   };
-  running().appState.score = 1000;
+  forceState().score() = 1000;
   const Step steps[] = {
-      {Hit, Good, 1100, 0},
-      {Rest, Playing, 1100, 0},
-      {Miss, Bad, 1100, 1},
-      {Rest, Playing, 1100, 1},  // a rest neither scores nor forgives the miss
-      {Hit, Good, 1150, 1},
-      {Hit, Good, 1200, 1},
-      {Miss, Bad, 1200, 1},
+      {Hit, Phase::Good, 1100, 0},
+      {Rest, Phase::Playing, 1100, 0},
+      {Miss, Phase::Bad, 1100, 1},
+      {Rest, Phase::Playing, 1100, 1},  // a rest neither scores nor forgives the miss
+      {Hit, Phase::Good, 1150, 1},
+      {Hit, Phase::Good, 1200, 1},
+      {Miss, Phase::Bad, 1200, 1},
   };
   for (const Step& s : steps) {
     running().appState.applyGameJudgement(s.judgement);
-    EXPECT_EQ(running().appState.phase, s.phase);
-    EXPECT_EQ(running().appState.score, s.score);
-    EXPECT_EQ(running().appState.missed, s.missed);
+    EXPECT_EQ(running().appState.phase(), s.phase);
+    EXPECT_EQ(running().appState.score(), s.score);
+    EXPECT_EQ(running().appState.missed(), s.missed);
   }
 }
 

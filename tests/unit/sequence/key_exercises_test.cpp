@@ -62,8 +62,8 @@ TEST_F(KeyExercises, UnderNoKeyTheQuestionsAndTheStreamAreTheWhiteKeysOnes) {
 }
 
 TEST_F(KeyExercises, FMajorAsksBFlatAndTakesBFlatNotASharp) {
-  running().appState.mode = Hearing;
-  running().appState.hearingLevel = 5;
+  forceState().mode() = Mode::Hearing;
+  forceState().hearingLevel() = 5;
   bool askedBFlat = false;
   for (uint32_t seed = 1; seed < 200 && !askedBFlat; ++seed) {
     seedRandom(seed);
@@ -107,7 +107,7 @@ TEST_F(KeyExercises, TheGameStreamIsTheKeysAndIsJudgedBySound) {
 TEST_F(KeyExercises, TheTonicChordHeardFirstIsTheKeys) {
   program::start();
   program::command(CMD_MODE_HEARING);
-  running().appState.tonicFirst = true;
+  forceState().tonicFirst() = true;
   ASSERT_TRUE(running().appState.setKey(-1));
   program::command(CMD_PLAY);
   const MidiEvent* events = running().noteSequence.compiledList();

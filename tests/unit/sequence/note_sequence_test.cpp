@@ -131,8 +131,8 @@ TEST_F(Notes, ClearLeavesTheQuestionAndTheCompiledList) {
 TEST_F(Notes, OutsideTheGameTheStaffShowsTheUserNotesAsTheyAre) {
   ASSERT_TRUE(running().noteSequence.addNote({16, 16, 60, 1}));
   ASSERT_TRUE(running().noteSequence.addNote({48, 64, 62, 0}));
-  for (int32_t mode : {Keyboard, Record, Hearing}) {
-    running().appState.mode = mode;
+  for (Mode mode : {Mode::Keyboard, Mode::Record, Mode::Hearing}) {
+    forceState().mode() = mode;
     NoteEvent shown{};
     ASSERT_TRUE(running().noteSequence.noteForDisplay(1, shown));
     EXPECT_EQ(shown, (NoteEvent{48, 64, 62, 0})) << mode;
@@ -141,7 +141,7 @@ TEST_F(Notes, OutsideTheGameTheStaffShowsTheUserNotesAsTheyAre) {
 }
 
 TEST_F(Notes, TheGameShowsTenSlotsFromTheJudgePositionWrappingAtTheEnd) {
-  running().appState.mode = Game;
+  forceState().mode() = Mode::Game;
   running().noteSequence.generateGameStream();
   running().noteSequence.userNotes[1] = {32, 16, 77, 1};  // something to recognise
   running().noteSequence.scrollPosition = 60;
@@ -157,7 +157,7 @@ TEST_F(Notes, TheGameShowsTenSlotsFromTheJudgePositionWrappingAtTheEnd) {
 }
 
 TEST_F(Notes, AnEmptyGameStaffShowsRests) {
-  running().appState.mode = Game;
+  forceState().mode() = Mode::Game;
   running().noteSequence.scrollPosition = 63;
   for (int i = 0; i < 10; ++i) {
     NoteEvent shown{1, 1, 1, 1};

@@ -47,7 +47,7 @@ TEST_F(OutsideKeyLevel, QuestionsLeadBySemitonesSpelledAsTheyLead) {
         for (size_t i = 0; i < asked.size(); ++i) {
           const NoteEvent& n = asked[i];
           ASSERT_EQ(n.time, i * 32);
-          ASSERT_EQ(n.length, Half);
+          ASSERT_EQ(n.length, unitsOf(NoteLength::Half));
           ASSERT_FALSE(isBlackKey(n.pitch)) << "written on a white key's line";
           ASSERT_NE(n.accidentals, SHARP_ACCIDENTAL | FLAT_ACCIDENTAL);
           if (clef == GrandStaff) ASSERT_EQ(n.staff, asked.front().staff) << "one staff, as every grand-staff question";
@@ -103,7 +103,7 @@ TEST_F(OutsideKeyLevel, CMajorWritesSharpsUpAndFlatsDownAndFMajorANaturalToC) {
 
 TEST_F(OutsideKeyLevel, AnEnharmonicSpellingOfAnOutsideNoteIsWrong) {
   running().appState.setKey(0);
-  running().appState.mode = Hearing;
+  forceState().mode() = Mode::Hearing;
   running().appState.setHearingLevel(OUTSIDE_KEY_LEVEL);
   seedRandom(3);
   running().noteSequence.generateQuestion(OUTSIDE_KEY_LEVEL, TrebleClef, {}, 0);
@@ -134,17 +134,17 @@ TEST_F(OutsideKeyLevel, TheRollerOffersItOnlyWhileAKeyIsChosen) {
   program::command(CMD_MODE_HEARING);
   AppState& state = running().appState;
   state.setHearingLevel(9);
-  EXPECT_EQ(state.hearingLevel, HIGHEST_SCALE_LEVEL) << "no key: the white keys' five levels, as always";
+  EXPECT_EQ(state.hearingLevel(), HIGHEST_SCALE_LEVEL) << "no key: the white keys' five levels, as always";
   running().noteSequence.clear();
   running().noteSequence.generateQuestion(OUTSIDE_KEY_LEVEL, TrebleClef, {}, NO_KEY);
   EXPECT_EQ(running().noteSequence.questionCount, 0) << "no notes outside a key that is not chosen";
 
   program::command(CMD_MENU_KEY_C_MAJOR - 1);  // F major
-  ASSERT_EQ(state.key, -1);
+  ASSERT_EQ(state.key(), -1);
   program::command(CMD_MENU_ROLLER_UP);
-  EXPECT_EQ(state.hearingLevel, OUTSIDE_KEY_LEVEL);
+  EXPECT_EQ(state.hearingLevel(), OUTSIDE_KEY_LEVEL);
   program::command(CMD_MENU_ROLLER_UP);
-  EXPECT_EQ(state.hearingLevel, OUTSIDE_KEY_LEVEL) << "the last level";
+  EXPECT_EQ(state.hearingLevel(), OUTSIDE_KEY_LEVEL) << "the last level";
 
   program::command(CMD_PLAY);
   const std::vector<NoteEvent> asked = question();
@@ -153,8 +153,8 @@ TEST_F(OutsideKeyLevel, TheRollerOffersItOnlyWhileAKeyIsChosen) {
   program::command(CMD_STOP);
 
   program::command(CMD_MENU_KEY_NONE);
-  EXPECT_EQ(state.key, NO_KEY);
-  EXPECT_EQ(state.hearingLevel, HIGHEST_SCALE_LEVEL) << "the level goes with the key";
+  EXPECT_EQ(state.key(), NO_KEY);
+  EXPECT_EQ(state.hearingLevel(), HIGHEST_SCALE_LEVEL) << "the level goes with the key";
 }
 
 }  // namespace

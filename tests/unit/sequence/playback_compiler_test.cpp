@@ -69,7 +69,7 @@ TEST_F(Compiler, AnEmptyAreaMakesNoList) {
 }
 
 TEST_F(Compiler, TheQuestionAreaPlaysInHearingMode) {
-  running().appState.mode = Hearing;
+  forceState().mode() = Mode::Hearing;
   ASSERT_TRUE(running().noteSequence.addNote({0, 64, 40, 0}));  // the answer is not played
   EXPECT_FALSE(running().noteSequence.compile(Question));
   running().noteSequence.generateQuestion(4);
@@ -86,9 +86,9 @@ TEST_F(Compiler, TheQuestionAreaPlaysInHearingMode) {
 TEST_F(Compiler, TheCountFollowsTheModeNotTheLastCompiledArea) {
   ASSERT_TRUE(running().noteSequence.addNote({0, 64, 60, 0}));
   running().noteSequence.generateQuestion(5);
-  const std::pair<int32_t, int32_t> modes[] = {{Keyboard, 2}, {Record, 2}, {Hearing, 14}, {Game, 14}};
+  const std::pair<Mode, int32_t> modes[] = {{Mode::Keyboard, 2}, {Mode::Record, 2}, {Mode::Hearing, 14}, {Mode::Game, 14}};
   for (const auto& [mode, count] : modes) {
-    running().appState.mode = mode;
+    forceState().mode() = mode;
     EXPECT_EQ(running().noteSequence.eventCount(), count) << mode;
   }
 }

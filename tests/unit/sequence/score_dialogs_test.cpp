@@ -65,10 +65,10 @@ TEST_F(Dialogs, TheGameResultShowsScoreHighScoreAndMessage) {
       {8000, WELL_DONE},   {8100, NEARLY_PERFECT}, {13000, NEARLY_PERFECT}, {13100, PERFECT},
   };
   for (const Case& c : cases) {
-    running().appState.score = c.score;
-    running().appState.highScore = 9900;
+    forceState().score() = c.score;
+    forceState().highScore() = 9900;
     program::log().dialogScript = {IDOK};
-    runGameScoreDialog(running().appState.score, running().appState.highScore);
+    runGameScoreDialog(forceState().score(), forceState().highScore());
     const auto& d = lastDialog();
     EXPECT_EQ(d.templateName, "IDD_GAME_SCORE");
     EXPECT_EQ(d.items.at(1027), std::to_string(c.score));
@@ -79,13 +79,13 @@ TEST_F(Dialogs, TheGameResultShowsScoreHighScoreAndMessage) {
 }
 
 TEST_F(Dialogs, TheClearButtonClearsTheHighScoreAtOnceAndTheDialogStays) {
-  running().appState.score = 4200;
-  running().appState.highScore = 12000;
+  forceState().score() = 4200;
+  forceState().highScore() = 12000;
   program::log().dialogScript = {1025, IDCANCEL};
-  runGameScoreDialog(running().appState.score, running().appState.highScore);
+  runGameScoreDialog(forceState().score(), forceState().highScore());
   const auto& d = lastDialog();
   EXPECT_FALSE(d.ended);
-  EXPECT_EQ(running().appState.highScore, 0);
+  EXPECT_EQ(running().appState.highScore(), 0);
   EXPECT_EQ(d.items.at(1028), "0");
   EXPECT_EQ(d.items.at(1027), "4200");
   EXPECT_EQ(d.items.at(1026), CLOSE);
@@ -93,11 +93,11 @@ TEST_F(Dialogs, TheClearButtonClearsTheHighScoreAtOnceAndTheDialogStays) {
 
 TEST_F(Dialogs, TheGameResultIgnoresCancel) {
   program::log().dialogScript = {IDCANCEL, IDOK};
-  runGameScoreDialog(running().appState.score, running().appState.highScore);
+  runGameScoreDialog(forceState().score(), forceState().highScore());
   EXPECT_TRUE(lastDialog().ended);
   EXPECT_EQ(lastDialog().result, IDOK);
   program::log().dialogScript = {IDCANCEL};
-  runGameScoreDialog(running().appState.score, running().appState.highScore);
+  runGameScoreDialog(forceState().score(), forceState().highScore());
   EXPECT_FALSE(lastDialog().ended);
 }
 

@@ -45,7 +45,7 @@ TEST_F(ClefSettings, TheClefIsKeptOnlyWhenItIsNotTheTrebleClef) {
     EXPECT_EQ(fileBytes(SETTINGS_FILE_NAME), c.bytes);
     // A new run starts in the clef, the window laid out for it from the first.
     program::start();
-    EXPECT_EQ(running().appState.clef, c.clef);
+    EXPECT_EQ(running().appState.clef(), c.clef);
     EXPECT_EQ(running().mainView.backBuffer.height, c.height);
     const std::vector<std::pair<int, int>> sizes =
         c.height == 456 ? std::vector<std::pair<int, int>>{} : std::vector<std::pair<int, int>>{{780, c.height}};
@@ -59,8 +59,8 @@ TEST_F(ClefSettings, AValueThatIsNoClefLeavesTheTrebleClef) {
     program::restart();
     setFileBytes(SETTINGS_FILE_NAME, bytes);
     running().settingsFile.load();
-    EXPECT_EQ(running().appState.clef, int32_t(TrebleClef)) << bytes;
-    EXPECT_EQ(running().appState.highScore, 7) << bytes;
+    EXPECT_EQ(running().appState.clef(), int32_t(TrebleClef)) << bytes;
+    EXPECT_EQ(running().appState.highScore(), 7) << bytes;
   }
 }
 

@@ -40,11 +40,11 @@ TEST_F(KeySetting, WrittenLastOnlyWhileAKeyIsChosen) {
 TEST_F(KeySetting, ChosenFromTheMenuAndKeptAcrossRuns) {
   program::start();
   program::command(CMD_MENU_KEY_C_MAJOR + 5);
-  EXPECT_EQ(running().appState.key, 5);
+  EXPECT_EQ(running().appState.key(), 5);
   program::exit();
   EXPECT_EQ(fileBytes(SETTINGS_FILE_NAME), "VOLUME=50\r\nHISCORE=\r\nKEY=5\r\n");
   program::start();
-  EXPECT_EQ(running().appState.key, 5);
+  EXPECT_EQ(running().appState.key(), 5);
   EXPECT_TRUE(menuItemState(running(), CMD_MENU_KEY_C_MAJOR + 5).checked);
   EXPECT_FALSE(menuItemState(running(), CMD_MENU_KEY_NONE).checked);
   program::command(CMD_MENU_KEY_NONE);
@@ -66,8 +66,8 @@ TEST_F(KeySetting, OnlyTheFifteenKeysAreRead) {
     program::restart();
     setFileBytes(SETTINGS_FILE_NAME, bytes);
     program::start();
-    EXPECT_EQ(running().appState.key, key);
-    EXPECT_EQ(running().appState.highScore, 7);
+    EXPECT_EQ(running().appState.key(), key);
+    EXPECT_EQ(running().appState.highScore(), 7);
   }
 }
 

@@ -114,7 +114,7 @@ TEST_F(LanguageSetting, AValueOfNoLanguageReadsAsAutomatic) {
     setFileBytes(SETTINGS_FILE_NAME, bytes);
     program::start();
     EXPECT_EQ(chosenLanguage(), AutomaticLanguage);
-    EXPECT_EQ(running().appState.highScore, 7);
+    EXPECT_EQ(running().appState.highScore(), 7);
     EXPECT_STREQ(translated("全音符"), "全音符");
   }
 }

@@ -41,15 +41,15 @@ TEST_F(AidSettings, TheAidsAreWrittenAfterHiscoreOnlyWhenChosen) {
     running().midiOut.setVolume(50);
     running().appState.setHighScore(1230);
     running().mainView.setNoteNames(c.names);
-    running().appState.showAnswer = c.answer;
+    forceState().showAnswer() = c.answer;
     program::exit();
     EXPECT_EQ(readFile(), c.bytes);
     // A new run comes back with the same choices.
     program::start();
     EXPECT_EQ(running().mainView.noteNames, c.names);
-    EXPECT_EQ(running().appState.showAnswer, c.answer);
+    EXPECT_EQ(running().appState.showAnswer(), c.answer);
     EXPECT_EQ(running().midiOut.volume(), 50);
-    EXPECT_EQ(running().appState.highScore, 1230);
+    EXPECT_EQ(running().appState.highScore(), 1230);
   }
 }
 
@@ -79,8 +79,8 @@ TEST_F(AidSettings, LoadTakesWhatItKnowsAndLeavesTheRestAtTheDefaults) {
     writeFile(c.bytes);
     running().settingsFile.load();
     EXPECT_EQ(running().mainView.noteNames, c.names);
-    EXPECT_EQ(running().appState.showAnswer, c.answer);
-    EXPECT_EQ(running().appState.highScore, c.highScore);
+    EXPECT_EQ(running().appState.showAnswer(), c.answer);
+    EXPECT_EQ(running().appState.highScore(), c.highScore);
   }
 }
 
@@ -102,20 +102,20 @@ TEST_F(AidSettings, ThePaceAidsAreWrittenLastOnlyWhenOn) {
     SCOPED_TRACE(c.bytes);
     program::start();
     running().midiOut.setVolume(50);
-    running().appState.waitForKeys = c.wait;
-    running().appState.answerOnKeys = c.answerKeys;
-    running().appState.tonicFirst = c.tonic;
+    forceState().waitForKeys() = c.wait;
+    forceState().answerOnKeys() = c.answerKeys;
+    forceState().tonicFirst() = c.tonic;
     program::exit();
     EXPECT_EQ(readFile(), c.bytes);
     program::start();
-    EXPECT_EQ(running().appState.waitForKeys, c.wait);
-    EXPECT_EQ(running().appState.answerOnKeys, c.answerKeys);
-    EXPECT_EQ(running().appState.tonicFirst, c.tonic);
+    EXPECT_EQ(running().appState.waitForKeys(), c.wait);
+    EXPECT_EQ(running().appState.answerOnKeys(), c.answerKeys);
+    EXPECT_EQ(running().appState.tonicFirst(), c.tonic);
   }
   // After the language, and with bad values left off.
   program::start();
-  running().appState.waitForKeys = running().appState.answerOnKeys = false;
-  running().appState.tonicFirst = true;
+  forceState().waitForKeys() = forceState().answerOnKeys() = false;
+  forceState().tonicFirst() = true;
   program::command(CMD_MENU_LANGUAGE_ENGLISH);
   program::exit();
   EXPECT_EQ(readFile(), "VOLUME=50\r\nHISCORE=\r\nLANGUAGE=en\r\nTONIC=1\r\n");
@@ -123,9 +123,9 @@ TEST_F(AidSettings, ThePaceAidsAreWrittenLastOnlyWhenOn) {
   writeFile("TONIC=2\r\nWAIT=1\r\nANSWERKEYS=\r\nVOLUME=40\r\n");
   program::restart();
   running().settingsFile.load();
-  EXPECT_FALSE(running().appState.tonicFirst);
-  EXPECT_TRUE(running().appState.waitForKeys);
-  EXPECT_FALSE(running().appState.answerOnKeys);
+  EXPECT_FALSE(running().appState.tonicFirst());
+  EXPECT_TRUE(running().appState.waitForKeys());
+  EXPECT_FALSE(running().appState.answerOnKeys());
   EXPECT_EQ(running().midiOut.volume(), 40);
 }
 

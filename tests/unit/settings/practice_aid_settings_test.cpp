@@ -40,18 +40,18 @@ TEST_F(PracticeAidSettings, BothAidsAreWrittenLastAndOnlyWhenOn) {
     SCOPED_TRACE(c.bytes);
     program::start();
     running().midiOut.setVolume(50);
-    running().appState.keepAnswer = c.keep;
-    running().appState.weakNotesAid = c.weak;
+    forceState().keepAnswer() = c.keep;
+    forceState().weakNotesAid() = c.weak;
     // After every key the file held before them.
     if (c.keep && c.weak) {
-      running().appState.showAnswer = true;
+      forceState().showAnswer() = true;
       running().appState.setClef(BassClef);
     }
     program::exit();
     EXPECT_EQ(fileBytes(SETTINGS_FILE_NAME), c.bytes);
     program::start();
-    EXPECT_EQ(running().appState.keepAnswer, c.keep);
-    EXPECT_EQ(running().appState.weakNotesAid, c.weak);
+    EXPECT_EQ(running().appState.keepAnswer(), c.keep);
+    EXPECT_EQ(running().appState.weakNotesAid(), c.weak);
   }
 }
 
@@ -66,9 +66,9 @@ TEST_F(PracticeAidSettings, BadValuesLeaveTheAidsOff) {
     program::restart();
     setFileBytes(SETTINGS_FILE_NAME, bytes);
     running().settingsFile.load();
-    EXPECT_FALSE(running().appState.keepAnswer);
-    EXPECT_EQ(running().appState.weakNotesAid, weak);
-    EXPECT_EQ(running().appState.highScore, 7);
+    EXPECT_FALSE(running().appState.keepAnswer());
+    EXPECT_EQ(running().appState.weakNotesAid(), weak);
+    EXPECT_EQ(running().appState.highScore(), 7);
   }
 }
 

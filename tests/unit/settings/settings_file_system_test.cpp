@@ -172,7 +172,7 @@ struct Outcome {
 
 std::string report(bool result) {
   std::ostringstream out;
-  out << result << ' ' << running().midiOut.volume() << ' ' << running().appState.highScore << ' ' << program::log().midi.size();
+  out << result << ' ' << running().midiOut.volume() << ' ' << running().appState.highScore() << ' ' << program::log().midi.size();
   for (uint32_t m : program::log().midi) out << ' ' << m;
   out << '\n';
   for (const auto& [text, caption] : program::log().messageBoxes) out << text << '\n' << caption << '\n';

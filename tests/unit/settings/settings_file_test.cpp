@@ -40,7 +40,7 @@ struct Settings : ::testing::Test {
   static Loaded load(const std::string& bytes) {
     writeFile(bytes);
     running().settingsFile.load();
-    return {program::log().midi, running().midiOut.volume(), running().appState.highScore};
+    return {program::log().midi, running().midiOut.volume(), running().appState.highScore()};
   }
 
   static void expectVolumeSentWithinRange() {
@@ -55,7 +55,7 @@ TEST_F(Settings, NoFileMeansVolumeFiftySentOnceAndNoHighScore) {
   EXPECT_FALSE(running().settingsFile.load());
   EXPECT_EQ(program::log().midi, (Bytes{volumeMessage(50)}));
   EXPECT_EQ(running().midiOut.volume(), 50);
-  EXPECT_EQ(running().appState.highScore, 0);
+  EXPECT_EQ(running().appState.highScore(), 0);
   EXPECT_TRUE(program::log().messageBoxes.empty());
 }
 
@@ -179,7 +179,7 @@ TEST_F(Settings, SaveWritesTheTwoLinesExactly) {
     program::restart();
     running().settingsFile.load();
     EXPECT_EQ(running().midiOut.volume(), c.volume);
-    EXPECT_EQ(running().appState.highScore, c.highScore);
+    EXPECT_EQ(running().appState.highScore(), c.highScore);
   }
 }
 
@@ -219,7 +219,7 @@ TEST_F(Settings, TheWindowSavesAtExitAndLoadsAtCreation) {
   EXPECT_EQ(readFile(), "VOLUME=33\r\nHISCORE=250\r\n");
   program::start();
   EXPECT_EQ(running().midiOut.volume(), 33);
-  EXPECT_EQ(running().appState.highScore, 250);
+  EXPECT_EQ(running().appState.highScore(), 250);
 }
 
 // The exit with a save that fails: the box when the user asked for it; when a

@@ -42,7 +42,7 @@ struct Player : SoundTest {
 };
 
 TEST_F(Player, TheGoodJinglePlaysInFourTicks) {
-  running().appState.mode = Hearing;
+  forceState().mode() = Mode::Hearing;
   running().midiOut.playGoodJingle();
   EXPECT_TRUE(sent().empty());
   EXPECT_EQ(timer(), (TimerCalls{256}));
@@ -57,7 +57,7 @@ TEST_F(Player, TheGoodJinglePlaysInFourTicks) {
 }
 
 TEST_F(Player, TheBadJingleEndsItsNotesWithNoteOffs) {
-  running().appState.mode = Hearing;
+  forceState().mode() = Mode::Hearing;
   running().midiOut.playBadJingle();
   EXPECT_EQ(timer(), (TimerCalls{256}));
   expectTicks({
@@ -69,7 +69,7 @@ TEST_F(Player, TheBadJingleEndsItsNotesWithNoteOffs) {
 }
 
 TEST_F(Player, AJingleStartsOverWhateverPlaysOrSounds) {
-  running().appState.mode = Hearing;
+  forceState().mode() = Mode::Hearing;
   running().midiOut.keyDown(60);
   running().midiOut.playBadJingle();
   EXPECT_EQ(running().midiOut.activity(), Sequence);
@@ -82,7 +82,7 @@ TEST_F(Player, AJingleStartsOverWhateverPlaysOrSounds) {
 }
 
 TEST_F(Player, StopDuringAJingleSilencesItAndLeavesItsProgram) {
-  running().appState.mode = Hearing;
+  forceState().mode() = Mode::Hearing;
   running().midiOut.playGoodJingle();
   running().midiOut.tick();
   forget();
@@ -167,12 +167,12 @@ TEST_F(Player, TheCountComesFromTheNotesOfTheModesArea) {
 
 TEST_F(Player, PlayedNotesAreDrawnOnTheKeyboardOutsideHearingMode) {
   struct Case {
-    int32_t mode;
+    Mode mode;
     bool drawn;
   };
-  for (const Case c : {Case{Keyboard, true}, Case{Record, true}, Case{Hearing, false}}) {
+  for (const Case c : {Case{Mode::Keyboard, true}, Case{Mode::Record, true}, Case{Mode::Hearing, false}}) {
     SCOPED_TRACE(c.mode);
-    running().appState.mode = c.mode;
+    forceState().mode() = c.mode;
     const MidiEvent* list = compiled({{64, on(60)}, {512, off(60)}}, 1);
     ASSERT_TRUE(running().midiOut.startSequence(list));
     forget();

@@ -103,7 +103,7 @@ TEST_F(SoundTest, KeyUpSilencesTheHeldKeyWithAVelocityZeroNoteOn) {
 }
 
 TEST_F(SoundTest, KeysAreRefusedWhileAJinglePlays) {
-  running().appState.mode = Hearing;
+  forceState().mode() = Mode::Hearing;
   running().midiOut.playGoodJingle();
   forget();
   EXPECT_FALSE(running().midiOut.keyDown(60));

@@ -59,7 +59,7 @@ Rect signBefore(int x, int y, int column = 0) { return {x - 13 - 7 * column, y -
 
 TEST_F(AccidentalStaff, NoKeyAndNoAlteredNoteDrawTheStaffAsItWas) {
   program::command(CMD_QUARTER);
-  write({{0, Quarter, 65, 0}, {16, Quarter, 67, 0}, {64, Quarter, 60, 0}, {64, Quarter, 64, 0}});
+  write({{0, unitsOf(NoteLength::Quarter), 65, 0}, {16, unitsOf(NoteLength::Quarter), 67, 0}, {64, unitsOf(NoteLength::Quarter), 60, 0}, {64, unitsOf(NoteLength::Quarter), 64, 0}});
   const Image before = running().mainView.backBuffer;
   EXPECT_EQ(inkIn({184, 109, 190, 148}), 0) << "no bar lines among white keys under no key";
   chooseKey(2);
@@ -73,8 +73,8 @@ TEST_F(AccidentalStaff, SignsStandBeforeTheirHeadsAndHoldToTheBarLine) {
   program::command(CMD_QUARTER);
   // F sharp 4, G4, F4 (a natural), and a chord of C sharp 4 and E flat 4 a
   // third apart, whose signs cannot share a column.
-  write({{0, Quarter, 65, SHARP_ACCIDENTAL}, {16, Quarter, 67, 0}, {32, Quarter, 65, 0},
-         {64, Quarter, 60, SHARP_ACCIDENTAL}, {64, Quarter, 64, FLAT_ACCIDENTAL}, {80, Quarter, 60, SHARP_ACCIDENTAL}});
+  write({{0, unitsOf(NoteLength::Quarter), 65, SHARP_ACCIDENTAL}, {16, unitsOf(NoteLength::Quarter), 67, 0}, {32, unitsOf(NoteLength::Quarter), 65, 0},
+         {64, unitsOf(NoteLength::Quarter), 60, SHARP_ACCIDENTAL}, {64, unitsOf(NoteLength::Quarter), 64, FLAT_ACCIDENTAL}, {80, unitsOf(NoteLength::Quarter), 60, SHARP_ACCIDENTAL}});
   keepPicture("treble_f_sharp_g_f_natural");
   EXPECT_GT(inkIn(signBefore(80, 143)), 10) << "the sharp before F sharp 4";
   EXPECT_EQ(inkIn(signBefore(112, 138)), 0) << "nothing before G4";
@@ -117,11 +117,11 @@ TEST_F(AccidentalStaff, WritingUnderAKeyAndRaisingTheNewestNote) {
   program::command(CMD_QUARTER);
   const int x = running().mainView.layout_.timeOriginX;
   program::click(x, 143);  // the F4 space
-  EXPECT_EQ(userNotes().back(), (NoteEvent{0, Quarter, 65, SHARP_ACCIDENTAL}));
+  EXPECT_EQ(userNotes().back(), (NoteEvent{0, unitsOf(NoteLength::Quarter), 65, SHARP_ACCIDENTAL}));
   program::command(CMD_MENU_LOWER_NOTE);
   EXPECT_EQ(userNotes().back().accidentals, 0) << "F sharp lowered is F natural";
   program::click(x + 32, 143);
-  EXPECT_EQ(userNotes().back(), (NoteEvent{16, Quarter, 65, 0})) << "the natural holds in the bar";
+  EXPECT_EQ(userNotes().back(), (NoteEvent{16, unitsOf(NoteLength::Quarter), 65, 0})) << "the natural holds in the bar";
   program::command(CMD_MENU_LOWER_NOTE);
   program::command(CMD_MENU_LOWER_NOTE);
   EXPECT_EQ(userNotes().back().accidentals, FLAT_ACCIDENTAL) << "no further than a flat";
@@ -131,7 +131,7 @@ TEST_F(AccidentalStaff, WritingUnderAKeyAndRaisingTheNewestNote) {
   program::command(CMD_UNDO);
   EXPECT_EQ(running().noteSequence.userCount(), 1) << "undo takes back the raised note";
   program::click(x + 128, 143);
-  EXPECT_EQ(userNotes().back(), (NoteEvent{64, Quarter, 65, SHARP_ACCIDENTAL})) << "a new bar: the key's again";
+  EXPECT_EQ(userNotes().back(), (NoteEvent{64, unitsOf(NoteLength::Quarter), 65, SHARP_ACCIDENTAL})) << "a new bar: the key's again";
   program::command(CMD_MODE_GAME);
   program::command(CMD_MENU_RAISE_NOTE);
   EXPECT_EQ(running().noteSequence.userCount(), 0);
@@ -143,11 +143,11 @@ TEST_F(AccidentalStaff, RecordModeWritesTheBlackKeysAsTheKeySpellsThem) {
   EXPECT_FALSE(running().keyInput.pointerPress(66)) << "under no key the black keys write nothing, as always";
   running().keyInput.pointerRelease();
   for (const auto& [key, note, written] : std::vector<std::tuple<int32_t, uint8_t, NoteEvent>>{
-           {1, 66, {0, Quarter, 65, SHARP_ACCIDENTAL}},   // F sharp in G major
-           {-5, 66, {16, Quarter, 67, FLAT_ACCIDENTAL}},  // G flat in D flat major
-           {0, 63, {32, Quarter, 62, SHARP_ACCIDENTAL}},  // C major: sharps
-           {-1, 70, {48, Quarter, 71, FLAT_ACCIDENTAL}},  // F major's B flat
-           {1, 65, {64, Quarter, 65, 0}},                 // F natural in G major
+           {1, 66, {0, unitsOf(NoteLength::Quarter), 65, SHARP_ACCIDENTAL}},   // F sharp in G major
+           {-5, 66, {16, unitsOf(NoteLength::Quarter), 67, FLAT_ACCIDENTAL}},  // G flat in D flat major
+           {0, 63, {32, unitsOf(NoteLength::Quarter), 62, SHARP_ACCIDENTAL}},  // C major: sharps
+           {-1, 70, {48, unitsOf(NoteLength::Quarter), 71, FLAT_ACCIDENTAL}},  // F major's B flat
+           {1, 65, {64, unitsOf(NoteLength::Quarter), 65, 0}},                 // F natural in G major
        }) {
     chooseKey(key);
     EXPECT_TRUE(running().keyInput.pointerPress(note)) << key << " " << int(note);
@@ -158,10 +158,10 @@ TEST_F(AccidentalStaff, RecordModeWritesTheBlackKeysAsTheKeySpellsThem) {
   chooseKey(1);
   program::keyDown(Key::T);
   program::keyUp(Key::T);
-  EXPECT_EQ(userNotes().back(), (NoteEvent{80, Quarter, 65, SHARP_ACCIDENTAL}));
+  EXPECT_EQ(userNotes().back(), (NoteEvent{80, unitsOf(NoteLength::Quarter), 65, SHARP_ACCIDENTAL}));
   program::instrument(0x90 | (66 << 8) | (100 << 16));
   program::instrument(0x80 | (66 << 8));
-  EXPECT_EQ(userNotes().back(), (NoteEvent{96, Quarter, 65, SHARP_ACCIDENTAL}));
+  EXPECT_EQ(userNotes().back(), (NoteEvent{96, unitsOf(NoteLength::Quarter), 65, SHARP_ACCIDENTAL}));
   EXPECT_FALSE(recordModeAnswers(86, TrebleClef, 2)) << "D6 has no row, under a key too";
   EXPECT_TRUE(recordModeAnswers(85, TrebleClef, 2)) << "C sharp 6 stands on C6's row";
   EXPECT_FALSE(recordModeAnswers(85, TrebleClef, -2)) << "D flat 6 would stand on D6's";
@@ -172,14 +172,14 @@ TEST_F(AccidentalStaff, TheBassClefsSignsAndAChordsOnLedgerLines) {
   program::command(CMD_QUARTER);
   // F sharp 3 on the fourth line, B flat 2 on the second, and on the treble
   // staff later a chord of C sharp 4, E flat 4 and G sharp 4.
-  write({{0, Quarter, 53, SHARP_ACCIDENTAL}, {16, Quarter, 47, FLAT_ACCIDENTAL}, {32, Quarter, 53, 0}});
+  write({{0, unitsOf(NoteLength::Quarter), 53, SHARP_ACCIDENTAL}, {16, unitsOf(NoteLength::Quarter), 47, FLAT_ACCIDENTAL}, {32, unitsOf(NoteLength::Quarter), 53, 0}});
   keepPicture("bass_f_sharp_b_flat");
   EXPECT_GT(inkIn(signBefore(80, 118)), 10) << "F sharp 3";
   EXPECT_GT(inkIn(signBefore(112, 138)), 6) << "B flat 2";
   EXPECT_GT(inkIn(signBefore(144, 118)), 10) << "F3's natural";
   program::command(CMD_MENU_CLEF_TREBLE);
-  write({{0, Quarter, 60, SHARP_ACCIDENTAL}, {0, Quarter, 64, FLAT_ACCIDENTAL}, {0, Quarter, 68, SHARP_ACCIDENTAL},
-         {16, Quarter, 84, FLAT_ACCIDENTAL}, {32, Quarter, 48, SHARP_ACCIDENTAL}});
+  write({{0, unitsOf(NoteLength::Quarter), 60, SHARP_ACCIDENTAL}, {0, unitsOf(NoteLength::Quarter), 64, FLAT_ACCIDENTAL}, {0, unitsOf(NoteLength::Quarter), 68, SHARP_ACCIDENTAL},
+         {16, unitsOf(NoteLength::Quarter), 84, FLAT_ACCIDENTAL}, {32, unitsOf(NoteLength::Quarter), 48, SHARP_ACCIDENTAL}});
   keepPicture("treble_chord_and_ledger_lines");
   EXPECT_GT(inkIn(signBefore(80, 138, 0)), 10) << "G sharp nearest its head";
   EXPECT_GT(inkIn(signBefore(80, 148, 1)), 5) << "E flat a column left";

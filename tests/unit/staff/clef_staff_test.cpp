@@ -34,7 +34,7 @@ void expectInked(const Image& picture, int x, int y) {
 TEST_F(ClefStaff, TheBassClefStandsWhereTheTrebleClefStood) {
   const Image treble = running().mainView.backBuffer;
   choose(CMD_MENU_CLEF_BASS);
-  EXPECT_EQ(running().appState.clef, int32_t(BassClef));
+  EXPECT_EQ(running().appState.clef(), int32_t(BassClef));
   expectInked(platform::loadBitmap("IDB_CLEF_F"), 30, 78);
   // Only the clef's column changed: lines, guide lines and the rest are today's.
   EXPECT_GT(differences(treble, {30, 78, 60, 198}), 100);
@@ -109,7 +109,7 @@ TEST_F(ClefStaff, LedgerLinesAndStemsFollowTheStaffANoteStandsOn) {
     SCOPED_TRACE(std::to_string(c.clef) + " pitch " + std::to_string(c.pitch) + " staff " + std::to_string(c.staff));
     program::command(c.clef == BassClef ? CMD_MENU_CLEF_BASS : CMD_MENU_CLEF_GRAND);
     program::command(CMD_QUARTER);
-    ASSERT_TRUE(running().noteSequence.addNote({0, Quarter, c.pitch, 0, c.staff}));
+    ASSERT_TRUE(running().noteSequence.addNote({0, unitsOf(NoteLength::Quarter), c.pitch, 0, c.staff}));
     running().mainView.redrawStaff();
     // Ledger lines run from x - 10 to x + 9 beside the head at x = 80.
     for (int y = 83; y <= 253; y += 5) {
@@ -134,10 +134,10 @@ TEST_F(ClefStaff, LedgerLinesAndStemsFollowTheStaffANoteStandsOn) {
 TEST_F(ClefStaff, EveryWritableRowHasTheLedgerLinesOfItsPlace) {
   for (const int command : {CMD_MENU_CLEF_BASS, CMD_MENU_CLEF_GRAND}) {
     program::command(command);
-    const int32_t clef = running().appState.clef;
+    const int32_t clef = running().appState.clef();
     int rows = 0;
     for (int y = 83; y <= 253; y += 5) {
-      const StaffHit hit = snapToStaff(running().mainView.layout_, Whole, 80, y, clef);
+      const StaffHit hit = snapToStaff(running().mainView.layout_, NoteLength::Whole, 80, y, clef);
       if (hit.y != y) continue;  // not a writable row of this clef
       ++rows;
       SCOPED_TRACE("clef " + std::to_string(clef) + " row " + std::to_string(y));
@@ -173,11 +173,11 @@ TEST_F(ClefStaff, TheGhostNoteFollowsThePointerOnBothStavesAndIsRestoredExactly)
   EXPECT_EQ(running().mainView.ghostY, 98);
   EXPECT_EQ(differences(empty, {326, 210, 346, 288}), 0);
   program::click(300, 100);
-  EXPECT_EQ(userNotes(), (std::vector<NoteEvent>{{128, Whole, 81, 0, UpperStaff}}));
+  EXPECT_EQ(userNotes(), (std::vector<NoteEvent>{{128, unitsOf(NoteLength::Whole), 81, 0, UpperStaff}}));
   program::move(300, 172);  // middle C on the bass staff's ledger line
   program::click(300, 172);
   program::move(400, 300);  // off the staff
-  EXPECT_EQ(userNotes(), (std::vector<NoteEvent>{{128, Whole, 81, 0, UpperStaff}, {128, Whole, 60, 0, LowerStaff}}));
+  EXPECT_EQ(userNotes(), (std::vector<NoteEvent>{{128, unitsOf(NoteLength::Whole), 81, 0, UpperStaff}, {128, unitsOf(NoteLength::Whole), 60, 0, LowerStaff}}));
   EXPECT_FALSE(running().mainView.ghostShown);
   EXPECT_GT(differences(empty, staff), 0);
 }
@@ -192,10 +192,10 @@ TEST_F(ClefStaff, RecordModeWritesEachKeyOnItsStaff) {
     program::press(20 + 20 * key + 5, whiteRow);
     program::release(20 + 20 * key + 5, whiteRow);
   }
-  EXPECT_EQ(userNotes(), (std::vector<NoteEvent>{{0, Quarter, 36, 0, LowerStaff},
-                                                 {16, Quarter, 59, 0, LowerStaff},
-                                                 {32, Quarter, 60, 0, UpperStaff},
-                                                 {48, Quarter, 84, 0, UpperStaff}}));
+  EXPECT_EQ(userNotes(), (std::vector<NoteEvent>{{0, unitsOf(NoteLength::Quarter), 36, 0, LowerStaff},
+                                                 {16, unitsOf(NoteLength::Quarter), 59, 0, LowerStaff},
+                                                 {32, unitsOf(NoteLength::Quarter), 60, 0, UpperStaff},
+                                                 {48, unitsOf(NoteLength::Quarter), 84, 0, UpperStaff}}));
   // The notes stand where the rows say, with the cursor on both staves.
   EXPECT_EQ(at(84, 248 - 17), BLACK) << "C2's stem";
   EXPECT_EQ(at(80 + 2 * 64, 109), CURSOR_RED);
@@ -209,7 +209,7 @@ TEST_F(ClefStaff, AClefIsChosenOnlyWhileNothingRunsAndStartsAnEmptyStaff) {
   program::click(90, 122);
   ASSERT_EQ(running().noteSequence.userCount(), 1);
   program::command(CMD_MENU_CLEF_BASS);
-  EXPECT_EQ(running().appState.clef, int32_t(BassClef));
+  EXPECT_EQ(running().appState.clef(), int32_t(BassClef));
   EXPECT_EQ(running().noteSequence.userCount(), 0) << "the rows mean other pitches now";
   EXPECT_EQ(menuItemState(running(), CMD_MENU_CLEF_BASS).checked, true);
   EXPECT_EQ(menuItemState(running(), CMD_MENU_CLEF_TREBLE).checked, false);
@@ -218,7 +218,7 @@ TEST_F(ClefStaff, AClefIsChosenOnlyWhileNothingRunsAndStartsAnEmptyStaff) {
   program::command(CMD_PLAY);
   EXPECT_FALSE(menuItemState(running(), CMD_MENU_CLEF_GRAND).enabled);
   program::command(CMD_MENU_CLEF_GRAND);
-  EXPECT_EQ(running().appState.clef, int32_t(BassClef)) << "refused while the game runs";
+  EXPECT_EQ(running().appState.clef(), int32_t(BassClef)) << "refused while the game runs";
   EXPECT_EQ(running().mainView.backBuffer.height, 456);
   EXPECT_FALSE(running().appState.setClef(7));
 }

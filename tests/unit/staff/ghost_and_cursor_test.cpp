@@ -78,7 +78,7 @@ TEST_F(GhostNote, IsNeverShownInRecordOrGameMode) {
 
 struct CursorCase {
   const char* name;
-  int32_t noteLength;
+  NoteLength noteLength;
   int32_t cursorBefore;
   int32_t base, advance;
   int32_t cursorAfter;
@@ -87,17 +87,17 @@ struct CursorCase {
 void PrintTo(const CursorCase& c, std::ostream* os) { *os << c.name; }
 
 const CursorCase CURSOR_CASES[] = {
-    {"StartWithHalf", Half, 96, 0, 0, 0},
-    {"OnABoundaryStays", Whole, 64, -1, 0, 64},
-    {"UpToTheNextWholeBoundary", Whole, 48, -1, 0, 64},
-    {"PastTheLastHalfNoteIsTheEnd", Half, 0, 288, 32, 320},
-    {"PastAQuarterNote", Quarter, 16, 16, 16, 32},
-    {"ClickedSlotOfAHalfNote", Half, 0, 96, 0, 96},
-    {"WholeOffTheGridRoundsUp", Whole, 0, 200, 0, 256},
-    {"EndStaysAtTheEnd", Quarter, 320, -1, 0, 320},
-    {"EraserChangesNothing", Eraser, 48, 0, 0, 48},
-    {"EraserIgnoresTheCurrent", Eraser, 100, -1, 0, 100},
-    {"BeyondTheGridChangesNothing", Quarter, 32, 400, 0, 32},
+    {"StartWithHalf", NoteLength::Half, 96, 0, 0, 0},
+    {"OnABoundaryStays", NoteLength::Whole, 64, -1, 0, 64},
+    {"UpToTheNextWholeBoundary", NoteLength::Whole, 48, -1, 0, 64},
+    {"PastTheLastHalfNoteIsTheEnd", NoteLength::Half, 0, 288, 32, 320},
+    {"PastAQuarterNote", NoteLength::Quarter, 16, 16, 16, 32},
+    {"ClickedSlotOfAHalfNote", NoteLength::Half, 0, 96, 0, 96},
+    {"WholeOffTheGridRoundsUp", NoteLength::Whole, 0, 200, 0, 256},
+    {"EndStaysAtTheEnd", NoteLength::Quarter, 320, -1, 0, 320},
+    {"EraserChangesNothing", NoteLength::Eraser, 48, 0, 0, 48},
+    {"EraserIgnoresTheCurrent", NoteLength::Eraser, 100, -1, 0, 100},
+    {"BeyondTheGridChangesNothing", NoteLength::Quarter, 32, 400, 0, 32},
 };
 
 // Pure placement: no drawing is looked at.
@@ -108,7 +108,7 @@ struct RecordCursor : ::testing::TestWithParam<CursorCase> {
 TEST_P(RecordCursor, MovesToTheFirstBoundaryAtOrAfterTheTarget) {
   const CursorCase& c = GetParam();
   program::command(CMD_MODE_RECORD);
-  running().appState.noteLength = c.noteLength;
+  forceState().noteLength() = c.noteLength;
   running().mainView.recordCursor = c.cursorBefore;
   running().mainView.placeRecordCursor(c.base, c.advance);
   EXPECT_EQ(running().mainView.recordCursor, c.cursorAfter);

@@ -51,10 +51,10 @@ inline std::vector<NoteEvent> userNotes() {
 
 // Redraws the staff through a command; the note-length commands always redraw.
 inline void redrawWithCurrentLength() {
-  switch (running().appState.noteLength) {
-    case Whole: program::command(CMD_WHOLE); break;
-    case Half: program::command(CMD_HALF); break;
-    case Quarter: program::command(CMD_QUARTER); break;
+  switch (running().appState.noteLength()) {
+    case NoteLength::Whole: program::command(CMD_WHOLE); break;
+    case NoteLength::Half: program::command(CMD_HALF); break;
+    case NoteLength::Quarter: program::command(CMD_QUARTER); break;
     default: program::command(CMD_ERASER); break;
   }
 }

@@ -20,7 +20,8 @@ std::string visible(const StatusText& text) {
 
 struct StatusCase {
   const char* name;
-  int32_t mode, phase;
+  Mode mode;
+  Phase phase;
   int32_t instrument, level, score;
   std::string text;
   Pixel fill;
@@ -34,22 +35,22 @@ constexpr Pixel VIOLET = rgb(144, 32, 255);
 constexpr Pixel GREEN = rgb(48, 255, 0);
 
 const StatusCase STATUS_CASES[] = {
-    {"KeyboardPiano", Keyboard, Ready, 0, 0, 0, "KEYBOARD SOUND : PIANO", YELLOW_GREEN},
-    {"KeyboardVibraphone", Keyboard, Ready, 1, 0, 0, "KEYBOARD SOUND : VIBRAPHN", YELLOW_GREEN},
-    {"KeyboardGunShotWhilePlaying", Keyboard, Playing, 3, 0, 0, "KEYBOARD SOUND : GUN SHOT", YELLOW_GREEN},
-    {"RecordReady", Record, Ready, 0, 0, 0, "RECORD MODE : Recording", LIGHT_BLUE},
-    {"RecordPlaying", Record, Playing, 0, 0, 0, "RECORD MODE : Play", LIGHT_BLUE},
-    {"HearingReady", Hearing, Ready, 0, 1, 0, "HEARING LV:1 -> Ready", VIOLET},
-    {"HearingPlaying", Hearing, Playing, 0, 2, 0, "HEARING LV:2 -> Play", VIOLET},
-    {"HearingInput", Hearing, Input, 0, 3, 0, "HEARING LV:3 -> Input", VIOLET},
-    {"HearingGood", Hearing, Good, 0, 4, 0, "HEARING LV:4 -> Good!!", VIOLET},
-    {"HearingBad", Hearing, Bad, 0, 5, 0, "HEARING LV:5 -> Bad...!", VIOLET},
+    {"KeyboardPiano", Mode::Keyboard, Phase::Ready, 0, 0, 0, "KEYBOARD SOUND : PIANO", YELLOW_GREEN},
+    {"KeyboardVibraphone", Mode::Keyboard, Phase::Ready, 1, 0, 0, "KEYBOARD SOUND : VIBRAPHN", YELLOW_GREEN},
+    {"KeyboardGunShotWhilePlaying", Mode::Keyboard, Phase::Playing, 3, 0, 0, "KEYBOARD SOUND : GUN SHOT", YELLOW_GREEN},
+    {"RecordReady", Mode::Record, Phase::Ready, 0, 0, 0, "RECORD MODE : Recording", LIGHT_BLUE},
+    {"RecordPlaying", Mode::Record, Phase::Playing, 0, 0, 0, "RECORD MODE : Play", LIGHT_BLUE},
+    {"HearingReady", Mode::Hearing, Phase::Ready, 0, 1, 0, "HEARING LV:1 -> Ready", VIOLET},
+    {"HearingPlaying", Mode::Hearing, Phase::Playing, 0, 2, 0, "HEARING LV:2 -> Play", VIOLET},
+    {"HearingInput", Mode::Hearing, Phase::Input, 0, 3, 0, "HEARING LV:3 -> Input", VIOLET},
+    {"HearingGood", Mode::Hearing, Phase::Good, 0, 4, 0, "HEARING LV:4 -> Good!!", VIOLET},
+    {"HearingBad", Mode::Hearing, Phase::Bad, 0, 5, 0, "HEARING LV:5 -> Bad...!", VIOLET},
     // The score's five digits and then nine blank cells: all 32 are drawn.
-    {"GameReady", Game, Ready, 0, 0, 0, "Game Mode   Point:00000         ", GREEN},
-    {"GamePlaying", Game, Playing, 0, 0, 420, "Playing     Point:00420         ", GREEN},
-    {"GameGood", Game, Good, 0, 0, 99999, "Good!!      Point:99999         ", GREEN},
-    {"GameBadLastFiveDigits", Game, Bad, 0, 0, 123456, "Bad...!     Point:23456         ", GREEN},
-    {"GameNegativeScoreStaysDigits", Game, Playing, 0, 0, -7, "Playing     Point:99993         ", GREEN},
+    {"GameReady", Mode::Game, Phase::Ready, 0, 0, 0, "Game Mode   Point:00000         ", GREEN},
+    {"GamePlaying", Mode::Game, Phase::Playing, 0, 0, 420, "Playing     Point:00420         ", GREEN},
+    {"GameGood", Mode::Game, Phase::Good, 0, 0, 99999, "Good!!      Point:99999         ", GREEN},
+    {"GameBadLastFiveDigits", Mode::Game, Phase::Bad, 0, 0, 123456, "Bad...!     Point:23456         ", GREEN},
+    {"GameNegativeScoreStaysDigits", Mode::Game, Phase::Playing, 0, 0, -7, "Playing     Point:99993         ", GREEN},
 };
 
 struct StatusLineTest : StaffTest {
@@ -75,11 +76,11 @@ void expectStatusLineShows(const std::string& text, Pixel fill) {
 }
 
 void applyState(const StatusCase& c) {
-  running().appState.mode = c.mode;
-  running().appState.phase = c.phase;
-  running().appState.instrumentIndex = c.instrument;
-  running().appState.hearingLevel = c.level;
-  running().appState.score = c.score;
+  forceState().mode() = c.mode;
+  forceState().phase() = c.phase;
+  forceState().instrumentIndex() = c.instrument;
+  forceState().hearingLevel() = c.level;
+  forceState().score() = c.score;
 }
 
 struct StatusText32 : ::testing::TestWithParam<StatusCase> {
@@ -117,10 +118,10 @@ TEST_F(StatusLineTest, GlyphsLeaveInkOnTheLine) {
 }
 
 TEST_F(StatusLineTest, AShortTextLeavesNoTraceOfALongerOne) {
-  running().appState.instrumentIndex = 1;
+  forceState().instrumentIndex() = 1;
   running().mainView.drawStatusLine();  // 25 characters
-  running().appState.mode = Record;
-  running().appState.phase = Playing;
+  forceState().mode() = Mode::Record;
+  forceState().phase() = Phase::Playing;
   running().mainView.drawStatusLine();  // 18 characters
   for (int y = STATUS_RECT.top; y < STATUS_RECT.bottom; ++y)
     for (int x = 50 + 18 * 18; x < STATUS_RECT.right; ++x) ASSERT_EQ(at(x, y), LIGHT_BLUE) << x << "," << y;

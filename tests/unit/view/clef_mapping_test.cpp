@@ -51,14 +51,14 @@ void expectRows(const ViewLayout& l, int32_t clef, const std::vector<Row>& rows)
     SCOPED_TRACE("row " + std::to_string(row.y));
     // The row itself and the pixels nearer to it than to any other row.
     for (int y = row.y - 2; y <= row.y + 2; ++y) {
-      const StaffHit hit = snapToStaff(l, Quarter, 100, y, clef);
+      const StaffHit hit = snapToStaff(l, NoteLength::Quarter, 100, y, clef);
       ASSERT_TRUE(hit.hit);
       EXPECT_EQ(hit.y, row.y) << y;
       EXPECT_EQ(hit.note.pitch, row.pitch) << y;
       EXPECT_EQ(hit.note.staff, row.staff) << y;
     }
     // And back: the note a click writes is drawn on the row clicked.
-    const StaffHit hit = snapToStaff(l, Quarter, 100, row.y, clef);
+    const StaffHit hit = snapToStaff(l, NoteLength::Quarter, 100, row.y, clef);
     EXPECT_EQ(notePosition(l, hit.note, clef), (Point{112, row.y}));
   }
 }
@@ -88,7 +88,7 @@ TEST(ClefMapping, PointsBeyondAndBetweenTheStavesTakeTheNearestWritableRow) {
       {GrandStaff, 287, 248, 36, LowerStaff},
   };
   for (const Case& c : cases) {
-    const StaffHit hit = snapToStaff(grandLayout, Whole, 80, c.y, c.clef);
+    const StaffHit hit = snapToStaff(grandLayout, NoteLength::Whole, 80, c.y, c.clef);
     EXPECT_EQ(hit.y, c.snappedY) << c.clef << " y " << c.y;
     EXPECT_EQ(hit.note.pitch, c.pitch) << c.clef << " y " << c.y;
     EXPECT_EQ(hit.note.staff, c.staff) << c.clef << " y " << c.y;
@@ -96,15 +96,15 @@ TEST(ClefMapping, PointsBeyondAndBetweenTheStavesTakeTheNearestWritableRow) {
 }
 
 TEST(ClefMapping, MiddleCIsDrawnOnTheStaffItWasWrittenOn) {
-  const NoteEvent upper{64, Whole, 60, 0, UpperStaff};
-  const NoteEvent lower{64, Whole, 60, 0, LowerStaff};
+  const NoteEvent upper{64, unitsOf(NoteLength::Whole), 60, 0, UpperStaff};
+  const NoteEvent lower{64, unitsOf(NoteLength::Whole), 60, 0, LowerStaff};
   EXPECT_EQ(notePosition(grandLayout, upper, GrandStaff), (Point{208, 158}));
   EXPECT_EQ(notePosition(grandLayout, lower, GrandStaff), (Point{208, 178}));
   // A single staff has one place for it, whatever the note says.
   EXPECT_EQ(notePosition(layout, lower, TrebleClef), (Point{208, 158}));
   EXPECT_EQ(notePosition(layout, lower, BassClef), (Point{208, 98}));
   // Between white keys a pitch takes the row of the white key above it.
-  EXPECT_EQ(notePosition(layout, NoteEvent{0, Whole, 44, 0}, BassClef).y, 143);
+  EXPECT_EQ(notePosition(layout, NoteEvent{0, unitsOf(NoteLength::Whole), 44, 0}, BassClef).y, 143);
 }
 
 TEST(ClefMapping, TheGrandStaffMakesTheStaffAreaTallerAndMovesTheRestDown) {
@@ -134,10 +134,10 @@ TEST(ClefMapping, RecordModeTakesTheWhiteKeysTheClefCanWrite) {
   // From the keyboard: G2's white key and E4's, and F4 refused, in the bass clef.
   const ViewLayout& l = layout;
   const int whiteRow = l.blackKeyBottom + 10;
-  EXPECT_EQ(hitKeyboard(l, Record, l.keyboardLeft + 4 * l.whiteKeyWidth + 5, whiteRow, BassClef), 43);
-  EXPECT_EQ(hitKeyboard(l, Record, l.keyboardLeft + 16 * l.whiteKeyWidth + 5, whiteRow, BassClef), 64);
-  EXPECT_EQ(hitKeyboard(l, Record, l.keyboardLeft + 17 * l.whiteKeyWidth + 5, whiteRow, BassClef), 0);
-  EXPECT_EQ(hitKeyboard(l, Record, l.keyboardLeft + 4 * l.whiteKeyWidth + 5, whiteRow, TrebleClef), 0);
+  EXPECT_EQ(hitKeyboard(l, Mode::Record, l.keyboardLeft + 4 * l.whiteKeyWidth + 5, whiteRow, BassClef), 43);
+  EXPECT_EQ(hitKeyboard(l, Mode::Record, l.keyboardLeft + 16 * l.whiteKeyWidth + 5, whiteRow, BassClef), 64);
+  EXPECT_EQ(hitKeyboard(l, Mode::Record, l.keyboardLeft + 17 * l.whiteKeyWidth + 5, whiteRow, BassClef), 0);
+  EXPECT_EQ(hitKeyboard(l, Mode::Record, l.keyboardLeft + 4 * l.whiteKeyWidth + 5, whiteRow, TrebleClef), 0);
   EXPECT_EQ(staffForKey(GrandStaff, 60), UpperStaff);
   EXPECT_EQ(staffForKey(GrandStaff, 59), LowerStaff);
   EXPECT_EQ(staffForKey(BassClef, 40), UpperStaff);

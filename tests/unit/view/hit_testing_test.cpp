@@ -31,7 +31,7 @@ TEST(ViewLayout, AssignsTheDesignMetrics) {
 }
 
 struct SnapCase {
-  int32_t noteLength;
+  NoteLength noteLength;
   int x, y;
   bool hit;
   int snappedX, snappedY;
@@ -41,32 +41,32 @@ struct SnapCase {
 
 TEST(SnapToStaff, SnapsToTheNearestSlotAndRow) {
   const std::vector<SnapCase> cases = {
-      {Whole, 80, 88, true, 80, 88, 0, 64, 84},
-      {Whole, 655, 148, true, 592, 148, 256, 64, 64},
-      {Whole, 656, 148, false, 0, 148, 0, 64, 64},
-      {Half, 687, 148, true, 656, 148, 288, 32, 64},
-      {Half, 688, 148, false, 0, 148, 0, 32, 64},
-      {Quarter, 703, 148, true, 688, 148, 304, 16, 64},
-      {Quarter, 704, 148, false, 0, 148, 0, 16, 64},
-      {Eraser, 703, 148, true, 688, 148, 304, 16, 64},
-      {Eraser, 704, 148, false, 0, 148, 0, 16, 64},
-      {Whole, 25, 148, true, 80, 148, 0, 64, 64},   // over the clef: slot 0
-      {Whole, 143, 148, true, 80, 148, 0, 64, 64},  // just before halfway
-      {Whole, 144, 148, true, 208, 148, 64, 64, 64},  // halfway goes to the later slot
-      {Whole, 300, 148, true, 336, 148, 128, 64, 64},
-      {Whole, 80, 79, true, 80, 88, 0, 64, 84},
-      {Whole, 80, 90, true, 80, 88, 0, 64, 84},
-      {Whole, 80, 91, true, 80, 93, 0, 64, 83},
-      {Whole, 80, 150, true, 80, 148, 0, 64, 64},
-      {Whole, 80, 151, true, 80, 153, 0, 64, 62},
-      {Whole, 80, 156, true, 80, 158, 0, 64, 60},
-      {Whole, 80, 191, true, 80, 193, 0, 64, 48},
-      {Whole, 80, 200, true, 80, 193, 0, 64, 48},
-      {Whole, 80, 207, true, 80, 193, 0, 64, 48},
+      {NoteLength::Whole, 80, 88, true, 80, 88, 0, 64, 84},
+      {NoteLength::Whole, 655, 148, true, 592, 148, 256, 64, 64},
+      {NoteLength::Whole, 656, 148, false, 0, 148, 0, 64, 64},
+      {NoteLength::Half, 687, 148, true, 656, 148, 288, 32, 64},
+      {NoteLength::Half, 688, 148, false, 0, 148, 0, 32, 64},
+      {NoteLength::Quarter, 703, 148, true, 688, 148, 304, 16, 64},
+      {NoteLength::Quarter, 704, 148, false, 0, 148, 0, 16, 64},
+      {NoteLength::Eraser, 703, 148, true, 688, 148, 304, 16, 64},
+      {NoteLength::Eraser, 704, 148, false, 0, 148, 0, 16, 64},
+      {NoteLength::Whole, 25, 148, true, 80, 148, 0, 64, 64},   // over the clef: slot 0
+      {NoteLength::Whole, 143, 148, true, 80, 148, 0, 64, 64},  // just before halfway
+      {NoteLength::Whole, 144, 148, true, 208, 148, 64, 64, 64},  // halfway goes to the later slot
+      {NoteLength::Whole, 300, 148, true, 336, 148, 128, 64, 64},
+      {NoteLength::Whole, 80, 79, true, 80, 88, 0, 64, 84},
+      {NoteLength::Whole, 80, 90, true, 80, 88, 0, 64, 84},
+      {NoteLength::Whole, 80, 91, true, 80, 93, 0, 64, 83},
+      {NoteLength::Whole, 80, 150, true, 80, 148, 0, 64, 64},
+      {NoteLength::Whole, 80, 151, true, 80, 153, 0, 64, 62},
+      {NoteLength::Whole, 80, 156, true, 80, 158, 0, 64, 60},
+      {NoteLength::Whole, 80, 191, true, 80, 193, 0, 64, 48},
+      {NoteLength::Whole, 80, 200, true, 80, 193, 0, 64, 48},
+      {NoteLength::Whole, 80, 207, true, 80, 193, 0, 64, 48},
   };
   for (const auto& c : cases) {
     const StaffHit hit = snapToStaff(layout, c.noteLength, c.x, c.y);
-    SCOPED_TRACE(testing::Message() << "length " << c.noteLength << " at (" << c.x << ", " << c.y << ")");
+    SCOPED_TRACE(testing::Message() << "length " << unitsOf(c.noteLength) << " at (" << c.x << ", " << c.y << ")");
     EXPECT_EQ(hit.hit, c.hit);
     EXPECT_EQ(hit.y, c.snappedY);
     EXPECT_EQ(hit.note.pitch, c.pitch);
@@ -82,7 +82,7 @@ TEST(SnapToStaff, SnapsToTheNearestSlotAndRow) {
 TEST(SnapToStaff, EveryRowGivesItsWhiteKey) {
   const uint8_t rows[22] = {84, 83, 81, 79, 77, 76, 74, 72, 71, 69, 67, 65, 64, 62, 60, 59, 57, 55, 53, 52, 50, 48};
   for (int k = 0; k < 22; ++k) {
-    const StaffHit hit = snapToStaff(layout, Quarter, 100, 88 + 5 * k);
+    const StaffHit hit = snapToStaff(layout, NoteLength::Quarter, 100, 88 + 5 * k);
     EXPECT_EQ(hit.note.pitch, rows[k]) << "row " << k;
     EXPECT_EQ(hit.y, 88 + 5 * k);
   }
@@ -107,24 +107,24 @@ TEST(NotePosition, PlacesTheHeadByTimeAndPitch) {
 
 TEST(NotePosition, InvertsTheSnapRows) {
   for (int y = 88; y <= 193; y += 5) {
-    const StaffHit hit = snapToStaff(layout, Whole, 80, y);
+    const StaffHit hit = snapToStaff(layout, NoteLength::Whole, 80, y);
     EXPECT_EQ(notePosition(layout, hit.note).y, y);
   }
 }
 
 struct KeyCase {
-  int32_t mode;
+  Mode mode;
   int x, y;
   uint8_t note;  // 0: no hit
 };
 
 TEST(HitKeyboard, FindsTheKeyZone) {
   const std::vector<KeyCase> cases = {
-      {Keyboard, 20, 400, 36},  {Keyboard, 739, 400, 96}, {Keyboard, 33, 350, 36},  {Keyboard, 34, 350, 37},
-      {Keyboard, 46, 350, 37},  {Keyboard, 47, 350, 38},  {Keyboard, 40, 396, 37},  {Keyboard, 40, 397, 38},
-      {Keyboard, 159, 350, 47}, {Keyboard, 160, 350, 48}, {Keyboard, 300, 420, 60}, {Keyboard, 319, 420, 60},
-      {Keyboard, 320, 420, 62}, {Keyboard, 313, 350, 60}, {Keyboard, 314, 350, 61}, {Keyboard, 734, 350, 96}, {Keyboard, 733, 350, 96},
-      {Keyboard, 720, 317, 96}, {Hearing, 34, 350, 37},   {Game, 326, 350, 61},
+      {Mode::Keyboard, 20, 400, 36},  {Mode::Keyboard, 739, 400, 96}, {Mode::Keyboard, 33, 350, 36},  {Mode::Keyboard, 34, 350, 37},
+      {Mode::Keyboard, 46, 350, 37},  {Mode::Keyboard, 47, 350, 38},  {Mode::Keyboard, 40, 396, 37},  {Mode::Keyboard, 40, 397, 38},
+      {Mode::Keyboard, 159, 350, 47}, {Mode::Keyboard, 160, 350, 48}, {Mode::Keyboard, 300, 420, 60}, {Mode::Keyboard, 319, 420, 60},
+      {Mode::Keyboard, 320, 420, 62}, {Mode::Keyboard, 313, 350, 60}, {Mode::Keyboard, 314, 350, 61}, {Mode::Keyboard, 734, 350, 96}, {Mode::Keyboard, 733, 350, 96},
+      {Mode::Keyboard, 720, 317, 96}, {Mode::Hearing, 34, 350, 37},   {Mode::Game, 326, 350, 61},
   };
   for (const auto& c : cases)
     EXPECT_EQ(int(hitKeyboard(layout, c.mode, c.x, c.y)), int(c.note)) << "(" << c.x << ", " << c.y << ")";
@@ -133,7 +133,7 @@ TEST(HitKeyboard, FindsTheKeyZone) {
 TEST(HitKeyboard, EveryPointOutsideRecordModeHits) {
   for (int y : {317, 396, 397, 445})
     for (int x = 20; x < 740; ++x) {
-      const int note = hitKeyboard(layout, Keyboard, x, y);
+      const int note = hitKeyboard(layout, Mode::Keyboard, x, y);
       ASSERT_GE(note, 36) << x << ", " << y;
       ASSERT_LE(note, 96) << x << ", " << y;
     }
@@ -141,15 +141,15 @@ TEST(HitKeyboard, EveryPointOutsideRecordModeHits) {
 
 TEST(HitKeyboard, RecordModeAnswersOnlyTheWhiteKeysC3ToC6) {
   const std::vector<KeyCase> cases = {
-      {Record, 160, 420, 48},  // C3, white row
-      {Record, 160, 350, 48},  // C3, black-key row
-      {Record, 174, 350, 0},   // C sharp 3, both ends of its zone
-      {Record, 186, 350, 0},   {Record, 150, 420, 0},  // B2
-      {Record, 150, 350, 0},   {Record, 580, 420, 84},  // C6
-      {Record, 580, 350, 84},  {Record, 600, 420, 0},  // D6
-      {Record, 608, 350, 0},   {Record, 314, 350, 0},  // C sharp 4
-      {Record, 300, 420, 60},  {Record, 739, 400, 0},  // C7
-      {Record, 739, 350, 0},
+      {Mode::Record, 160, 420, 48},  // C3, white row
+      {Mode::Record, 160, 350, 48},  // C3, black-key row
+      {Mode::Record, 174, 350, 0},   // C sharp 3, both ends of its zone
+      {Mode::Record, 186, 350, 0},   {Mode::Record, 150, 420, 0},  // B2
+      {Mode::Record, 150, 350, 0},   {Mode::Record, 580, 420, 84},  // C6
+      {Mode::Record, 580, 350, 84},  {Mode::Record, 600, 420, 0},  // D6
+      {Mode::Record, 608, 350, 0},   {Mode::Record, 314, 350, 0},  // C sharp 4
+      {Mode::Record, 300, 420, 60},  {Mode::Record, 739, 400, 0},  // C7
+      {Mode::Record, 739, 350, 0},
   };
   for (const auto& c : cases)
     EXPECT_EQ(int(hitKeyboard(layout, c.mode, c.x, c.y)), int(c.note)) << "(" << c.x << ", " << c.y << ")";
@@ -158,11 +158,11 @@ TEST(HitKeyboard, RecordModeAnswersOnlyTheWhiteKeysC3ToC6) {
 TEST(HitKeyboard, RecordModeSoundsExactlyTheStaffRange) {
   for (int y : {350, 420}) {
     for (int x = 20; x < 740; ++x) {
-      const int note = hitKeyboard(layout, Record, x, y);
+      const int note = hitKeyboard(layout, Mode::Record, x, y);
       if (note == 0) continue;
       EXPECT_GE(note, 48);
       EXPECT_LE(note, 84);
-      EXPECT_EQ(note, hitKeyboard(layout, Keyboard, x, 420)) << "a white key in either row at x " << x;
+      EXPECT_EQ(note, hitKeyboard(layout, Mode::Keyboard, x, 420)) << "a white key in either row at x " << x;
     }
   }
 }

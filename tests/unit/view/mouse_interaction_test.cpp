@@ -194,34 +194,34 @@ TEST_F(Mouse, GameModeJudgesPressesOnlyWhileItRuns) {
   forget();
   program::click(C4_X, WHITE_ROW);  // phase Ready: only sounds
   EXPECT_EQ(midi(), (Midi{noteOn(60), noteOff(60)}));
-  EXPECT_EQ(running().appState.score, 0);
+  EXPECT_EQ(running().appState.score(), 0);
   EXPECT_FALSE(invalidated(STATUS_LINE));
 
-  running().appState.phase = Playing;
+  forceState().phase() = Phase::Playing;
   program::click(C4_X, WHITE_ROW);
-  EXPECT_EQ(running().appState.phase, Good);
-  EXPECT_EQ(running().appState.score, 100);
+  EXPECT_EQ(running().appState.phase(), Phase::Good);
+  EXPECT_EQ(running().appState.score(), 100);
   EXPECT_TRUE(invalidated(STATUS_LINE));
 
   forget();
   program::click(D4_X, WHITE_ROW);
-  EXPECT_EQ(running().appState.phase, Bad);
-  EXPECT_EQ(running().appState.missed, 1);
+  EXPECT_EQ(running().appState.phase(), Phase::Bad);
+  EXPECT_EQ(running().appState.missed(), 1);
   EXPECT_TRUE(invalidated(STATUS_LINE));
 
   running().noteSequence.userNotes[0].pitch = 0;  // a rest
   forget();
   program::click(D4_X, WHITE_ROW);
-  EXPECT_EQ(running().appState.phase, Playing);
+  EXPECT_EQ(running().appState.phase(), Phase::Playing);
   EXPECT_FALSE(invalidated(STATUS_LINE));
 
   // Sliding onto a key sounds it but answers nothing.
   running().noteSequence.userNotes[0].pitch = 64;
   program::press(C4_X, WHITE_ROW);
-  running().appState.phase = Playing;
+  forceState().phase() = Phase::Playing;
   program::move(E4_X, WHITE_ROW, true);
   program::release(E4_X, WHITE_ROW);
-  EXPECT_EQ(running().appState.phase, Playing);
+  EXPECT_EQ(running().appState.phase(), Phase::Playing);
 }
 
 TEST_F(Mouse, TheGhostNoteFollowsThePointerOnlyWhereNotesAreWritten) {
@@ -251,7 +251,7 @@ TEST_F(Mouse, RollerStepsTheInstrumentRoundTheTable) {
   program::press(ROLLER_X, ROLLER_UP_Y);
   EXPECT_TRUE(rollerShows(buffer(), 0, 19));
   program::release(ROLLER_X, ROLLER_UP_Y);
-  EXPECT_EQ(running().appState.instrumentIndex, 0);
+  EXPECT_EQ(running().appState.instrumentIndex(), 0);
   EXPECT_EQ(midi(), (Midi{programChange(0)}));
   EXPECT_TRUE(rollerShows(buffer(), 0, 0));
   EXPECT_TRUE(invalidated(STATUS_LINE));
@@ -259,7 +259,7 @@ TEST_F(Mouse, RollerStepsTheInstrumentRoundTheTable) {
   program::press(ROLLER_X, ROLLER_DOWN_Y);
   EXPECT_TRUE(rollerShows(buffer(), 19, 38));
   program::release(ROLLER_X, ROLLER_DOWN_Y);
-  EXPECT_EQ(running().appState.instrumentIndex, 3);
+  EXPECT_EQ(running().appState.instrumentIndex(), 3);
   EXPECT_EQ(midi(), (Midi{programChange(0), programChange(127)}));
 }
 
@@ -270,7 +270,7 @@ TEST_F(Mouse, LeavingThePressedHalfCancelsTheRollerPress) {
   program::move(ROLLER_X, ROLLER_UP_Y, true);
   EXPECT_TRUE(rollerShows(buffer(), 0, 0));
   program::release(ROLLER_X, ROLLER_UP_Y);
-  EXPECT_EQ(running().appState.instrumentIndex, 0);
+  EXPECT_EQ(running().appState.instrumentIndex(), 0);
   EXPECT_TRUE(midi().empty());
 }
 
@@ -279,7 +279,7 @@ TEST_F(Mouse, TheRollersMiddleRowPressesTheLowerHalfButStepsNothing) {
   EXPECT_EQ(running().mainView.dragState, RollerDown);
   EXPECT_TRUE(rollerShows(buffer(), 19, 38));
   program::release(ROLLER_X, 262);
-  EXPECT_EQ(running().appState.instrumentIndex, 0);
+  EXPECT_EQ(running().appState.instrumentIndex(), 0);
   EXPECT_TRUE(rollerShows(buffer(), 0, 0));
 
   program::press(ROLLER_X, 262);
@@ -287,7 +287,7 @@ TEST_F(Mouse, TheRollersMiddleRowPressesTheLowerHalfButStepsNothing) {
   EXPECT_EQ(running().mainView.dragState, None);
   EXPECT_TRUE(rollerShows(buffer(), 0, 0));
   program::release(ROLLER_X, 270);
-  EXPECT_EQ(running().appState.instrumentIndex, 0);
+  EXPECT_EQ(running().appState.instrumentIndex(), 0);
   EXPECT_TRUE(midi().empty());
 }
 
@@ -297,19 +297,19 @@ TEST_F(Mouse, RollerInHearingModeClearsTheStaffEvenAtTheTopLevel) {
   ASSERT_TRUE(running().noteSequence.addNote(NoteEvent{0, 32, 60, 0}));
   forget();
   program::click(ROLLER_X, ROLLER_UP_Y);
-  EXPECT_EQ(running().appState.hearingLevel, 5);
+  EXPECT_EQ(running().appState.hearingLevel(), 5);
   EXPECT_EQ(running().noteSequence.userCount(), 0);
   EXPECT_TRUE(invalidated({20, 78, 740, 208}));
 
   program::click(ROLLER_X, ROLLER_DOWN_Y);
-  EXPECT_EQ(running().appState.hearingLevel, 4);
+  EXPECT_EQ(running().appState.hearingLevel(), 4);
 }
 
 TEST_F(Mouse, RollerStepsNothingInRecordMode) {
   program::command(CMD_MODE_RECORD);
   forget();
   program::click(ROLLER_X, ROLLER_UP_Y);
-  EXPECT_EQ(running().appState.instrumentIndex, 0);
+  EXPECT_EQ(running().appState.instrumentIndex(), 0);
   EXPECT_TRUE(midi().empty());
   EXPECT_TRUE(invalidated(STATUS_LINE));
 }

@@ -109,6 +109,12 @@ void invalidate(const Rect& rect);
 // now shows something else: the game's next note, a question's result.
 void viewPartChanged(int part);
 
+// A short text (UTF-8) drawn for the back buffer: `ink` on `paper` in the
+// dialogs' font, broken into lines at the width and cut at the height of
+// the picture, which is `width` x `height`. The recording platform paints
+// one ink pixel a character on the first row and logs the text.
+Image drawTextPicture(const std::string& utf8Text, int width, int height, Pixel ink, Pixel paper);
+
 // Copies `rect` of `source` to the same place in the window; only valid while
 // a paint event is being handled (`painter` comes with that event).
 void paintFromBuffer(Painter& painter, const Image& source, const Rect& rect);

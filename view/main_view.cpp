@@ -81,6 +81,7 @@ void MainView::layout() {
 void MainView::makeBackBuffer() {
   const ViewLayout& l = layout_;
   backBuffer = Image(l.bufferWidth, l.bufferHeight, backgroundColour);
+  spellingReasonShown.clear();
   drawStaffBackground();
   drawStatusLine();
   drawRoller(false, false);

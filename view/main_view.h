@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "base/clef.h"
@@ -116,6 +117,9 @@ class MainView {
   int32_t noteNames = NoNames;
   SolfegeScript solfegeScript = SolfegeScript::Katakana;
   bool answerIsShown() const { return answerShown; }
+  // What the band under the staff says of the shown answer: why a note that
+  // sounds right is written wrong; empty while it says nothing.
+  const std::string& shownSpellingReason() const { return spellingReasonShown; }
   // The answer and the marks of the learner's wrong notes taken off the
   // staff, or the wrong notes marked beside the answer; both show from the
   // next redraw on.
@@ -203,6 +207,8 @@ class MainView {
   // Beside the answer, the learner's notes that differ from it are drawn in
   // red, while the set waits on a wrong answer.
   bool wrongNotesMarked = false;
+  std::string spellingReasonShown;
+  void drawSpellingReason();
 
   void invalidate(int left, int top, int right, int bottom);
   // IDB_KEYBOARD copied whole into the keyboard rectangle, not invalidated.

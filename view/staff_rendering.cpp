@@ -281,6 +281,7 @@ void MainView::redrawStaff() {
                 std::vector<Pixel>(size_t(notes.questionCount), ANSWER_COLOUR));
   }
   drawWrongKeyOnStaff();
+  drawSpellingReason();
   invalidate(layout_.staffLeft, layout_.staffTop, layout_.staffRight, layout_.staffBottom);
   platform::viewPartChanged(platform::VIEW_PART_STAFF);
 }

@@ -78,6 +78,8 @@ struct Log {
   };
   std::vector<SpanDialogRecord> spanDialogs;
   std::deque<platform::SpanChoice> spanAnswers;
+  // Every text drawn for the back buffer, in order.
+  std::vector<std::string> textPictures;
   int helpShown = 0;
   std::vector<std::string> helpLanguages;  // every language asked of the help, in order
   // Questions asked, and the answers they get, one per question (Cancel

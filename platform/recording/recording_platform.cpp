@@ -34,6 +34,15 @@ void setClientSize(int width, int height) { log().clientSizes.emplace_back(width
 
 void invalidate(const Rect& rect) { log().invalidated.push_back(rect); }
 
+Image drawTextPicture(const std::string& utf8Text, int width, int height, Pixel ink, Pixel paper) {
+  log().textPictures.push_back(utf8Text);
+  Image picture(width, height, paper);
+  int x = 0;
+  for (const char c : utf8Text)
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80 && x < width && height > 0) picture.at(x++, 0) = ink;
+  return picture;
+}
+
 void viewPartChanged(int) {}
 
 void paintFromBuffer(Painter&, const Image&, const Rect& rect) { log().painted.push_back(rect); }

@@ -22,13 +22,14 @@ std::string pitchName(uint8_t pitch) {
   return std::string(NAMES[pitch % 12]) + std::to_string(pitch / 12 - 1);
 }
 
-// A written note: its name as it stands on the staff (a flat written as such).
+// A written note: its name as it stands on the staff, the white key it is
+// written on with its sign ("F#4" in G major, "Bb4" in F major).
 std::string writtenName(const NoteEvent& note) {
   static const char* const LETTERS = "CCDDEFFGGAAB";
-  const bool flat = (note.accidentals & 2) != 0 && (note.accidentals & 1) == 0;
-  if (!flat) return pitchName(note.pitch);
-  const uint8_t above = uint8_t(note.pitch + 1);
-  return std::string(1, LETTERS[above % 12]) + "b" + std::to_string(above / 12 - 1);
+  const int32_t alteration = alterationOfBits(note.accidentals);
+  std::string name(1, LETTERS[note.pitch % 12]);
+  if (alteration != 0) name += alteration > 0 ? "#" : "b";
+  return name + std::to_string(note.pitch / 12 - 1);
 }
 
 const char* lengthWords(uint8_t length) {

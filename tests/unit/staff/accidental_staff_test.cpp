@@ -222,4 +222,18 @@ TEST_F(AccidentalStaff, TheBlackKeysAreNamedAsTheKeySpellsThem) {
   EXPECT_EQ(differences(unnamed, {0, 0, 780, 456}), 0);
 }
 
+// What a screen reader is told of the staff names each note as it is
+// written: the white key it stands on and its sign.
+TEST_F(AccidentalStaff, TheStaffIsDescribedWithTheNotesAsWritten) {
+  auto staffWords = [] {
+    for (const platform::ViewPart& part : running().mainView.describeParts())
+      if (part.role == platform::ViewPartRole::Staff) return part.description;
+    return std::string();
+  };
+  const NoteEvent written[] = {{0, 16, 65, SHARP_ACCIDENTAL}, {16, 16, 71, FLAT_ACCIDENTAL}, {32, 16, 65, 0},
+                               {48, 16, 72, FLAT_ACCIDENTAL}, {64, 16, 64, SHARP_ACCIDENTAL}};
+  for (const NoteEvent& n : written) ASSERT_TRUE(running().noteSequence.addNote(n));
+  EXPECT_EQ(staffWords(), "ト音記号: F#4 ４分音符, Bb4 ４分音符, F4 ４分音符, Cb5 ４分音符, E#4 ４分音符");
+}
+
 }  // namespace

@@ -24,6 +24,9 @@ constexpr uint8_t grandStaffFor(uint8_t note) { return note < 60 ? LowerStaff : 
 // own range holds.
 struct NoteSpan {
   int32_t lowest = 0, highest = 0;
+  // Under a key the game draws the span's black keys too, those outside
+  // the key among them; chosen with the span.
+  bool blackKeys = false;
   bool isSet() const { return highest > lowest; }
   bool operator==(const NoteSpan&) const = default;
 };

@@ -180,10 +180,14 @@ enum class SpanAnswer { Cancelled, Set, Cleared };
 struct SpanChoice {
   SpanAnswer answer = SpanAnswer::Cancelled;
   int lowest = 0, highest = 0;  // positions in the names
+  bool blackKeys = false;       // ticked, where it is offered
 };
 // Under a key the names are the key's notes (F♯4 in D major) and the dialog
-// says so: the span is of the key's notes, black keys among them.
-SpanChoice askNoteSpan(const std::vector<std::string>& noteNames, int lowest, int highest, bool keysNotes = false);
+// says so: the span is of the key's notes, black keys among them. Where
+// `blackKeysOffered`, a box (ticked as `blackKeys` says) lets the game draw
+// every black key of the span, those outside the key too.
+SpanChoice askNoteSpan(const std::vector<std::string>& noteNames, int lowest, int highest, bool keysNotes = false,
+                       bool blackKeysOffered = false, bool blackKeys = false);
 
 // The program's own help page, at its contents.
 void showHelp();

@@ -93,6 +93,35 @@ StreamWalk streamWalkFor(int32_t clef, const NoteSpan& span) {
   }
 }
 
+// With the span's black keys taken in, one note in three becomes the black
+// key a semitone above or below it (a draw says which; the other way where
+// that is no black key or leaves the span), spelled as the key spells it.
+constexpr int32_t BLACK_KEY_DRAWS = 10923;
+
+struct SoundSpan {
+  int32_t lowest = 0, highest = 0;
+};
+
+// The sounds a span of letters takes in under a key: from its lowest letter
+// to its highest, each as the key alters it.
+SoundSpan soundsOf(const StreamWalk& walk, int32_t key) {
+  const uint8_t low = WHITE_KEY_NOTES[size_t(walk.lowest)], high = WHITE_KEY_NOTES[size_t(walk.highest)];
+  return {low + keyAlteration(key, stepOfPitch(low)), high + keyAlteration(key, stepOfPitch(high))};
+}
+
+void toBlackKey(NoteEvent& note, int32_t key, const SoundSpan& sounds) {
+  const int32_t sounding = soundingPitch(note);
+  const int32_t first = drawRandom() >= 16384 ? 1 : -1;
+  for (const int32_t way : {first, -first}) {
+    const int32_t black = sounding + way;
+    if (!isBlackKey(black) || black < sounds.lowest || black > sounds.highest) continue;
+    const Spelling spelled = spellInKey(black, key);
+    note.pitch = spelled.pitch;
+    note.accidentals = spelled.accidentals;
+    return;
+  }
+}
+
 }  // namespace
 
 void NoteSequence::setNoteWeights(const std::array<int32_t, 128>& weights, const std::vector<uint8_t>& leading) {
@@ -150,6 +179,8 @@ void NoteSequence::generateGameStream(int32_t clef, const NoteSpan& span, int32_
     for (int32_t i = walk.lowest; i <= walk.highest; ++i)
       if (WHITE_KEY_NOTES[size_t(i)] == pitch) leading.push_back(i);
   leadingNotes.clear();  // only the game's first stream opens with them
+  const bool blackKeysIn = span.isSet() && span.blackKeys && isKeyFifths(key);
+  const SoundSpan sounds = soundsOf(walk, fifthsOf(key));
   for (int slot = STREAM_FIRST_NOTE; slot < STREAM_END; ++slot) {
     // The weak-notes aid draws each note by its weight instead of walking.
     if (weighted) {
@@ -162,7 +193,8 @@ void NoteSequence::generateGameStream(int32_t clef, const NoteSpan& span, int32_
     const uint8_t pitch = WHITE_KEY_NOTES[size_t(index)];
     NoteEvent note = streamSlot(slot, pitch);
     if (isKeyFifths(key)) note.accidentals = bitsOfAlteration(keyAlteration(key, stepOfPitch(pitch)));
-    if (walk.grandStaff) note.staff = grandStaffFor(pitch);
+    if (blackKeysIn && drawRandom() < BLACK_KEY_DRAWS) toBlackKey(note, key, sounds);
+    if (walk.grandStaff) note.staff = grandStaffFor(note.pitch);
     userNotes[size_t(slot)] = note;
     if (weighted) continue;
     int32_t candidate = 0;

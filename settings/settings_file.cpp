@@ -34,10 +34,11 @@ constexpr std::string_view TONIC_KEY = "TONIC=";
 constexpr std::string_view KEEP_KEY = "KEEP=";
 constexpr std::string_view WEAK_KEY = "WEAK=";
 constexpr std::string_view KEY_SIGNATURE_KEY = "KEY=";
+constexpr std::string_view RANGE_BLACK_KEY = "RANGEBLACK=";
 constexpr uint32_t RANGE_NOTE_FACTOR = 100;
 constexpr std::string_view KEYS[] = {VOLUME_KEY, HISCORE_KEY, NAMES_KEY, ANSWER_KEY, FOLDER_KEY, CLEF_KEY, RANGE_KEY,
                                      LANGUAGE_KEY, WAIT_KEY, ANSWER_KEYS_KEY, TONIC_KEY, KEEP_KEY,
-                                     WEAK_KEY, KEY_SIGNATURE_KEY};
+                                     WEAK_KEY, KEY_SIGNATURE_KEY, RANGE_BLACK_KEY};
 constexpr const char* LINE_END = "\r\n";
 constexpr char CR = '\r';
 constexpr int32_t VOLUME_WHEN_MISSING = 50;
@@ -187,6 +188,7 @@ std::string composeSettings(int32_t volume, int32_t highScore, const LearningAid
     text += std::to_string(aids.key);
     text += LINE_END;
   }
+  appendSwitchedOn(text, RANGE_BLACK_KEY, aids.span.isSet() && aids.span.blackKeys);
   return text;
 }
 
@@ -237,6 +239,15 @@ void applySettings(const char* data, size_t size, const KeptValues& values) {
       while (offset < size && data[offset] != CR) ++offset;
       int32_t key = NO_KEY;
       if (values.setKey && keySignatureOfText(std::string_view(data + begin, offset - begin), key)) values.setKey(key);
+    } else if (keyAt(data, size, offset, RANGE_BLACK_KEY)) {
+      offset += RANGE_BLACK_KEY.size();
+      const uint32_t value = readNumber(data, size, offset);
+      // It belongs to the span RANGE= gave before it: without one, nothing.
+      if (values.practiceSpan && values.setPracticeSpan && value <= 1) {
+        NoteSpan span = values.practiceSpan();
+        span.blackKeys = value == 1;
+        if (span.isSet()) values.setPracticeSpan(span);
+      }
     } else {
       return;
     }

@@ -101,8 +101,9 @@ struct LearningAidChoices {
   // After them, as KEEP=1 and WEAK=1.
   bool keepAnswer = false;  // 正解を残す
   bool weakNotes = false;   // 苦手な音を多く
-  // Written last, after them, as KEY= and the fifths (-7..7, a minus sign for the flat
-  // keys), only when a key is chosen.
+  // Written after them, as KEY= and the fifths (-7..7, a minus sign for the flat
+  // keys), only when a key is chosen. Last comes RANGEBLACK=1, only while
+  // the span is set and takes in the black keys.
   int32_t key = NO_KEY;
 };
 

@@ -209,10 +209,13 @@ void choosePracticeSpan(Program& p) {
   const NoteSpan shown = current.isSet() ? current : NoteSpan{lowest, highest};
   const int32_t key = p.appState.key();
   // C major alters no letter: only a key with sharps or flats brings black keys in.
-  const platform::SpanChoice choice = platform::askNoteSpan(
-      spanNoteNames(lowest, highest, key), shown.lowest - lowest, shown.highest - lowest, fifthsOf(key) != 0);
+  // Any chosen key, C major too, can bring in the black keys outside it.
+  const platform::SpanChoice choice =
+      platform::askNoteSpan(spanNoteNames(lowest, highest, key), shown.lowest - lowest, shown.highest - lowest,
+                            fifthsOf(key) != 0, isKeyFifths(key), current.blackKeys);
   if (choice.answer == platform::SpanAnswer::Set)
-    p.appState.setPracticeSpan({lowest + choice.lowest, lowest + choice.highest});
+    p.appState.setPracticeSpan({lowest + choice.lowest, lowest + choice.highest,
+                                isKeyFifths(key) ? choice.blackKeys : current.blackKeys});
   else if (choice.answer == platform::SpanAnswer::Cleared)
     p.appState.setPracticeSpan({});
 }

@@ -1,6 +1,7 @@
 // The range of notes to practise: two lists of the same note names, the span's
 // lowest and highest note; OK sets it, 指定しない takes it away. A span must
 // hold at least two notes, so OK waits until the highest is above the lowest.
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -26,7 +27,8 @@ QComboBox* nameList(const std::vector<std::string>& names, int current, QWidget*
 
 }  // namespace
 
-SpanChoice askNoteSpan(const std::vector<std::string>& noteNames, int lowest, int highest, bool keysNotes) {
+SpanChoice askNoteSpan(const std::vector<std::string>& noteNames, int lowest, int highest, bool keysNotes,
+                       bool blackKeysOffered, bool blackKeys) {
   QDialog dialog(mainWindow());
   dialog.setObjectName("rangeDialog");
   dialog.setWindowTitle(QString::fromUtf8(translated("音域")));
@@ -42,6 +44,13 @@ SpanChoice askNoteSpan(const std::vector<std::string>& noteNames, int lowest, in
   form->addRow(QString::fromUtf8(translated("いちばん低い音：")), low);
   form->addRow(QString::fromUtf8(translated("いちばん高い音：")), high);
   layout->addLayout(form);
+  QCheckBox* black = nullptr;
+  if (blackKeysOffered) {
+    black = new QCheckBox(QString::fromUtf8(translated("ミニゲームに黒鍵も出す（調の外の音も）")), &dialog);
+    black->setObjectName("rangeBlackKeys");
+    black->setChecked(blackKeys);
+    layout->addWidget(black);
+  }
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
   QPushButton* clear = buttons->addButton(QString::fromUtf8(translated("指定しない")), QDialogButtonBox::ResetRole);
   clear->setObjectName("rangeClear");
@@ -55,7 +64,7 @@ SpanChoice askNoteSpan(const std::vector<std::string>& noteNames, int lowest, in
 
   SpanChoice choice;
   QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&] {
-    choice = {SpanAnswer::Set, low->currentIndex(), high->currentIndex()};
+    choice = {SpanAnswer::Set, low->currentIndex(), high->currentIndex(), black != nullptr && black->isChecked()};
     dialog.accept();
   });
   QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);

@@ -75,6 +75,7 @@ struct Log {
     std::vector<std::string> names;
     int lowest, highest;
     bool keysNotes = false;
+    bool blackKeysOffered = false, blackKeys = false;
   };
   std::vector<SpanDialogRecord> spanDialogs;
   std::deque<platform::SpanChoice> spanAnswers;

@@ -94,8 +94,9 @@ void showProgressDialog(const std::vector<ProgressPanel>& panels, const std::str
   log().progressDialogs.push_back({panels, emptyText, weakNotes});
 }
 
-SpanChoice askNoteSpan(const std::vector<std::string>& noteNames, int lowest, int highest, bool keysNotes) {
-  log().spanDialogs.push_back({noteNames, lowest, highest, keysNotes});
+SpanChoice askNoteSpan(const std::vector<std::string>& noteNames, int lowest, int highest, bool keysNotes,
+                       bool blackKeysOffered, bool blackKeys) {
+  log().spanDialogs.push_back({noteNames, lowest, highest, keysNotes, blackKeysOffered, blackKeys});
   if (log().spanAnswers.empty()) return {};
   const SpanChoice answer = log().spanAnswers.front();
   log().spanAnswers.pop_front();

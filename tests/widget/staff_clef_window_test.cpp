@@ -1,6 +1,7 @@
 // The real window in each clef: the grand staff makes the client area taller
 // and the treble clef gives it back, the painted window shows the moved parts
 // where the pointer finds them, and the range dialog sets and clears a span.
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QPushButton>
@@ -77,6 +78,29 @@ void StaffClefWindowTest::theRangeDialogSetsAndClearsASpan() {
   });
   route(CMD_MENU_RANGE);
   QVERIFY(!running().appState.practiceSpan().isSet());
+
+  // No key: no box for the black keys; under C major it is there, and ticked
+  // it brings the span's black keys into the game.
+  whenModalShown([](QWidget* dialog) {
+    QVERIFY(!dialog->findChild<QCheckBox*>("rangeBlackKeys"));
+    dialog->findChild<QPushButton*>("rangeClear")->click();
+  });
+  route(CMD_MENU_RANGE);
+  route(CMD_MENU_KEY_C_MAJOR);
+  whenModalShown([](QWidget* dialog) {
+    auto* black = dialog->findChild<QCheckBox*>("rangeBlackKeys");
+    QVERIFY(black);
+    QVERIFY(!black->isChecked());
+    QCOMPARE(black->text(), QString("ミニゲームに黒鍵も出す（調の外の音も）"));
+    dialog->findChild<QComboBox*>("rangeLowest")->setCurrentIndex(7);
+    dialog->findChild<QComboBox*>("rangeHighest")->setCurrentIndex(14);
+    black->setChecked(true);
+    for (QPushButton* b : dialog->findChildren<QPushButton*>())
+      if (b->text() == "OK" || b->text() == "&OK") b->click();
+  });
+  route(CMD_MENU_RANGE);
+  QCOMPARE(running().appState.practiceSpan(), (NoteSpan{14, 21, true}));
+  route(CMD_MENU_KEY_NONE);
 }
 
 QTEST_MAIN(StaffClefWindowTest)

@@ -160,6 +160,82 @@ TEST_F(PracticeSpan, UnderAKeyTheSpanIsOfTheKeysNotesBlackKeysAmongThem) {
   EXPECT_EQ(program::log().spanDialogs.back().names[6], "B♭3");
 }
 
+// Under a key the dialog offers the span's black keys for the game: ticked,
+// the stream draws every black key between the span's ends, those outside
+// the key too, spelled as the key spells them and judged by their sound;
+// kept in vk.ini as RANGEBLACK=1, last, only while ticked.
+TEST_F(PracticeSpan, UnderAKeyTheGameCanTakeInTheSpansBlackKeys) {
+  constexpr int32_t C5 = 21;
+  program::command(CMD_MENU_RANGE);
+  EXPECT_FALSE(program::log().spanDialogs.back().blackKeysOffered) << "no key: white keys only";
+
+  program::command(CMD_MENU_KEY_C_MAJOR);
+  platform::SpanChoice ticked{platform::SpanAnswer::Set, C4 - C3, C5 - C3};
+  ticked.blackKeys = true;
+  program::log().spanAnswers = {ticked};
+  program::command(CMD_MENU_RANGE);
+  EXPECT_TRUE(program::log().spanDialogs.back().blackKeysOffered);
+  EXPECT_FALSE(program::log().spanDialogs.back().blackKeys);
+  ASSERT_EQ(running().appState.practiceSpan(), (NoteSpan{C4, C5, true}));
+  program::command(CMD_MENU_RANGE);
+  EXPECT_TRUE(program::log().spanDialogs.back().blackKeys) << "the box shows what was ticked";
+
+  struct Case {
+    int32_t key;
+    int lowest, highest;    // the letters C4 and C5 as the key alters them
+    std::set<int> outside;  // the black keys outside the key between them
+    uint8_t sign;           // how the key spells them
+  };
+  const Case cases[] = {{0, 60, 72, {61, 63, 66, 68, 70}, SHARP_ACCIDENTAL},
+                        {-1, 60, 72, {61, 63, 66, 68}, FLAT_ACCIDENTAL},
+                        {2, 61, 73, {63, 68, 70}, SHARP_ACCIDENTAL}};
+  const NoteSpan span = running().appState.practiceSpan();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    std::set<int> drawn;
+    for (uint32_t seed = 1; seed <= 6; ++seed) {
+      seedRandom(seed);
+      running().noteSequence.generateGameStream(TrebleClef, span, c.key);
+      for (int slot = 4; slot < 54; ++slot) {
+        const NoteEvent& n = running().noteSequence.userNotes[size_t(slot)];
+        const int sounding = soundingPitch(n);
+        drawn.insert(sounding);
+        ASSERT_GE(sounding, c.lowest);
+        ASSERT_LE(sounding, c.highest);
+        ASSERT_FALSE(isBlackKey(n.pitch)) << "written on a white key's line";
+        if (c.outside.count(sounding)) ASSERT_EQ(n.accidentals, c.sign);
+        running().noteSequence.scrollPosition = slot;
+        ASSERT_EQ(running().noteSequence.judgeSoundingKey(uint8_t(sounding)), Hit);
+      }
+    }
+    for (int black : c.outside) EXPECT_TRUE(drawn.count(black)) << black;
+  }
+
+  // Without a key, and with the box left empty, the stream is the one drawn before.
+  for (const auto& [key, with] : {std::pair{NO_KEY, NoteSpan{C4, C5, true}}, std::pair{0, NoteSpan{C4, C5, false}}}) {
+    seedRandom(9);
+    running().noteSequence.generateGameStream(TrebleClef, with, key);
+    const auto drawnWith = running().noteSequence.userNotes;
+    seedRandom(9);
+    running().noteSequence.generateGameStream(TrebleClef, {C4, C5}, key);
+    EXPECT_EQ(running().noteSequence.userNotes, drawnWith) << key;
+    if (key == 0)
+      for (const NoteEvent& n : drawnWith) EXPECT_FALSE(isBlackKey(soundingPitch(n)) && n.pitch != 0);
+  }
+
+  running().midiOut.setVolume(50);
+  program::exit();
+  EXPECT_EQ(fileBytes(SETTINGS_FILE_NAME), "VOLUME=50\r\nHISCORE=\r\nRANGE=6072\r\nKEY=0\r\nRANGEBLACK=1\r\n");
+  program::start();
+  EXPECT_EQ(running().appState.practiceSpan(), (NoteSpan{C4, C5, true}));
+  for (const char* bytes : {"RANGEBLACK=1\r\n", "RANGE=6072\r\nRANGEBLACK=2\r\n"}) {
+    program::restart();
+    setFileBytes(SETTINGS_FILE_NAME, bytes);
+    running().settingsFile.load();
+    EXPECT_FALSE(running().appState.practiceSpan().blackKeys) << bytes;
+  }
+}
+
 TEST_F(PracticeSpan, ASpanOutsideTheClefsStavesIsRefusedOrTakenAway) {
   EXPECT_FALSE(running().appState.setPracticeSpan({G2, A2})) << "the treble staff writes from C3";
   EXPECT_FALSE(running().appState.setPracticeSpan({C4, C4})) << "one key is no span";

@@ -19,8 +19,17 @@ TRACE="$WORKDIR/trace.txt"
 export VELANTI_MIDI_TRACE="$TRACE"
 export VELANTI_KEEP_MIDI_CONNECTIONS=1
 
+# Through the menu. Should the window be gone, the failure says whether the
+# program is still running, how it ended and what it wrote on stderr.
 reconnect() {
-  right_click_at 400 150
+  if ! xdotool mousemove --window "$WID" 400 150 2>"$WORKDIR/xdotool.err"; then
+    local state="still running"
+    kill -0 "$APP_PID" 2>/dev/null || state="ended (status $(cat "$WORKDIR/exit_code" 2>/dev/null || echo unknown))"
+    fail "$1: the window is gone ($(head -1 "$WORKDIR/xdotool.err")); the program $state; stderr: $(cat "$WORKDIR/app.err")"
+  fi
+  sleep 0.05
+  xdotool click 3
+  sleep 0.3
   xdotool key Up Return
 }
 
@@ -55,7 +64,7 @@ wait_jack_port Velanti:midi_00
 # A connection made by hand is there again after a reconnect.
 play_into_program 60
 expect_note_traced 3c "before the reconnect"
-reconnect
+reconnect "before the first reconnect"
 for _ in $(seq 50); do
   jack_lsp -c Velanti:midi_00 2>/dev/null | grep -q "instrument:out" && break
   sleep 0.1
@@ -68,7 +77,7 @@ stop_instrument
 for round in $(seq 10); do
   kill_jack_hard
   start_jack
-  reconnect
+  reconnect "round $round, after the JACK server was killed"
   wait_jack_port Velanti:midi_00
   kill -0 "$APP_PID" 2>/dev/null || fail "round $round: the program is gone: $(cat "$WORKDIR/app.err")"
   : >"$TRACE"

@@ -70,3 +70,12 @@ int32_t tonicAtOrAbove(int32_t from, int32_t fifths) {
   while (semitoneOf(note) != tonic) ++note;
   return note;
 }
+
+SpelledNote letterInKey(int32_t whiteKey, int32_t key) {
+  return spelledNote(whiteKey, keyAlteration(fifthsOf(key), stepOfPitch(whiteKey)));
+}
+
+SpelledNote playedInKey(int32_t sounding, int32_t key) {
+  const Spelling spelling = spellInKey(sounding, fifthsOf(key));
+  return spelledNote(spelling.pitch, alterationOfBits(spelling.accidentals));
+}

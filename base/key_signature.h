@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "base/spelled_note.h"
+
 constexpr int32_t LOWEST_KEY_FIFTHS = -7;
 constexpr int32_t HIGHEST_KEY_FIFTHS = 7;
 // No key chosen: the staff writes the white keys only, as it always has.
@@ -41,3 +43,9 @@ Spelling spellInKey(int32_t sounding, int32_t fifths);
 bool inKeyScale(int32_t sounding, int32_t fifths);
 // The sounding tonic of the major key nearest above or at `from`.
 int32_t tonicAtOrAbove(int32_t from, int32_t fifths);
+
+// The note a white key's letter reads as under `key` (F#4 for F4 in G
+// major, Gb4 for G4 in D flat major); under no key the white key itself.
+SpelledNote letterInKey(int32_t whiteKey, int32_t key);
+// A key played, spelled as `key` writes it (under no key: plainly).
+SpelledNote playedInKey(int32_t sounding, int32_t key);

@@ -20,10 +20,10 @@ int64_t nowMs() {
       .count();
 }
 
-std::vector<std::pair<uint8_t, PitchTally>> askedNotes(const PitchTallies& tallies) {
-  std::vector<std::pair<uint8_t, PitchTally>> asked;
-  for (size_t pitch = 0; pitch < tallies.size(); ++pitch)
-    if (tallies[pitch].asked > 0) asked.emplace_back(uint8_t(pitch), tallies[pitch]);
+std::vector<std::pair<SpelledNote, PitchTally>> askedNotes(const PitchTallies& tallies) {
+  std::vector<std::pair<SpelledNote, PitchTally>> asked;
+  for (size_t note = 0; note < tallies.size(); ++note)
+    if (tallies[note].asked > 0) asked.emplace_back(SpelledNote(note), tallies[note]);
   return asked;
 }
 
@@ -171,25 +171,25 @@ void AppState::recordFinishedHearingSet() {
   recordEntry(entry);
 }
 
-void AppState::tallyGameAnswer(uint8_t key, int32_t judgement) {
-  // Counted by the note's sound: under a key its sharp or flat is another note.
+void AppState::tallyGameAnswer(uint8_t played, int32_t judgement) {
+  // Counted by the note as written: under a key its sharp or flat is another
+  // note, and Gb4 is not F#4. A wrong key is named as the key would write it.
   const NoteEvent& asked = notes.userNotes[size_t(notes.scrollPosition)];
-  const uint8_t pitch = asked.pitch == 0 ? 0 : soundingPitch(asked);
-  if (pitch == 0 || answeredStep == counter_ || (judgement != Hit && judgement != Miss)) return;
+  if (asked.pitch == 0 || answeredStep == counter_ || (judgement != Hit && judgement != Miss)) return;
   answeredStep = counter_;
-  PitchTally& tally = gameTally_[pitch];
+  PitchTally& tally = gameTally_[spelledNoteOf(asked)];
   if (judgement == Hit) {
     ++tally.right;
     tally.rightMs += nowMs() - stepStartMs;
   } else {
-    ++tally.givenInstead[key];
+    ++tally.givenInstead[playedInKey(played, key_)];
   }
 }
 
 void AppState::tallyHearingAnswer() {
   for (int32_t i = 0; i < notes.questionCount; ++i) {
     const NoteEvent& asked = notes.questionNotes[size_t(i)];
-    PitchTally& tally = hearingTally_[soundingPitch(asked)];
+    PitchTally& tally = hearingTally_[spelledNoteOf(asked)];
     ++tally.asked;
     const NoteEvent* given = nullptr;
     for (int32_t j = 0; j < notes.userCount(); ++j) {
@@ -202,7 +202,7 @@ void AppState::tallyHearingAnswer() {
       }
       if (!given) given = &written;
     }
-    if (given) ++tally.givenInstead[soundingPitch(*given)];
+    if (given) ++tally.givenInstead[spelledNoteOf(*given)];
   }
 }
 
@@ -231,7 +231,8 @@ void AppState::onTimer() {
   if (mode_ == Mode::Game) {
     ++counter_;
     // The note leaving the judge column was asked, answered or not.
-    if (const uint8_t pitch = notes.userNotes[size_t(notes.scrollPosition)].pitch; pitch != 0) ++gameTally_[pitch].asked;
+    if (const NoteEvent& note = notes.userNotes[size_t(notes.scrollPosition)]; note.pitch != 0)
+      ++gameTally_[spelledNoteOf(note)].asked;
     const PaceAction action = gamePaceStep(counter_, score_);
     if (action.endGame) {
       endingGame = true;

@@ -81,11 +81,13 @@ void AppState::noteWaitedPlayed() {
 }
 
 void AppState::judgeWaitedGameKey(uint8_t note) {
-  const uint8_t asked = notes.userNotes[size_t(notes.scrollPosition)].pitch;
-  if (asked == 0) return;
-  if (note != asked) {
+  const NoteEvent& askedNote = notes.userNotes[size_t(notes.scrollPosition)];
+  if (askedNote.pitch == 0) return;
+  // Played by its sound, counted as written: F#4 and Gb4 apart.
+  const SpelledNote asked = spelledNoteOf(askedNote);
+  if (note != soundingPitch(askedNote)) {
     ++wrongKeysHere;
-    ++gameTally_[asked].givenInstead[note];
+    ++gameTally_[asked].givenInstead[playedInKey(note, key_)];
     applyGameJudgement(Miss);
     view.markWrongKey(note);
     view.drawStatusLine();
@@ -147,12 +149,13 @@ void AppState::endWaiting() {
     entry.score = score_;
     entry.stage = 1;
     entry.clef = clef_;
+    entry.key = key_;
     entry.waitedAid = true;
     entry.staffPractice = waitedRun == WaitedStaff;
     entry.stopped = !completed;
     entry.waited = waitedNotes;
-    for (size_t pitch = 0; pitch < gameTally_.size(); ++pitch)
-      if (waitedRun == WaitedGame && gameTally_[pitch].asked > 0) entry.pitches.emplace_back(uint8_t(pitch), gameTally_[pitch]);
+    for (size_t asked = 0; asked < gameTally_.size(); ++asked)
+      if (waitedRun == WaitedGame && gameTally_[asked].asked > 0) entry.pitches.emplace_back(SpelledNote(asked), gameTally_[asked]);
     recordEntry(entry);
   }
   waitedRun = NoWait;

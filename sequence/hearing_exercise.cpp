@@ -119,7 +119,7 @@ int32_t keptWithin(int32_t index, const QuestionWalk& walk) {
   return index < walk.lowest ? walk.lowest : index > walk.highest ? walk.highest : index;
 }
 
-using Weights = std::array<int32_t, 128>;
+using Weights = std::array<int32_t, SPELLED_NOTE_COUNT>;
 
 void storeQuestionNote(std::array<NoteEvent, NOTE_CAPACITY>& out, int32_t i, int32_t index, const QuestionWalk& walk) {
   NoteEvent note = questionNote(i, index);
@@ -139,11 +139,13 @@ std::map<int32_t, int64_t> drawShares(int32_t (*rule)(int32_t)) {
 // its steps and its range) and only leans each draw towards the notes that
 // weigh more: each allowed note is drawn as often as the level's own draw
 // would give it, times its weight.
+// Under a key each letter weighs as the note the key makes of it.
 struct WeightedDraw {
   const Weights& weights;
   const QuestionWalk& walk;
+  int32_t key = NO_KEY;
   int64_t weightOf(int32_t index) const {
-    return std::max(1, weights[size_t(WHITE_KEY_NOTES[size_t(index)] + walk.semitoneShift) & 0x7F]);
+    return std::max(1, weights[letterInKey((WHITE_KEY_NOTES[size_t(index)] + walk.semitoneShift) & 0x7F, key)]);
   }
   // Among the white keys `from` + each of the shares' offsets that lie in the walk.
   int32_t draw(int32_t from, const std::map<int32_t, int64_t>& shares, bool keptIn) const {
@@ -170,9 +172,9 @@ struct WeightedDraw {
 int32_t firstLevelStep(int32_t r) { return r >= 16384 ? 1 : r < 10922 ? -1 : 0; }
 
 int32_t weightedQuestion(std::array<NoteEvent, NOTE_CAPACITY>& out, int32_t level, const QuestionWalk& walk,
-                         const Weights& weights) {
+                         const Weights& weights, int32_t key) {
   const LevelRule& rule = LEVEL_RULES[level - 1];
-  const WeightedDraw weighted{weights, walk};
+  const WeightedDraw weighted{weights, walk, key};
   const std::map<int32_t, int64_t> steps = drawShares(level == 1 ? firstLevelStep : rule.step);
   int32_t index = level == 1 ? keptWithin(C4_WHITE_INDEX + walk.startShift, walk)
                              : weighted.draw(walk.startShift, drawShares(rule.startIndex), true);
@@ -303,7 +305,7 @@ void NoteSequence::generateQuestion(int32_t level, int32_t clef, const NoteSpan&
     walk.startShift += stepOfPitch(tonicAtOrAbove(60, key));
     walk.octaveStart = true;
   }
-  questionCount = weighted ? weightedQuestion(questionNotes, level, walk, noteWeights)
+  questionCount = weighted ? weightedQuestion(questionNotes, level, walk, noteWeights, key)
                            : walkQuestion(questionNotes, level, walk);
   if (!isKeyFifths(key)) return;
   for (int32_t i = 0; i < questionCount; ++i) {

@@ -124,7 +124,8 @@ void toBlackKey(NoteEvent& note, int32_t key, const SoundSpan& sounds) {
 
 }  // namespace
 
-void NoteSequence::setNoteWeights(const std::array<int32_t, 128>& weights, const std::vector<uint8_t>& leading) {
+void NoteSequence::setNoteWeights(const std::array<int32_t, SPELLED_NOTE_COUNT>& weights,
+                                  const std::vector<SpelledNote>& leading) {
   noteWeights = weights;
   leadingNotes = leading;
   weighted = true;
@@ -140,10 +141,10 @@ void NoteSequence::clearNoteWeights() {
 int32_t NoteSequence::weightedIndex(int32_t lowest, int32_t highest, int32_t previous, int32_t beforePrevious,
                                     int32_t key) {
   const int32_t barred = previous == beforePrevious ? previous : -1;
-  // A key's note weighs as the note it sounds, as the record counts it.
+  // A letter weighs as the note the key makes of it, spelled as the record
+  // counts it: Gb4 in D flat major, F#4 in G major.
   auto weightOf = [&](int32_t index) {
-    const uint8_t white = WHITE_KEY_NOTES[size_t(index)];
-    return std::max(1, noteWeights[size_t(white + keyAlteration(fifthsOf(key), stepOfPitch(white)))]);
+    return std::max(1, noteWeights[letterInKey(WHITE_KEY_NOTES[size_t(index)], key)]);
   };
   int64_t total = 0;
   for (int32_t index = lowest; index <= highest; ++index)
@@ -175,9 +176,9 @@ void NoteSequence::generateGameStream(int32_t clef, const NoteSpan& span, int32_
   if (index > walk.highest) index = walk.highest;
   int32_t previous = -1, beforePrevious = -2;
   std::vector<int32_t> leading;
-  for (uint8_t pitch : leadingNotes)
+  for (SpelledNote due : leadingNotes)
     for (int32_t i = walk.lowest; i <= walk.highest; ++i)
-      if (WHITE_KEY_NOTES[size_t(i)] == pitch) leading.push_back(i);
+      if (letterInKey(WHITE_KEY_NOTES[size_t(i)], key) == due) leading.push_back(i);
   leadingNotes.clear();  // only the game's first stream opens with them
   const bool blackKeysIn = span.isSet() && span.blackKeys && isKeyFifths(key);
   const SoundSpan sounds = soundsOf(walk, fifthsOf(key));

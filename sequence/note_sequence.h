@@ -10,6 +10,7 @@
 #include "base/clef.h"
 #include "base/midi_event.h"
 #include "base/modes.h"
+#include "base/spelled_note.h"
 
 struct NoteEvent {
   uint16_t time = 0;        // time units, 64 per whole note
@@ -27,6 +28,8 @@ constexpr uint8_t FLAT_ACCIDENTAL = 0x02;
 
 // The MIDI note a written note sounds.
 uint8_t soundingPitch(const NoteEvent& note);
+// The note as it is written and read: F#4 and Gb4 apart.
+SpelledNote spelledNoteOf(const NoteEvent& note);
 
 enum NoteArea : int32_t { User = 0, Question = 1 };
 
@@ -120,18 +123,18 @@ class NoteSequence {
   // The game's judging under a key: the sounding pitch of the note at the
   // judge position against the key played.
   int32_t judgeSoundingKey(uint8_t key) const;
-  // The weak-notes aid: the stream's notes drawn by these weights (by MIDI
-  // note) instead of the walk, and each question's notes leant towards them
+  // The weak-notes aid: the stream's notes drawn by these weights (by note
+  // as spelled, each letter read in the stream's key) instead of the walk, and each question's notes leant towards them
   // within its level's rules, until cleared; cleared, the stream is the walk.
   // The leading notes (those due today) open the next stream, in their order,
   // where the stream's keys hold them.
-  void setNoteWeights(const std::array<int32_t, 128>& weights, const std::vector<uint8_t>& leadingNotes = {});
+  void setNoteWeights(const std::array<int32_t, SPELLED_NOTE_COUNT>& weights, const std::vector<SpelledNote>& leadingNotes = {});
   void clearNoteWeights();
 
  private:
   ModeAndLevel program;
   bool weighted = false;
-  std::array<int32_t, 128> noteWeights{};
-  std::vector<uint8_t> leadingNotes;
+  std::array<int32_t, SPELLED_NOTE_COUNT> noteWeights{};
+  std::vector<SpelledNote> leadingNotes;
   int32_t weightedIndex(int32_t lowest, int32_t highest, int32_t previous, int32_t beforePrevious, int32_t key);
 };

@@ -34,6 +34,8 @@ uint8_t soundingPitch(const NoteEvent& note) {
   return note.pitch;
 }
 
+SpelledNote spelledNoteOf(const NoteEvent& note) { return spelledNote(note.pitch, int32_t(soundingPitch(note)) - note.pitch); }
+
 bool NoteSequence::compile(int32_t area) {
   const bool user = area == User;
   const int n = user ? userCount_ : questionCount;

@@ -50,14 +50,14 @@ PracticePlan planPractice(const PitchHistory& history, int64_t today) {
     note.schedule = noteSchedule(current[pitch], today, learnerMs);
     note.weak = isWeakNote(note.recent, learnerMs);
     note.due = isDue(note.schedule, today);
-    if (note.due) plan.due.push_back(uint8_t(pitch));
-    if (note.weak) plan.weak.push_back(uint8_t(pitch));
+    if (note.due) plan.due.push_back(SpelledNote(pitch));
+    if (note.weak) plan.weak.push_back(SpelledNote(pitch));
   }
-  std::stable_sort(plan.due.begin(), plan.due.end(), [&](uint8_t a, uint8_t b) {
+  std::stable_sort(plan.due.begin(), plan.due.end(), [&](SpelledNote a, SpelledNote b) {
     const NoteSchedule &sa = plan.notes[a].schedule, &sb = plan.notes[b].schedule;
     return sa.box != sb.box ? sa.box < sb.box : sa.dueDay < sb.dueDay;
   });
-  std::stable_sort(plan.weak.begin(), plan.weak.end(), [&](uint8_t a, uint8_t b) {
+  std::stable_sort(plan.weak.begin(), plan.weak.end(), [&](SpelledNote a, SpelledNote b) {
     const PitchTally &ta = plan.notes[a].recent, &tb = plan.notes[b].recent;
     return percentRight(ta) != percentRight(tb) ? percentRight(ta) < percentRight(tb) : meanMs(ta) > meanMs(tb);
   });

@@ -46,12 +46,12 @@ struct NotePractice {
   bool due = false;
 };
 struct PracticePlan {
-  std::array<NotePractice, 128> notes{};
+  std::array<NotePractice, SPELLED_NOTE_COUNT> notes{};  // by note as spelled
   // Due today: those missed last first, then the lower boxes, then the
   // longest overdue, then low to high.
-  std::vector<uint8_t> due;
+  std::vector<SpelledNote> due;
   // Weak: the lowest share right first, then the slowest.
-  std::vector<uint8_t> weak;
+  std::vector<SpelledNote> weak;
 };
 PracticePlan planPractice(const PitchHistory& history, int64_t today);
 

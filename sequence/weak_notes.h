@@ -7,7 +7,8 @@
 
 #include "base/pitch_tally.h"
 
-using NoteWeights = std::array<int32_t, 128>;
+// By note as spelled (base/spelled_note.h).
+using NoteWeights = std::array<int32_t, SPELLED_NOTE_COUNT>;
 
 // Every note weighs BASE_NOTE_WEIGHT, plus up to WRONG_NOTE_WEIGHT for its
 // share of wrong answers and SLOW_NOTE_WEIGHT for right answers that took

@@ -178,21 +178,44 @@ std::string formatProgressLine(const ProgressEntry& entry) {
 
 namespace {
 
+// The wrong answers by their sound, as the record has always held them.
+std::string wrongText(const std::map<SpelledNote, int32_t>& given) {
+  std::map<uint8_t, int32_t> bySound;
+  for (const auto& [note, count] : given) bySound[soundingOf(note)] += count;
+  std::string text;
+  for (const auto& [pitch, count] : bySound)
+    text += (text.empty() ? "" : ",") + std::to_string(pitch) + ":" + std::to_string(count);
+  return text;
+}
+
+// Which of them were written otherwise than plainly: sound, letter, count.
+std::string respelledWrongText(const std::map<SpelledNote, int32_t>& given) {
+  std::string text;
+  for (const auto& [note, count] : given)
+    if (!isPlainSpelling(note))
+      text += (text.empty() ? "" : ",") + std::to_string(soundingOf(note)) + ":" + std::to_string(writtenOf(note)) + ":" +
+              std::to_string(count);
+  return text;
+}
+
 std::string notesLines(const ProgressEntry& entry) {
   std::string text;
   const std::string kind = entry.kind == ProgressKind::Hearing ? std::string(HEARING_WORD) : std::string(GAME_WORD);
-  for (const auto& [pitch, t] : entry.pitches) {
+  for (const auto& [note, t] : entry.pitches) {
     if (t.asked == 0) continue;
-    text += entry.when + " " + std::string(NOTES_WORD) + " " + kind + " pitch=" + std::to_string(pitch) +
+    text += entry.when + " " + std::string(NOTES_WORD) + " " + kind + " pitch=" + std::to_string(soundingOf(note)) +
             " asked=" + std::to_string(t.asked) + " right=" + std::to_string(t.right);
     if (entry.kind == ProgressKind::Game) text += " ms=" + std::to_string(t.rightMs);
-    std::string wrong;
-    for (const auto& [given, count] : t.givenInstead)
-      wrong += (wrong.empty() ? "" : ",") + std::to_string(given) + ":" + std::to_string(count);
+    const std::string wrong = wrongText(t.givenInstead);
     if (!wrong.empty()) text += " wrong=" + wrong;
     if (entry.clef > 0 && entry.clef < int32_t(std::size(CLEF_WORDS)))
       text += " clef=" + std::string(CLEF_WORDS[entry.clef]);
     if (isKeyFifths(entry.key)) text += " key=" + std::to_string(entry.key);
+    // A note spelled otherwise than plainly says its letter after every field
+    // that readers before spelling counted it by: they count it by its sound.
+    if (!isPlainSpelling(note)) text += " written=" + std::to_string(writtenOf(note));
+    const std::string respelled = respelledWrongText(t.givenInstead);
+    if (!respelled.empty()) text += " wrongwritten=" + respelled;
     text += "\n";
   }
   return text;
@@ -221,9 +244,52 @@ bool wrongField(const std::vector<std::string_view>& fields, std::map<uint8_t, i
   return true;
 }
 
+// The note a sounding pitch written on `written` is; false when that is no
+// spelling of it.
+bool spellingOf(int32_t pitch, int32_t written, SpelledNote& note) {
+  if (written < 0 || written > 127) return false;
+  note = spelledNote(written, pitch - written);
+  return soundingOf(note) == pitch && writtenOf(note) == written;
+}
+
+// "wrongwritten=66:67:1,...": of the wrong answers counted by their sound,
+// those written otherwise than plainly. Each moves out of its sound's count.
+bool respelledWrongField(const std::vector<std::string_view>& fields, std::map<SpelledNote, int32_t>& given) {
+  constexpr std::string_view KEY = "wrongwritten=";
+  std::string_view list;
+  bool found = false;
+  for (size_t i = 2; i < fields.size(); ++i)
+    if (fields[i].substr(0, KEY.size()) == KEY) {
+      list = fields[i].substr(KEY.size());
+      found = true;
+    }
+  if (!found) return true;
+  std::map<SpelledNote, int32_t> read = given;
+  while (true) {
+    const size_t comma = list.find(',');
+    const std::string_view item = list.substr(0, comma);
+    const size_t first = item.find(':');
+    const size_t second = first == std::string_view::npos ? first : item.find(':', first + 1);
+    int32_t pitch = 0, written = 0, count = 0;
+    SpelledNote note = 0;
+    if (second == std::string_view::npos || !readInt(item.substr(0, first), pitch) ||
+        !readInt(item.substr(first + 1, second - first - 1), written) || !readInt(item.substr(second + 1), count) ||
+        pitch < 0 || pitch > 127 || count < 1 || !spellingOf(pitch, written, note) || isPlainSpelling(note))
+      return false;
+    const auto plain = read.find(plainNote(uint8_t(pitch)));
+    if (plain == read.end() || plain->second < count) return false;
+    if ((plain->second -= count) == 0) read.erase(plain);
+    read[note] += count;
+    if (comma == std::string_view::npos) break;
+    list.remove_prefix(comma + 1);
+  }
+  given = read;
+  return true;
+}
+
 }  // namespace
 
-bool parseNotesLine(std::string_view line, ProgressKind& kind, int32_t& clef, uint8_t& pitch, PitchTally& tally) {
+bool parseNotesLine(std::string_view line, ProgressKind& kind, int32_t& clef, SpelledNote& note, PitchTally& tally) {
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   if (line.size() > LONGEST_LINE) return false;
   std::vector<std::string_view> fields = words(line);
@@ -243,9 +309,11 @@ bool parseNotesLine(std::string_view line, ProgressKind& kind, int32_t& clef, ui
     if (ms < 0) return false;
     read.rightMs = ms;
   }
-  if (!wrongField(fields, read.givenInstead)) return false;
+  if (!wrongField(fields, read.givenInstead) || !respelledWrongField(fields, read.givenInstead)) return false;
+  SpelledNote spelled = plainNote(uint8_t(p));
+  if (int32_t written = 0; fieldValue(fields, "written", written) && !spellingOf(p, written, spelled)) return false;
   clef = clefField(fields);
-  pitch = uint8_t(p);
+  note = spelled;
   tally = read;
   return true;
 }
@@ -396,13 +464,13 @@ NoteRecord readNoteRecord() {
     const size_t end = std::min(text.find('\n', at), text.size());
     ProgressKind kind{};
     int32_t clef = 0;
-    uint8_t pitch = 0;
+    SpelledNote note = 0;
     PitchTally tally;
     const std::string_view line = std::string_view(text).substr(at, end - at);
-    if (parseNotesLine(line, kind, clef, pitch, tally)) {
+    if (parseNotesLine(line, kind, clef, note, tally)) {
       const bool hearing = kind == ProgressKind::Hearing;
-      (hearing ? record.hearingHistory : record.gameHistory)[size_t(clef)][pitch].push_back({progressDay(line), tally});
-      PitchTally& sum = (hearing ? record.hearing : record.game)[size_t(clef)][pitch];
+      (hearing ? record.hearingHistory : record.gameHistory)[size_t(clef)][note].push_back({progressDay(line), tally});
+      PitchTally& sum = (hearing ? record.hearing : record.game)[size_t(clef)][note];
       sum.asked += tally.asked;
       sum.right += tally.right;
       sum.rightMs += tally.rightMs;

@@ -36,9 +36,10 @@ struct ProgressEntry {
   // The key signature the set or game was read in (fifths), written as
   // key= only when one was chosen.
   int32_t key = NO_KEY;
-  // How each note was answered, written as `notes` lines after the entry's.
-  // Only the notes asked: the record's reader keeps none of these.
-  std::vector<std::pair<uint8_t, PitchTally>> pitches;
+  // How each note (a SpelledNote) was answered, written as `notes` lines
+  // after the entry's. Only the notes asked: the record's reader keeps none
+  // of these.
+  std::vector<std::pair<SpelledNote, PitchTally>> pitches;
   // Played with the aid that waits for the right key: the game, or the staff
   // practised note by note. Each note's time to the right key and its wrong
   // keys, in the order played; written as a `waited` line.
@@ -68,6 +69,11 @@ std::string formatProgressLine(const ProgressEntry& entry);
 // and each note the set or game asked, in a line of its own that readers
 // before it skip as a kind they do not know:
 //   <when> notes <hearing|game> pitch=<0..127> asked=<n> right=<n>[ ms=<n>][ wrong=<pitch>:<n>,...][ clef=bass|grand]
+//     [ key=<fifths>][ written=<white key>][ wrongwritten=<pitch>:<white key>:<n>,...]
+// pitch= and wrong= count by sound; a note spelled otherwise than plainly
+// (Gb4 rather than F#4, E#4 rather than F4) names the white key it is
+// written on, and the wrong answers so spelled are named again with theirs,
+// so that a reader before spelling reads every line as it always did.
 // A set or game played with the weak-notes aid carries aid=weak.
 // An entry played with the wait aid is written as a line of its own kind,
 // which readers before it skip, with its summary and each note's time (ms)
@@ -96,7 +102,7 @@ void addProgressEntry(std::vector<ProgressEntry>& entries, const ProgressEntry& 
 constexpr size_t PROGRESS_READ_LIMIT = size_t(1) << 20;
 
 // Every note's answers in the record's `notes` lines, summed over the
-// hearing sets or the games.
+// hearing sets or the games, each spelling of a sound apart.
 // Each clef apart (by Clef value), its notes read from other lines and spaces.
 struct NoteRecord {
   std::array<PitchTallies, 3> hearing{};
@@ -107,7 +113,8 @@ struct NoteRecord {
   std::array<PitchHistory, 3> gameHistory{};
 };
 NoteRecord readNoteRecord();
-bool parseNotesLine(std::string_view line, ProgressKind& kind, int32_t& clef, uint8_t& pitch, PitchTally& tally);
+// A notes line's note as it was spelled, and its answers.
+bool parseNotesLine(std::string_view line, ProgressKind& kind, int32_t& clef, SpelledNote& note, PitchTally& tally);
 
 // Seconds since 1970 (UTC) of an entry's timestamp.
 int64_t progressSeconds(const std::string& when);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "base/key_signature.h"
 #include "base/translation.h"
 
 #include "view/progress_chart.h"
@@ -31,13 +32,13 @@ std::string listed(const std::string& list, const std::string& item) {
   return list.empty() ? item : filledIn(translated("%1、%2"), {list, item});
 }
 
-std::string namesListed(const std::vector<uint8_t>& pitches, size_t most) {
+std::string namesListed(const std::vector<SpelledNote>& pitches, size_t most) {
   std::string names;
   for (size_t i = 0; i < pitches.size() && i < most; ++i) names = listed(names, noteName(pitches[i]));
   return names;
 }
 
-std::string accuracyLine(uint8_t pitch, const PitchTally& t, bool timed) {
+std::string accuracyLine(SpelledNote pitch, const PitchTally& t, bool timed) {
   std::string text = noteName(pitch) + " " + std::to_string(percentRight(t)) + "%";
   if (timed && t.right > 0) text += filledIn(translated("（%1）"), {seconds(t)});
   return text;
@@ -48,8 +49,8 @@ std::string accuracyLine(uint8_t pitch, const PitchTally& t, bool timed) {
 std::string practiceLines(const PracticePlan& plan) {
   const std::string due = namesListed(plan.due, plan.due.size());
   std::string text = filledIn(translated("今日の復習: %1"), {due.empty() ? translated("なし") : due});
-  std::vector<uint8_t> next = plan.due;
-  for (uint8_t pitch : plan.weak)
+  std::vector<SpelledNote> next = plan.due;
+  for (SpelledNote pitch : plan.weak)
     if (std::find(next.begin(), next.end(), pitch) == next.end()) next.push_back(pitch);
   text += "\n" + (next.empty() ? std::string(translated("次の練習: 今日の復習はありません。新しい音や次のレベルへ進みましょう"))
                                 : filledIn(translated("次の練習: %1を「苦手な音を多く」で"),
@@ -60,13 +61,15 @@ std::string practiceLines(const PracticePlan& plan) {
 
 }  // namespace
 
-std::string noteName(uint8_t pitch) {
-  static const char* const NAMES[12] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
-  return NAMES[pitch % 12] + std::to_string(int(pitch) / 12 - 1);
+std::string noteName(SpelledNote note) {
+  static const char LETTERS[] = "CDEFGAB";
+  const int32_t written = writtenOf(note), alteration = alterationOf(note);
+  const char* sign = alteration > 0 ? "#" : alteration < 0 ? "b" : "";
+  return LETTERS[stepOfPitch(written)] + std::string(sign) + std::to_string(written / 12 - 1);
 }
 
-std::array<NoteStanding, 128> noteStandings(const PracticePlan& plan) {
-  std::array<NoteStanding, 128> standings{};
+std::array<NoteStanding, SPELLED_NOTE_COUNT> noteStandings(const PracticePlan& plan) {
+  std::array<NoteStanding, SPELLED_NOTE_COUNT> standings{};
   for (size_t pitch = 0; pitch < plan.notes.size(); ++pitch) {
     const NotePractice& note = plan.notes[pitch];
     if (!note.schedule.seen) standings[pitch] = NoteStanding::Unseen;
@@ -80,10 +83,15 @@ std::array<NoteStanding, 128> noteStandings(const PracticePlan& plan) {
 
 std::vector<platform::ProgressPanel> weakNotesPanels(const std::string& title, const PitchTallies& tallies,
                                                      const PracticePlan& plan, int32_t clef, bool timed) {
-  std::vector<uint8_t> asked;
-  for (size_t pitch = 0; pitch < tallies.size(); ++pitch)
-    if (tallies[pitch].asked > 0) asked.push_back(uint8_t(pitch));
+  std::vector<SpelledNote> asked;
+  for (size_t note = 0; note < tallies.size(); ++note)
+    if (tallies[note].asked > 0) asked.push_back(SpelledNote(note));
   if (asked.empty()) return {};
+  // Low to high, and of two notes that sound alike the lower letter first:
+  // F4, F#4, Gb4, G4.
+  std::stable_sort(asked.begin(), asked.end(), [](SpelledNote a, SpelledNote b) {
+    return soundingOf(a) != soundingOf(b) ? soundingOf(a) < soundingOf(b) : writtenOf(a) < writtenOf(b);
+  });
 
   std::vector<int32_t> percents;
   std::string table;
@@ -96,16 +104,16 @@ std::vector<platform::ProgressPanel> weakNotesPanels(const std::string& title, c
   }
 
   std::string weakList;
-  for (uint8_t pitch : plan.weak) weakList = listed(weakList, accuracyLine(pitch, plan.notes[pitch].recent, timed));
+  for (SpelledNote pitch : plan.weak) weakList = listed(weakList, accuracyLine(pitch, plan.notes[pitch].recent, timed));
   std::string summary =
       table + "\n" + filledIn(translated("苦手な音: %1"), {weakList.empty() ? translated("なし") : weakList});
 
   struct Confusion {
-    uint8_t asked, given;
+    SpelledNote asked, given;
     int32_t count;
   };
   std::vector<Confusion> confusions;
-  for (uint8_t pitch : asked)
+  for (SpelledNote pitch : asked)
     for (const auto& [given, count] : tallies[pitch].givenInstead) confusions.push_back({pitch, given, count});
   std::stable_sort(confusions.begin(), confusions.end(),
                    [](const Confusion& a, const Confusion& b) { return a.count > b.count; });

@@ -12,11 +12,12 @@
 #include "sequence/practice_schedule.h"
 #include "view/note_map.h"
 
-// "C4", "F#4": the letter name with its octave (C4 is middle C).
-std::string noteName(uint8_t pitch);
+// "C4", "F#4", "Gb4": the letter name with its sign and the octave of its
+// letter (C4 is middle C; Cb5 sounds as B4).
+std::string noteName(SpelledNote note);
 
 // How well each note stands in a plan, for the map.
-std::array<NoteStanding, 128> noteStandings(const PracticePlan& plan);
+std::array<NoteStanding, SPELLED_NOTE_COUNT> noteStandings(const PracticePlan& plan);
 
 // The panel of one exercise's tallies in `clef`, titled `title`; none when
 // no note was asked.

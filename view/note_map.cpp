@@ -101,7 +101,7 @@ MapHead noteMapHead(int32_t clef, int32_t whiteIndex) {
   return {MARGIN + LEDGER_HALF + (whiteIndex - lowest) * spacing, rowY(staffOf(staves, whiteIndex), whiteIndex)};
 }
 
-Image drawNoteMap(int32_t clef, const std::array<NoteStanding, 128>& standings) {
+Image drawNoteMap(int32_t clef, const std::array<NoteStanding, SPELLED_NOTE_COUNT>& standings) {
   const std::vector<MapStaff> staves = mapStaves(clef);
   Image map(NOTE_MAP_WIDTH, mapHeight(staves), rgb(255, 255, 255));
   const int32_t lowest = lowestWritableIndex(clef), highest = highestWritableIndex(clef);

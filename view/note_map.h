@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "base/raster.h"
+#include "base/spelled_note.h"
 
 enum class NoteStanding : uint8_t {
   Unseen,    // never asked: a hollow head
@@ -24,8 +25,8 @@ constexpr Pixel NOTE_MAP_DUE = rgb(255, 140, 0);
 constexpr Pixel NOTE_MAP_LEARNING = rgb(96, 160, 255);
 constexpr Pixel NOTE_MAP_KNOWN = rgb(0, 0, 128);
 
-// By MIDI note; the notes between white keys are not drawn.
-Image drawNoteMap(int32_t clef, const std::array<NoteStanding, 128>& standings);
+// By note as spelled; the notes between white keys are not drawn.
+Image drawNoteMap(int32_t clef, const std::array<NoteStanding, SPELLED_NOTE_COUNT>& standings);
 // The centre of a white key's head on the map, for the tests.
 struct MapHead {
   int x = 0, y = 0;

@@ -19,10 +19,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     ProgressKind kind{};
     int32_t clef = 0;
-    uint8_t pitch = 0;
+    SpelledNote note = 0;
     PitchTally tally;
-    if (parseNotesLine(line, kind, clef, pitch, tally)) {
-      if (pitch > 127 || tally.asked < 1 || tally.right > tally.asked || clef < 0) __builtin_trap();
+    if (parseNotesLine(line, kind, clef, note, tally)) {
+      if (!isSpelledNote(note) || tally.asked < 1 || tally.right > tally.asked || clef < 0) __builtin_trap();
+      // Every note a line gives, asked or given instead, is one the tables
+      // and the names know, spelled as it sounds.
+      if (soundingOf(note) != writtenOf(note) + alterationOf(note)) __builtin_trap();
+      for (const auto& [given, count] : tally.givenInstead)
+        if (!isSpelledNote(given) || count < 1) __builtin_trap();
     }
     at = end + 1;
   }

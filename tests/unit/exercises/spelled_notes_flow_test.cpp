@@ -1,0 +1,146 @@
+// Each note as it is spelled, from the exercises under a key to the record's
+// lines and the weak-notes view: a Gb4 of D flat major answered F#4 is a
+// wrong Gb4, counted apart from the F#4 that G major asks, and a game under a
+// key counts each asked note where its right answers go.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "base/key_signature.h"
+#include "sequence/random.h"
+#include "sequence/weak_notes.h"
+#include "settings/progress_history.h"
+#include "shell/menu_commands.h"
+#include "tests/unit/exercises/exercise_flow.h"
+
+namespace {
+
+using namespace flow;
+
+constexpr int32_t D_FLAT_MAJOR = -5, G_MAJOR = 1, D_MAJOR = 2;
+const SpelledNote G_FLAT4 = spelledNote(67, -1), F_SHARP4 = 66;
+
+struct SpelledNotesFlow : ::testing::Test {
+  void SetUp() override {
+    std::remove(HISTORY_FILE_NAME);
+    program::start();
+  }
+  void TearDown() override { std::remove(HISTORY_FILE_NAME); }
+
+  std::vector<std::string> notesLines() {
+    std::ifstream file(HISTORY_FILE_NAME);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);)
+      if (line.find(" notes ") != std::string::npos) lines.push_back(line.substr(line.find(' ') + 1));
+    return lines;
+  }
+};
+
+// A hearing set at level 3 in `key`, every note written as asked but those
+// of `misread`, written as `instead` (the same sound spelled otherwise);
+// the times each note was asked, as spelled.
+std::map<SpelledNote, int> playHearingSet(int32_t key, SpelledNote misread, NoteEvent instead) {
+  program::command(CMD_MODE_HEARING);
+  EXPECT_TRUE(running().appState.setKey(key));
+  running().appState.setHearingLevel(3);
+  seedRandom(7);
+  program::log().dialogScript.push_back(IDOK);
+  program::command(CMD_PLAY);
+  std::map<SpelledNote, int> asked;
+  for (int q = 0; q < 10; ++q) {
+    while (running().appState.phase() == Phase::Playing) program::tick();
+    for (int i = 0; i < running().noteSequence.questionCount; ++i) {
+      NoteEvent n = running().noteSequence.questionNotes[size_t(i)];
+      ++asked[spelledNoteOf(n)];
+      if (spelledNoteOf(n) == misread) {
+        n.pitch = instead.pitch;
+        n.accidentals = instead.accidentals;
+      }
+      running().noteSequence.addNote(n);
+    }
+    program::command(CMD_CHECK);
+    while (running().appState.phase() == Phase::Good || running().appState.phase() == Phase::Bad) program::tick();
+  }
+  EXPECT_EQ(running().appState.phase(), Phase::Ready);
+  return asked;
+}
+
+TEST_F(SpelledNotesFlow, GFlatAnsweredFSharpIsAWrongGFlatCountedApartFromTheFSharpOfGMajor) {
+  const std::map<SpelledNote, int> flats = playHearingSet(D_FLAT_MAJOR, G_FLAT4, {0, 0, 65, SHARP_ACCIDENTAL, 0});
+  ASSERT_GE(flats.count(G_FLAT4) ? flats.at(G_FLAT4) : 0, WEAK_NOTE_LEAST_ANSWERS) << "the seeded set asks Gb4 too seldom";
+  EXPECT_EQ(flats.count(F_SHARP4), 0u);
+  const int gFlats = flats.at(G_FLAT4);
+  const std::map<SpelledNote, int> sharps = playHearingSet(G_MAJOR, 0, {});
+  ASSERT_GT(sharps.count(F_SHARP4), 0u) << "the seeded set in G major asks no F#4";
+  const int fSharps = sharps.at(F_SHARP4);
+
+  // In the record: Gb4 by its sound and its letter, wrong as often as asked,
+  // the F#4 written for it by its sound alone; G major's F#4 as it always was.
+  const std::string gFlatLine = "notes hearing pitch=66 asked=" + std::to_string(gFlats) + " right=0 wrong=66:" +
+                                std::to_string(gFlats) + " key=-5 written=67";
+  const std::string fSharpLine =
+      "notes hearing pitch=66 asked=" + std::to_string(fSharps) + " right=" + std::to_string(fSharps) + " key=1";
+  int found = 0;
+  for (const std::string& line : notesLines()) found += (line == gFlatLine) + 2 * (line == fSharpLine);
+  EXPECT_EQ(found, 3) << "the Gb4 line and the F#4 line, once each";
+
+  const NoteRecord record = readNoteRecord();
+  EXPECT_EQ(record.hearing[TrebleClef][G_FLAT4].asked, gFlats);
+  EXPECT_EQ(record.hearing[TrebleClef][G_FLAT4].givenInstead, (std::map<SpelledNote, int32_t>{{F_SHARP4, gFlats}}));
+  EXPECT_EQ(record.hearing[TrebleClef][F_SHARP4].asked, fSharps);
+  EXPECT_EQ(record.hearing[TrebleClef][F_SHARP4].right, fSharps);
+
+  program::command(CMD_MENU_HISTORY);
+  const auto& weak = program::log().progressDialogs.back().weakNotes;
+  ASSERT_EQ(weak.size(), 1u);
+  const std::string& summary = weak[0].summary;
+  EXPECT_NE(summary.find("F#4 100%"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("Gb4 0%"), std::string::npos) << summary;
+  EXPECT_LT(summary.find("F#4 100%"), summary.find("Gb4 0%")) << "F#4 before Gb4, as their letters go";
+  EXPECT_NE(summary.find("\n苦手な音: Gb4 0%\n"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("よくある間違い: Gb4 → F#4: " + std::to_string(gFlats) + "回"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("\n今日の復習: Gb4\n"), std::string::npos) << summary;
+}
+
+TEST_F(SpelledNotesFlow, AGameUnderAKeyCountsEachAskedNoteWhereItsRightAnswersGo) {
+  program::command(CMD_MODE_GAME);
+  ASSERT_TRUE(running().appState.setKey(D_MAJOR));
+  seedRandom(5);
+  program::log().dialogScript.push_back(IDOK);
+  program::command(CMD_PLAY);
+  std::map<SpelledNote, int> asked;
+  int lastCounted = -1;
+  while (running().appState.counter() < 53) {
+    program::tick();
+    const NoteEvent& note = running().noteSequence.userNotes[size_t(running().noteSequence.scrollPosition)];
+    if (note.pitch == 0 || running().appState.counter() == lastCounted) continue;
+    lastCounted = running().appState.counter();
+    ++asked[spelledNoteOf(note)];
+    // Every C# answered C first; every other note played right.
+    if (spelledNoteOf(note) % 12 == 1) {
+      program::instrument(noteOn(uint8_t(soundingPitch(note) - 1)));
+      program::instrument(noteOff(uint8_t(soundingPitch(note) - 1)));
+    }
+    program::instrument(noteOn(soundingPitch(note)));
+    program::instrument(noteOff(soundingPitch(note)));
+  }
+  forceState().score() = 0;
+  program::tick();
+  ASSERT_EQ(running().appState.phase(), Phase::Ready);
+  ASSERT_GT(asked.count(F_SHARP4), 0u) << "the seeded D major stream has no F#4";
+  const NoteRecord record = readNoteRecord();
+  for (const auto& [note, times] : asked) {
+    SCOPED_TRACE(int(note));
+    const PitchTally& t = record.game[TrebleClef][note];
+    EXPECT_EQ(t.asked, times);
+    EXPECT_EQ(t.right, soundingOf(note) % 12 == 1 ? 0 : times);
+    if (soundingOf(note) % 12 == 1) EXPECT_EQ(t.givenInstead, (std::map<SpelledNote, int32_t>{{uint8_t(note - 1), times}}));
+  }
+  EXPECT_EQ(record.game[TrebleClef][65].asked, 0) << "no F4 in D major: its F#4 is counted as F#4";
+}
+
+}  // namespace

@@ -101,30 +101,111 @@ MapHead noteMapHead(int32_t clef, int32_t whiteIndex) {
   return {MARGIN + LEDGER_HALF + (whiteIndex - lowest) * spacing, rowY(staffOf(staves, whiteIndex), whiteIndex)};
 }
 
-Image drawNoteMap(int32_t clef, const std::array<NoteStanding, SPELLED_NOTE_COUNT>& standings) {
-  const std::vector<MapStaff> staves = mapStaves(clef);
-  Image map(NOTE_MAP_WIDTH, mapHeight(staves), rgb(255, 255, 255));
-  const int32_t lowest = lowestWritableIndex(clef), highest = highestWritableIndex(clef);
-  const int left = noteMapHead(clef, lowest).x - LEDGER_HALF, right = noteMapHead(clef, highest).x + LEDGER_HALF + 1;
+namespace {
+
+int32_t whiteIndexOf(int32_t written) {
+  const auto found = std::find(WHITE_KEY_NOTES.begin(), WHITE_KEY_NOTES.end(), uint8_t(written));
+  return found == WHITE_KEY_NOTES.end() ? -1 : int32_t(found - WHITE_KEY_NOTES.begin());
+}
+
+// The heads of the notes written with a sign stand on staves of their own
+// below the map's, one headed by a sharp and one by a flat, each on its
+// letter's place: F#4 on the F of the first, Gb4 on the G of the second.
+// Only the notes asked are drawn there, and only a staff that holds one.
+constexpr int SIGN_CELL_X[2] = {0, 8};  // the sharp and the flat of IDB_ACCIDENTAL
+constexpr int SIGN_CELL_WIDTH[2] = {6, 5};
+constexpr int SIGN_CELL_HEIGHT = 24, SIGN_ANCHOR_ROW = 12;
+
+bool onSignStaff(SpelledNote note, int sign, NoteStanding standing, int32_t clef) {
+  const int32_t index = whiteIndexOf(writtenOf(note));
+  return standing != NoteStanding::Unseen && isSpelledNote(note) && alterationOf(note) == (sign == 0 ? 1 : -1) &&
+         index >= lowestWritableIndex(clef) && index <= highestWritableIndex(clef);
+}
+
+// Which of the two sign staves are drawn, and the top of each (0: none).
+struct SignStaves {
+  int top[2] = {0, 0};
+  int height = 0;  // the whole map's
+};
+
+SignStaves signStaves(int32_t clef, const std::vector<MapStaff>& staves,
+                      const std::array<NoteStanding, SPELLED_NOTE_COUNT>& standings) {
+  const MapStaff& last = staves.back();
+  const int stavesHeight = last.top + (last.highest - last.lowest) * ROW_STEP + HEAD_HALF_HEIGHT + MARGIN;
+  SignStaves signs;
+  signs.height = mapHeight(staves);
+  for (int sign = 0; sign < 2; ++sign) {
+    bool any = false;
+    for (size_t note = 0; note < standings.size() && !any; ++note)
+      any = onSignStaff(SpelledNote(note), sign, standings[note], clef);
+    if (!any) continue;
+    signs.top[sign] = signs.height;
+    signs.height += stavesHeight;
+  }
+  return signs;
+}
+
+void drawStaffLines(Image& map, int32_t clef, const std::vector<MapStaff>& staves, int top) {
+  const int left = noteMapHead(clef, lowestWritableIndex(clef)).x - LEDGER_HALF;
+  const int right = noteMapHead(clef, highestWritableIndex(clef)).x + LEDGER_HALF + 1;
   for (const MapStaff& staff : staves)
     for (int32_t line = 0; line < LINES; ++line) {
-      const int y = rowY(staff, staff.place->topIndex - TOP_LINE_BELOW_TOP_INDEX - 2 * line);
+      const int y = top + rowY(staff, staff.place->topIndex - TOP_LINE_BELOW_TOP_INDEX - 2 * line);
       fillRect(map, {left, y, right, y + 1}, NOTE_MAP_STAFF);
     }
+}
+
+void drawNote(Image& map, int32_t clef, const std::vector<MapStaff>& staves, int32_t index, int top, NoteStanding standing) {
+  MapHead head = noteMapHead(clef, index);
+  head.y += top;
+  const MapStaff& staff = staffOf(staves, index);
+  const int32_t topLine = staff.place->topIndex - TOP_LINE_BELOW_TOP_INDEX;
+  const int32_t bottomLine = topLine - 2 * (LINES - 1);
+  for (int32_t ledger = topLine + 2; ledger <= index; ledger += 2)
+    fillRect(map, {head.x - LEDGER_HALF, top + rowY(staff, ledger), head.x + LEDGER_HALF + 1, top + rowY(staff, ledger) + 1},
+             NOTE_MAP_STAFF);
+  for (int32_t ledger = bottomLine - 2; ledger >= index; ledger -= 2)
+    fillRect(map, {head.x - LEDGER_HALF, top + rowY(staff, ledger), head.x + LEDGER_HALF + 1, top + rowY(staff, ledger) + 1},
+             NOTE_MAP_STAFF);
+  drawHead(map, head, colourOf(standing), standing == NoteStanding::Unseen);
+}
+
+// The sign that heads a sign staff, at the left edge on each staff's middle line.
+void drawStaffSign(Image& map, const std::vector<MapStaff>& staves, int sign, int top) {
+  const Image& glyphs = platform::loadBitmap("IDB_ACCIDENTAL");
+  for (const MapStaff& staff : staves) {
+    const int middle = top + rowY(staff, staff.place->topIndex - TOP_LINE_BELOW_TOP_INDEX - 4);
+    andBlock(map, 0, middle - SIGN_ANCHOR_ROW, SIGN_CELL_WIDTH[sign], SIGN_CELL_HEIGHT, glyphs, SIGN_CELL_X[sign], 0);
+  }
+}
+
+}  // namespace
+
+Image drawNoteMap(int32_t clef, const std::array<NoteStanding, SPELLED_NOTE_COUNT>& standings) {
+  const std::vector<MapStaff> staves = mapStaves(clef);
+  const SignStaves signs = signStaves(clef, staves, standings);
+  Image map(NOTE_MAP_WIDTH, signs.height, rgb(255, 255, 255));
+  const int32_t lowest = lowestWritableIndex(clef), highest = highestWritableIndex(clef);
+  drawStaffLines(map, clef, staves, 0);
   for (int32_t index = lowest; index <= highest; ++index) {
-    const MapHead head = noteMapHead(clef, index);
-    const MapStaff& staff = staffOf(staves, index);
-    const int32_t topLine = staff.place->topIndex - TOP_LINE_BELOW_TOP_INDEX;
-    const int32_t bottomLine = topLine - 2 * (LINES - 1);
-    for (int32_t ledger = topLine + 2; ledger <= index; ledger += 2)
-      fillRect(map, {head.x - LEDGER_HALF, rowY(staff, ledger), head.x + LEDGER_HALF + 1, rowY(staff, ledger) + 1},
-               NOTE_MAP_STAFF);
-    for (int32_t ledger = bottomLine - 2; ledger >= index; ledger -= 2)
-      fillRect(map, {head.x - LEDGER_HALF, rowY(staff, ledger), head.x + LEDGER_HALF + 1, rowY(staff, ledger) + 1},
-               NOTE_MAP_STAFF);
-    const NoteStanding standing = standings[WHITE_KEY_NOTES[size_t(index)]];
-    drawHead(map, head, colourOf(standing), standing == NoteStanding::Unseen);
-    if (index % 7 == 0) drawOctaveName(map, head.x, index);
+    drawNote(map, clef, staves, index, 0, standings[WHITE_KEY_NOTES[size_t(index)]]);
+    if (index % 7 == 0) drawOctaveName(map, noteMapHead(clef, index).x, index);
+  }
+  for (int sign = 0; sign < 2; ++sign) {
+    if (signs.top[sign] == 0) continue;
+    drawStaffLines(map, clef, staves, signs.top[sign]);
+    drawStaffSign(map, staves, sign, signs.top[sign]);
+    for (size_t note = 0; note < standings.size(); ++note)
+      if (onSignStaff(SpelledNote(note), sign, standings[note], clef))
+        drawNote(map, clef, staves, whiteIndexOf(writtenOf(SpelledNote(note))), signs.top[sign], standings[note]);
   }
   return map;
+}
+
+MapHead spelledNoteMapHead(int32_t clef, const std::array<NoteStanding, SPELLED_NOTE_COUNT>& standings,
+                           SpelledNote note) {
+  MapHead head = noteMapHead(clef, whiteIndexOf(writtenOf(note)));
+  const int32_t alteration = alterationOf(note);
+  if (alteration != 0) head.y += signStaves(clef, mapStaves(clef), standings).top[alteration > 0 ? 0 : 1];
+  return head;
 }

@@ -25,10 +25,15 @@ constexpr Pixel NOTE_MAP_DUE = rgb(255, 140, 0);
 constexpr Pixel NOTE_MAP_LEARNING = rgb(96, 160, 255);
 constexpr Pixel NOTE_MAP_KNOWN = rgb(0, 0, 128);
 
-// By note as spelled; the notes between white keys are not drawn.
+// By note as spelled: the white keys' heads, then the notes written with a
+// sharp and those written with a flat that were asked, each on a staff of
+// their own headed by the sign. Without any, the map of the white keys alone.
 Image drawNoteMap(int32_t clef, const std::array<NoteStanding, SPELLED_NOTE_COUNT>& standings);
 // The centre of a white key's head on the map, for the tests.
 struct MapHead {
   int x = 0, y = 0;
 };
 MapHead noteMapHead(int32_t clef, int32_t whiteIndex);
+// The centre of a note's head, on a sign's staff when it has one, for the tests.
+MapHead spelledNoteMapHead(int32_t clef, const std::array<NoteStanding, SPELLED_NOTE_COUNT>& standings,
+                           SpelledNote note);

@@ -4,6 +4,7 @@
 // key counts each asked note where its right answers go.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -15,6 +16,7 @@
 #include "sequence/weak_notes.h"
 #include "settings/progress_history.h"
 #include "shell/menu_commands.h"
+#include "view/note_map.h"
 #include "tests/unit/exercises/exercise_flow.h"
 
 namespace {
@@ -104,6 +106,33 @@ TEST_F(SpelledNotesFlow, GFlatAnsweredFSharpIsAWrongGFlatCountedApartFromTheFSha
   EXPECT_NE(summary.find("\n苦手な音: Gb4 0%\n"), std::string::npos) << summary;
   EXPECT_NE(summary.find("よくある間違い: Gb4 → F#4: " + std::to_string(gFlats) + "回"), std::string::npos) << summary;
   EXPECT_NE(summary.find("\n今日の復習: Gb4\n"), std::string::npos) << summary;
+
+  // On the map each stands on a staff of its sign under the white keys':
+  // F#4 on the F of the sharps', light blue; Gb4 on the G of the flats', red.
+  const Image& map = weak[0].map;
+  std::array<NoteStanding, SPELLED_NOTE_COUNT> standings{};
+  standings[F_SHARP4] = NoteStanding::Learning;
+  standings[G_FLAT4] = NoteStanding::Missed;
+  const MapHead sharp = spelledNoteMapHead(TrebleClef, standings, F_SHARP4);
+  const MapHead flat = spelledNoteMapHead(TrebleClef, standings, G_FLAT4);
+  const MapHead f4 = noteMapHead(TrebleClef, 17), g4 = noteMapHead(TrebleClef, 18);
+  EXPECT_EQ(sharp.x, f4.x);
+  EXPECT_EQ(flat.x, g4.x);
+  EXPECT_GT(sharp.y, f4.y);
+  EXPECT_GT(flat.y, sharp.y);
+  ASSERT_LT(flat.y, map.height);
+  EXPECT_EQ(map.at(sharp.x, sharp.y), NOTE_MAP_LEARNING);
+  EXPECT_EQ(map.at(flat.x, flat.y), NOTE_MAP_MISSED);
+  EXPECT_NE(map.at(g4.x, g4.y), NOTE_MAP_MISSED) << "Gb4's misses are not G4's";
+  // Nothing stands on the sharps' staff at G (its line), nor on the flats'
+  // at F (its space).
+  EXPECT_EQ(map.at(g4.x, sharp.y + (g4.y - f4.y)), NOTE_MAP_STAFF);
+  EXPECT_EQ(map.at(f4.x, flat.y - (g4.y - f4.y)), Pixel(rgb(255, 255, 255)));
+  // Without a note written with a sign the map is the white keys' alone.
+  std::array<NoteStanding, SPELLED_NOTE_COUNT> whiteOnly{};
+  whiteOnly[60] = NoteStanding::Known;
+  EXPECT_EQ(drawNoteMap(TrebleClef, whiteOnly).height, drawNoteMap(TrebleClef, {}).height);
+  EXPECT_LT(drawNoteMap(TrebleClef, whiteOnly).height, map.height);
 }
 
 TEST_F(SpelledNotesFlow, AGameUnderAKeyCountsEachAskedNoteWhereItsRightAnswersGo) {
@@ -138,7 +167,9 @@ TEST_F(SpelledNotesFlow, AGameUnderAKeyCountsEachAskedNoteWhereItsRightAnswersGo
     const PitchTally& t = record.game[TrebleClef][note];
     EXPECT_EQ(t.asked, times);
     EXPECT_EQ(t.right, soundingOf(note) % 12 == 1 ? 0 : times);
-    if (soundingOf(note) % 12 == 1) EXPECT_EQ(t.givenInstead, (std::map<SpelledNote, int32_t>{{uint8_t(note - 1), times}}));
+    if (soundingOf(note) % 12 == 1) {
+      EXPECT_EQ(t.givenInstead, (std::map<SpelledNote, int32_t>{{uint8_t(note - 1), times}}));
+    }
   }
   EXPECT_EQ(record.game[TrebleClef][65].asked, 0) << "no F4 in D major: its F#4 is counted as F#4";
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "base/modes.h"
 #include "settings/progress_history.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -14,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view line = text.substr(at, end - at);
     ProgressEntry entry;
     if (parseProgressLine(line, entry)) {
-      if (entry.kind == ProgressKind::Hearing && (entry.level < 1 || entry.level > 5)) __builtin_trap();
+      if (entry.kind == ProgressKind::Hearing && (entry.level < 1 || entry.level > OUTSIDE_KEY_LEVEL)) __builtin_trap();
       progressSeconds(entry.when);
     }
     ProgressKind kind{};

@@ -72,10 +72,11 @@ Pixel colourOf(NoteStanding standing) {
   }
 }
 
-void drawOctaveName(Image& map, int centreX, int32_t whiteIndex) {
+// Under the white keys' staves, above any staff of the signs.
+void drawOctaveName(Image& map, int bottom, int centreX, int32_t whiteIndex) {
   const Image& glyphs = platform::loadBitmap("IDB_KEY_NAMES");
   const int cell = keyNameCell(LetterNames, whiteIndex);
-  const int top = map.height - MARGIN - KEY_NAME_CELL_HEIGHT;
+  const int top = bottom - MARGIN - KEY_NAME_CELL_HEIGHT;
   andBlock(map, centreX - KEY_NAME_CELL_WIDTH / 2, top, KEY_NAME_CELL_WIDTH, KEY_NAME_CELL_HEIGHT, glyphs,
            cell * KEY_NAME_CELL_WIDTH, 0);
 }
@@ -189,7 +190,7 @@ Image drawNoteMap(int32_t clef, const std::array<NoteStanding, SPELLED_NOTE_COUN
   drawStaffLines(map, clef, staves, 0);
   for (int32_t index = lowest; index <= highest; ++index) {
     drawNote(map, clef, staves, index, 0, standings[WHITE_KEY_NOTES[size_t(index)]]);
-    if (index % 7 == 0) drawOctaveName(map, noteMapHead(clef, index).x, index);
+    if (index % 7 == 0) drawOctaveName(map, mapHeight(staves), noteMapHead(clef, index).x, index);
   }
   for (int sign = 0; sign < 2; ++sign) {
     if (signs.top[sign] == 0) continue;

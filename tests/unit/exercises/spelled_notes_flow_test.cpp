@@ -128,11 +128,19 @@ TEST_F(SpelledNotesFlow, GFlatAnsweredFSharpIsAWrongGFlatCountedApartFromTheFSha
   // at F (its space).
   EXPECT_EQ(map.at(g4.x, sharp.y + (g4.y - f4.y)), NOTE_MAP_STAFF);
   EXPECT_EQ(map.at(f4.x, flat.y - (g4.y - f4.y)), Pixel(rgb(255, 255, 255)));
-  // Without a note written with a sign the map is the white keys' alone.
+  // Above the signs' staves the white keys' map is as it is without them,
+  // its octave names included; without a note written with a sign it is all.
   std::array<NoteStanding, SPELLED_NOTE_COUNT> whiteOnly{};
   whiteOnly[60] = NoteStanding::Known;
-  EXPECT_EQ(drawNoteMap(TrebleClef, whiteOnly).height, drawNoteMap(TrebleClef, {}).height);
-  EXPECT_LT(drawNoteMap(TrebleClef, whiteOnly).height, map.height);
+  std::array<NoteStanding, SPELLED_NOTE_COUNT> withSigns = whiteOnly;
+  withSigns[F_SHARP4] = withSigns[G_FLAT4] = NoteStanding::Learning;
+  const Image plain = drawNoteMap(TrebleClef, whiteOnly), signed_ = drawNoteMap(TrebleClef, withSigns);
+  EXPECT_EQ(plain.height, drawNoteMap(TrebleClef, {}).height);
+  ASSERT_LT(plain.height, signed_.height);
+  int differing = 0;
+  for (int y = 0; y < plain.height; ++y)
+    for (int x = 0; x < plain.width; ++x) differing += plain.at(x, y) != signed_.at(x, y);
+  EXPECT_EQ(differing, 0);
 }
 
 TEST_F(SpelledNotesFlow, AGameUnderAKeyCountsEachAskedNoteWhereItsRightAnswersGo) {

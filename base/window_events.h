@@ -31,9 +31,15 @@ enum class Key : uint8_t {
   Return = 0x0D,
   Escape = 0x1B,
   Space = 0x20,
+  Left = 0x25,
+  Up = 0x26,
+  Right = 0x27,
+  Down = 0x28,
+  Delete = 0x2E,
   Digit1 = '1',
   Digit2 = '2',
   Digit3 = '3',
+  Digit4 = '4',
   A = 'A', B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
   F1 = 0x70,
   Semicolon = 0xBA,   // ; on a US keyboard, right of L
@@ -45,6 +51,9 @@ struct KeyEvent {
   KeyAction action = KeyAction::Press;
   Key key = Key::None;
   bool repeat = false;
+  // The letter the key types on the desktop's layout (A to Z), 0 for none:
+  // the staff cursor writes notes by their names, wherever the letters lie.
+  char letter = 0;
 };
 
 // A message from an instrument on the MIDI input, packed as MidiOut packs
@@ -127,6 +136,15 @@ enum Command : int32_t {
   CMD_MENU_ROLLER_DOWN = 40075,
   CMD_MENU_VOLUME_UP = 40076,
   CMD_MENU_VOLUME_DOWN = 40077,
+  // The staff cursor: shown and moved a slot or a staff step, the note
+  // written or erased where it stands, taken off the staff.
+  CMD_MENU_CURSOR_LEFT = 40080,
+  CMD_MENU_CURSOR_RIGHT = 40081,
+  CMD_MENU_CURSOR_UP = 40082,
+  CMD_MENU_CURSOR_DOWN = 40083,
+  CMD_MENU_CURSOR_WRITE = 40084,
+  CMD_MENU_CURSOR_ERASE = 40085,
+  CMD_MENU_CURSOR_HIDE = 40086,
 };
 
 // The dialogs' buttons: OK, and the cancel request (Escape, the close box).

@@ -63,6 +63,9 @@ struct Shell {
   // let go.
   std::function<void(const KeyEvent& event)> key;
   std::function<void()> keyboardLost;
+  // Whether a key that a menu item has as its shortcut goes to `key` now
+  // instead of to the item.
+  std::function<bool(Key key)> keyBeforeShortcut;
   // The menu asked for from the keyboard (the Menu key, Shift+F10), with
   // where the pointer is when it is over the window.
   std::function<void(std::optional<Point> pointer)> menuKey;

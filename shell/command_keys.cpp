@@ -28,6 +28,7 @@ int32_t commandOfKey(const Program& p, Key key) {
     case Key::Digit1: return whenEnabled(CMD_WHOLE);
     case Key::Digit2: return whenEnabled(CMD_HALF);
     case Key::Digit3: return whenEnabled(CMD_QUARTER);
+    case Key::Digit4: return whenEnabled(CMD_ERASER);
     case Key::R: return whenMenuEnabled(p, CMD_MENU_HEAR_AGAIN);
     case Key::M: return whenMenuEnabled(p, CMD_MENU_HEAR_OWN);
     default: return 0;

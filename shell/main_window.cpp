@@ -9,6 +9,7 @@
 #include "shell/interface_texts.h"
 #include "shell/menu_commands.h"
 #include "shell/program.h"
+#include "shell/staff_cursor_keys.h"
 
 namespace {
 
@@ -118,7 +119,7 @@ void pointerEvent(Program& p, const PointerEvent& event) {
 void keyEvent(Program& p, const KeyEvent& event) {
   if (event.action == KeyAction::Release) {
     p.keyInput.computerKeyUp(event.key);
-  } else if (!runCommandKey(p, event.key, event.repeat)) {
+  } else if (!runStaffCursorKey(p, event) && !runCommandKey(p, event.key, event.repeat)) {
     p.keyInput.computerKeyDown(event.key, event.repeat);
   }
 }
@@ -191,6 +192,9 @@ platform::Shell mainWindowProc(Program& p) {
   shell.pointer = thenRefreshTitle(p, pointerEvent);
   shell.key = thenRefreshTitle(p, keyEvent);
   shell.menuKey = thenRefreshTitle(p, menuKeyPressed);
+  // While the staff cursor is shown, Up and Down move it rather than
+  // the newest note they change otherwise.
+  shell.keyBeforeShortcut = [&p](Key key) { return cursorActionOfKey(p, key, 0) != CursorAction::None; };
   shell.keyboardLost = thenRefreshTitle(p, +[](Program& p) { p.keyInput.computerKeysLost(); });
   shell.instrument =
       thenRefreshTitle(p, +[](Program& p, MidiMessage message) { p.keyInput.instrumentMessage(message.packed); });

@@ -10,6 +10,7 @@
 #include "base/window_events.h"
 #include "shell/interface_texts.h"
 #include "shell/program.h"
+#include "shell/staff_cursor_keys.h"
 #include "shell/weak_notes_report.h"
 #include "view/progress_chart.h"
 
@@ -247,6 +248,8 @@ void showProgressReport() {
 
 platform::MenuItemState menuItemState(const Program& p, int commandId) {
   if (int32_t key = 0; keyOfItem(commandId, key)) return {clefMayChange(p), p.appState.key() == key};
+  if (const CursorAction action = cursorActionOfCommand(commandId); action != CursorAction::None)
+    return {cursorActionPossible(p, action), false};
   switch (commandId) {
     case CMD_MENU_NAMES_NONE:
     case CMD_MENU_NAMES_LETTERS:
@@ -287,6 +290,10 @@ platform::MenuItemState menuItemState(const Program& p, int commandId) {
 bool runMenuCommand(Program& p, int32_t commandId) {
   if (int32_t key = 0; keyOfItem(commandId, key)) {
     if (clefMayChange(p)) p.appState.setKey(key);
+    return true;
+  }
+  if (const CursorAction action = cursorActionOfCommand(commandId); action != CursorAction::None) {
+    if (cursorActionPossible(p, action)) runCursorAction(p, action);
     return true;
   }
   switch (commandId) {

@@ -41,6 +41,21 @@ StaffHit snapToStaff(const ViewLayout& layout, NoteLength noteLength, int x, int
 // the note stands on.
 Point notePosition(const ViewLayout& layout, const NoteEvent& note, int32_t clef = TrebleClef);
 
+// Where the staff cursor stands: a time on the grid of the chosen length, a
+// white key's row (an index into WHITE_KEY_NOTES) on one of the clef's staves.
+struct StaffCursorPlace {
+  int32_t time = 0;
+  int32_t whiteIndex = 0;
+  uint8_t staff = UpperStaff;
+  bool operator==(const StaffCursorPlace&) const = default;
+};
+// The place `steps` white keys higher (lower when negative), held to the
+// clef's writable rows; on the grand staff it goes on across middle C.
+StaffCursorPlace cursorRowStepped(int32_t clef, StaffCursorPlace place, int steps);
+// The row nearest to the place's whose note is called `letter` (A to G),
+// among the clef's writable rows.
+StaffCursorPlace cursorOnLetter(int32_t clef, StaffCursorPlace place, char letter);
+
 // Where a key of the keyboard lies (a black key's part above the white ones).
 Rect keyPlace(const ViewLayout& layout, uint8_t note);
 
@@ -194,6 +209,26 @@ class MainView {
   void stepRoller(int step);
   void stepVolume(int step);
 
+  // The staff cursor, the ghost note moved by the keyboard: shown in the
+  // modes where the pointer writes, it writes, erases and names notes where
+  // it stands. Each call redraws what it changes; one made where the cursor
+  // cannot be shown does nothing.
+  bool staffCursorMayShow() const;
+  bool staffCursorShown() const { return cursorShown; }
+  // Where it stands on the grid of the length chosen now.
+  StaffCursorPlace staffCursorPlace() const;
+  uint8_t staffCursorPitch() const;
+  // Shows the cursor; shown, moves it `slots` slots right (left when
+  // negative) and `steps` rows up (down), held to the staff's ends.
+  void moveStaffCursor(int slots, int steps);
+  void hideStaffCursor();
+  // What a click where the cursor stands does (a note of the chosen length
+  // written, or erased with the eraser); a note written moves the cursor on.
+  void clickAtStaffCursor();
+  void eraseAtStaffCursor();
+  // The note called `letter` nearest the cursor, written as by a click there.
+  void writeNoteNamed(char letter);
+
   // The pointer.
   void mouseMove(bool leftHeld, int x, int y);
   void leftButtonDown(int x, int y);
@@ -204,6 +239,14 @@ class MainView {
   uint8_t wrongKey = 0;
   std::array<bool, 128> hintedKeys{};
   bool answerShown = false;
+  // The staff cursor: where it stands, whether it is shown, and whether it
+  // has been placed yet (by a key or the pointer over the staff).
+  StaffCursorPlace cursor;
+  bool cursorShown = false;
+  bool cursorPlaced = false;
+  // The pointer's last point: a move to the same point (a window's
+  // synthetic one) is not the pointer taking the staff from the cursor.
+  Point pointerAt{-1, -1};
   // Beside the answer, the learner's notes that differ from it are drawn in
   // red, while the set waits on a wrong answer.
   bool wrongNotesMarked = false;
@@ -220,6 +263,16 @@ class MainView {
   void drawBlackKeyNames(const Rect& strip);
   void drawAnswerNotes();
   void drawWrongKeyOnStaff();
+  // The ghost note's column saved and `note` drawn over it at (x, y).
+  void drawGhost(int x, int y, const NoteEvent& note, const Image& sprites);
+  void drawStaffCursor();
+  Point staffCursorPoint() const;
+  void placeStaffCursorAtStart();
+  // A click on the staff at (x, y), as the pointer makes it: true when the
+  // notes changed.
+  bool clickStaff(int x, int y);
+  // The pointer over the staff takes the cursor's place and, moved, its mark.
+  void pointerOverStaff(int x, int y);
   // A key's mark over its picture: red when it was the wrong one, else lit
   // as a hint; nothing for the other keys.
   void drawKeyMark(uint8_t note);

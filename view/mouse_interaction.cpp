@@ -57,31 +57,6 @@ void pressKey(MainView& view, int x, int y) {
 
 bool releaseKey(MainView& view) { return view.pointerKeys.release && view.pointerKeys.release(); }
 
-void clickStaff(MainView& view, int x, int y) {
-  const Mode mode = view.program.mode();
-  const NoteLength noteLength = view.program.noteLength();
-  // The staff stays as it is while it is practised.
-  if (mode == Mode::Game || view.waitCursorTime() >= 0) return;
-  const StaffHit hit = snapToStaff(view.layout_, noteLength, x, y, view.clef());
-  if (!hit.hit) return;
-  if (!writesNotes(noteLength)) {
-    if (view.notes.removeNote(hit.note)) view.redrawStaff();
-    return;
-  }
-  if (mode == Mode::Record) {
-    view.placeRecordCursor(hit.note.time, 0);
-    view.redrawStaff();
-    return;
-  }
-  NoteEvent note = hit.note;
-  // Under a key the note is the one its place reads as, with no sign of
-  // its own: the key's, or an accidental's earlier in the bar.
-  if (isKeyFifths(view.key()))
-    note.accidentals = bitsOfAlteration(alterationInEffect(view.notes.userNotes.data(), size_t(view.notes.userCount()),
-                                                           view.key(), note.time, note.pitch, note.staff));
-  if (view.notes.addNote(note)) view.redrawStaff();
-}
-
 // A roller press released: the step happens only inside the pressed half.
 void finishRollerPress(MainView& view, bool inside, int step) {
   if (inside) return view.stepRoller(step);
@@ -90,6 +65,34 @@ void finishRollerPress(MainView& view, bool inside, int step) {
 }
 
 }  // namespace
+
+bool MainView::clickStaff(int x, int y) {
+  const Mode mode = program.mode();
+  const NoteLength noteLength = program.noteLength();
+  // The staff stays as it is while it is practised.
+  if (mode == Mode::Game || waitCursorTime() >= 0) return false;
+  const StaffHit hit = snapToStaff(layout_, noteLength, x, y, clef());
+  if (!hit.hit) return false;
+  if (!writesNotes(noteLength)) {
+    if (!notes.removeNote(hit.note)) return false;
+    redrawStaff();
+    return true;
+  }
+  if (mode == Mode::Record) {
+    placeRecordCursor(hit.note.time, 0);
+    redrawStaff();
+    return false;
+  }
+  NoteEvent note = hit.note;
+  // Under a key the note is the one its place reads as, with no sign of
+  // its own: the key's, or an accidental's earlier in the bar.
+  if (isKeyFifths(key()))
+    note.accidentals = bitsOfAlteration(alterationInEffect(notes.userNotes.data(), size_t(notes.userCount()),
+                                                           key(), note.time, note.pitch, note.staff));
+  if (!notes.addNote(note)) return false;
+  redrawStaff();
+  return true;
+}
 
 void MainView::stepRoller(int step) {
   if (program.mode() == Mode::Keyboard) {
@@ -147,8 +150,13 @@ void MainView::mouseMove(bool leftHeld, int x, int y) {
     lastKey = 0;
   }
 
+  const bool moved = Point{x, y} != pointerAt;
+  pointerAt = {x, y};
   if (inStaff(l, x, y)) {
     if (program.mode() == Mode::Record || program.mode() == Mode::Game) return;
+    if (moved) pointerOverStaff(x, y);
+    // The keyboard's cursor keeps its mark while the pointer rests.
+    if (cursorShown) return;
     if (writesNotes(program.noteLength())) {
       dragState = GhostNote;
       showGhostNote(x, y);
@@ -157,7 +165,7 @@ void MainView::mouseMove(bool leftHeld, int x, int y) {
     }
   } else if (dragState == GhostNote) {
     dragState = None;
-    hideGhostNote();
+    if (!cursorShown) hideGhostNote();
   }
 }
 
@@ -168,7 +176,7 @@ void MainView::leftButtonDown(int x, int y) {
     pressKey(*this, x, y);
   } else if (inStaff(l, x, y)) {
     dragState = None;
-    clickStaff(*this, x, y);
+    clickStaff(x, y);
   } else if (inRoller(l, x, y)) {
     const bool upper = y < rollerMiddle(l);
     dragState = upper ? RollerUp : RollerDown;

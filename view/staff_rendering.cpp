@@ -282,6 +282,8 @@ void MainView::redrawStaff() {
   }
   drawWrongKeyOnStaff();
   drawSpellingReason();
+  // The keyboard's cursor stays over what the redraw brought.
+  if (cursorShown) drawStaffCursor();
   invalidate(layout_.staffLeft, layout_.staffTop, layout_.staffRight, layout_.staffBottom);
   platform::viewPartChanged(platform::VIEW_PART_STAFF);
 }
@@ -354,12 +356,16 @@ void MainView::showGhostNote(int x, int y) {
   }
   if (snapped.x == ghostX && snapped.y == ghostY) return;
   hideGhostNote();
+  drawGhost(snapped.x, snapped.y, snapped.note, noteSprites);
+}
+
+void MainView::drawGhost(int x, int y, const NoteEvent& note, const Image& sprites) {
   const ViewLayout& l = layout_;
-  copyBlock(restoreStrip, 0, 0, 2 * GHOST_HALF_WIDTH, l.staffBottom - l.staffTop, backBuffer,
-            snapped.x - GHOST_HALF_WIDTH, l.staffTop);
-  drawNote(snapped.x, snapped.y, snapped.note, noteSprites);
-  ghostX = snapped.x;
-  ghostY = snapped.y;
+  copyBlock(restoreStrip, 0, 0, 2 * GHOST_HALF_WIDTH, l.staffBottom - l.staffTop, backBuffer, x - GHOST_HALF_WIDTH,
+            l.staffTop);
+  drawNote(x, y, note, sprites);
+  ghostX = x;
+  ghostY = y;
   ghostShown = true;
   invalidate(ghostX - GHOST_REPAINT_HALF, l.staffTop, ghostX + GHOST_REPAINT_HALF, l.staffBottom);
 }

@@ -46,6 +46,15 @@ std::string joined(const std::vector<std::string>& items) {
   return text;
 }
 
+// Where the staff cursor stands, as a musician counts: the staff holds five
+// bars of four beats.
+std::string cursorWords(const StaffCursorPlace& place) {
+  constexpr int32_t BAR = unitsOf(NoteLength::Whole), BEAT = unitsOf(NoteLength::Quarter);
+  return filledIn(translated("カーソル: %1（%2小節目の%3拍目）"),
+                  {pitchName(WHITE_KEY_NOTES[size_t(place.whiteIndex)]), std::to_string(place.time / BAR + 1),
+                   std::to_string(place.time % BAR / BEAT + 1)});
+}
+
 platform::ViewPart part(platform::ViewPartRole role, Rect place, const std::string& name) {
   platform::ViewPart p;
   p.role = role;
@@ -75,6 +84,7 @@ std::vector<platform::ViewPart> MainView::describeParts() const {
     }
     const std::string clefName = translated(CLEF_NAMES[shownClef >= 0 && shownClef <= 2 ? shownClef : 0]);
     staff.description = clefName + ": " + (noteWords.empty() ? translated("音符なし") : joined(noteWords));
+    if (cursorShown) staff.description += "; " + cursorWords(staffCursorPlace());
   }
   parts.push_back(staff);
 

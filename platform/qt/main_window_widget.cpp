@@ -37,8 +37,14 @@ void deliverPointer(PointerAction action, const QMouseEvent* event, bool leftHel
   if (shell().pointer) shell().pointer({action, pointOf(event), leftHeld});
 }
 
-void deliverKey(KeyAction action, Key key, bool repeat = false) {
-  if (shell().key) shell().key({action, key, repeat});
+void deliverKey(KeyAction action, Key key, bool repeat = false, char letter = 0) {
+  if (shell().key) shell().key({action, key, repeat, letter});
+}
+
+// The letter the key types on the desktop's layout, 0 for none.
+char letterOf(const QKeyEvent* event) {
+  const int key = event->key();
+  return key >= Qt::Key_A && key <= Qt::Key_Z ? char('A' + (key - Qt::Key_A)) : 0;
 }
 
 // The keys that play, by their place: the X keycodes (evdev's, on X11 and
@@ -61,8 +67,9 @@ bool keycodesAreEvdev() {
 }
 
 // The keys that give commands, found by what they mean rather than where
-// they are: Space, Enter, Escape, Backspace, F1 and the few digits and
-// letters the program's commands use. Any other key gives Key::None.
+// they are: Space, Enter, Escape, Backspace, Delete, F1, the arrows and the
+// few digits and letters the program's commands use. Any other key gives
+// Key::None.
 Key commandKeyOf(const QKeyEvent* event) {
   switch (event->key()) {
     case Qt::Key_Space: return Key::Space;
@@ -74,6 +81,12 @@ Key commandKeyOf(const QKeyEvent* event) {
     case Qt::Key_1: return Key::Digit1;
     case Qt::Key_2: return Key::Digit2;
     case Qt::Key_3: return Key::Digit3;
+    case Qt::Key_4: return Key::Digit4;
+    case Qt::Key_Left: return Key::Left;
+    case Qt::Key_Right: return Key::Right;
+    case Qt::Key_Up: return Key::Up;
+    case Qt::Key_Down: return Key::Down;
+    case Qt::Key_Delete: return Key::Delete;
     case Qt::Key_R: return Key::R;
     case Qt::Key_M: return Key::M;
     default: return Key::None;
@@ -216,7 +229,12 @@ void MainWindowWidget::keyPressEvent(QKeyEvent* event) {
     return;
   }
   const Key key = isShortcut(event) ? Key::None : keyOf(event);
-  if (key == Key::None) return QWidget::keyPressEvent(event);
+  const char letter = isShortcut(event) ? 0 : letterOf(event);
+  if (key == Key::None) {
+    // A letter that neither plays nor commands may still name a note.
+    if (letter != 0) return deliverKey(KeyAction::Press, Key::None, event->isAutoRepeat(), letter);
+    return QWidget::keyPressEvent(event);
+  }
   const auto pending = pendingReleases.find(key);
   if (pending != pendingReleases.end()) {
     // A release and a press of one key at one instant are an auto-repeat
@@ -226,7 +244,21 @@ void MainWindowWidget::keyPressEvent(QKeyEvent* event) {
     if (repeat) return;
     deliverKey(KeyAction::Release, key);
   }
-  deliverKey(KeyAction::Press, key, event->isAutoRepeat());
+  deliverKey(KeyAction::Press, key, event->isAutoRepeat(), letter);
+}
+
+bool MainWindowWidget::event(QEvent* event) {
+  // A key the program takes before a menu item's shortcut is offered to it
+  // as a key press instead.
+  if (event->type() == QEvent::ShortcutOverride) {
+    const auto* keyEvent = static_cast<QKeyEvent*>(event);
+    const Key key = isShortcut(keyEvent) ? Key::None : keyOf(keyEvent);
+    if (key != Key::None && shell().keyBeforeShortcut && shell().keyBeforeShortcut(key)) {
+      event->accept();
+      return true;
+    }
+  }
+  return QWidget::event(event);
 }
 
 void MainWindowWidget::keyReleaseEvent(QKeyEvent* event) {

@@ -57,6 +57,11 @@ void keyDown(Key key, bool repeat) { shell().key({KeyAction::Press, key, repeat}
 
 void keyUp(Key key) { shell().key({KeyAction::Release, key, false}); }
 
+void typeKey(Key key, char letter) {
+  shell().key({KeyAction::Press, key, false, letter});
+  shell().key({KeyAction::Release, key, false, letter});
+}
+
 void keyboardLost() { shell().keyboardLost(); }
 
 void instrument(uint32_t packedMessage) { shell().instrument({packedMessage}); }

@@ -31,6 +31,8 @@ void click(int x, int y);
 void rightPress(int x, int y);
 void keyDown(Key key, bool repeat = false);
 void keyUp(Key key);
+// A key pressed and let go that types `letter` on the desktop's layout.
+void typeKey(Key key, char letter);
 void keyboardLost();
 void instrument(uint32_t packedMessage);
 void instrumentLost();

@@ -34,6 +34,9 @@ class KeysClose : public QObject {
     const bool ctrlW = key->key() == Qt::Key_W && key->modifiers() == Qt::ControlModifier;
     if (!escape && !ctrlW) return false;
     window->close();
+    // The keyboard goes back to where it was before the help, also where no
+    // window manager hands it on.
+    if (QWidget* main = window->parentWidget()) main->activateWindow();
     return true;
   }
 

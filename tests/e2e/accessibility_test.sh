@@ -2,8 +2,8 @@
 # The main view through a real accessibility bus, as a screen reader reads it:
 # a D-Bus session with AT-SPI's bus and registry, the program told that
 # assistive technology is on as Orca tells it, and the tree read with pyatspi.
-# The parts and their values; a note written from the keyboard named on the
-# staff; a held key; the volume's key; the game's note at the judge line.
+# The parts and their values; notes written from the keyboard (played in
+# Record mode, and with the staff cursor) named on the staff; a held key; the volume's key; the game's note at the judge line.
 # Usage: accessibility_test.sh PATH_TO_VELANTI
 if [ -z "${VELANTI_A11Y_SESSION:-}" ]; then
   command -v dbus-run-session >/dev/null && [ -x /usr/libexec/at-spi-bus-launcher ] &&
@@ -56,6 +56,18 @@ expect_part '^push button\|C4\|\|$' "a key let go is still told as held"
 # Notes written from the keyboard (the record mode writes what is played).
 press F6 2 a d
 expect_part '^image\|Staff\|Treble clef: C4 half note, E4 half note\|' "the written notes are not on the staff's description"
+
+# Notes written with the staff cursor in free play: the description names
+# them and says where the cursor stands, and no longer once it is taken away.
+press F5 Right
+expect_part '^image\|Staff\|Treble clef: C4 half note, E4 half note; cursor: E4 \(bar 2, beat 1\)\|' \
+  "the staff cursor's place is not on the staff's description"
+press g Up Return
+expect_part '^image\|Staff\|Treble clef: C4 half note, E4 half note, G4 whole note, A4 whole note; cursor: A4 \(bar 4, beat 1\)\|' \
+  "the notes written with the staff cursor are not on the staff's description"
+press Escape
+expect_part '^image\|Staff\|Treble clef: C4 half note, E4 half note, G4 whole note, A4 whole note\|' \
+  "the staff cursor taken away is still on the staff's description"
 
 # The game: the note at the judge line is readable while it runs.
 press F8 space

@@ -5,6 +5,7 @@
 // checked by their spelling as every question is.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <vector>
 
 #include "base/key_notes.h"
@@ -75,6 +76,28 @@ TEST_F(OutsideKeyLevel, QuestionsLeadBySemitonesSpelledAsTheyLead) {
       if (key != HIGHEST_KEY_FIFTHS) EXPECT_GT(raised, 0) << "key " << key << " clef " << clef;
       if (key != LOWEST_KEY_FIFTHS) EXPECT_GT(lowered, 0) << "key " << key << " clef " << clef;
     }
+}
+
+TEST_F(OutsideKeyLevel, TheWeakNotesAidKeepsTheLevelsRules) {
+  // E4 weighs most: the aid leans towards it, the notes outside the key still come.
+  std::array<int32_t, SPELLED_NOTE_COUNT> weights{};
+  weights.fill(1);
+  weights[64] = 50;
+  running().noteSequence.setNoteWeights(weights, {});
+  int32_t outside = 0, e4 = 0;
+  for (uint32_t seed = 1; seed <= 40; ++seed) {
+    seedRandom(seed);
+    running().noteSequence.generateQuestion(OUTSIDE_KEY_LEVEL, TrebleClef, {}, 0);
+    const std::vector<NoteEvent> asked = question();
+    ASSERT_EQ(asked.size(), 7u);
+    for (const NoteEvent& n : asked) {
+      outside += !inKeyScale(soundingPitch(n), 0);
+      e4 += soundingPitch(n) == 64;
+    }
+  }
+  running().noteSequence.clearNoteWeights();
+  EXPECT_GT(outside, 30);
+  EXPECT_GT(e4, 40 * 7 / 4) << "more E4 than a fair share of the seven white keys";
 }
 
 TEST_F(OutsideKeyLevel, CMajorWritesSharpsUpAndFlatsDownAndFMajorANaturalToC) {

@@ -85,6 +85,8 @@ std::vector<platform::ViewPart> MainView::describeParts() const {
     const std::string clefName = translated(CLEF_NAMES[shownClef >= 0 && shownClef <= 2 ? shownClef : 0]);
     staff.description = clefName + ": " + (noteWords.empty() ? translated("音符なし") : joined(noteWords));
     if (cursorShown) staff.description += "; " + cursorWords(staffCursorPlace());
+    // The line under the staff that says why a note is written wrong is read with it.
+    if (!spellingReasonShown.empty()) staff.description += " " + spellingReasonShown;
   }
   parts.push_back(staff);
 

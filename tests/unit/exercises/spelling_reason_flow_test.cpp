@@ -78,6 +78,11 @@ struct SpellingReasonFlow : ::testing::Test {
       for (int x = b.left; x < b.right; ++x) ink += running().mainView.backBuffer.at(x, y) != BACKGROUND_COLOUR;
     return ink;
   }
+  static std::string staffDescription() {
+    for (const platform::ViewPart& part : running().mainView.describeParts())
+      if (part.role == platform::ViewPartRole::Staff) return part.description;
+    return {};
+  }
   bool bandInvalidated() const {
     for (const Rect& r : program::log().invalidated)
       if (r == band()) return true;
@@ -109,6 +114,7 @@ TEST_F(SpellingReasonFlow, BFlatClickedIsRightAndASharpIsWrongWithTheReasonShown
   EXPECT_EQ(program::log().textPictures, std::vector<std::string>{expected});
   EXPECT_TRUE(bandInvalidated());
   EXPECT_GT(inkInBand(), 0);
+  EXPECT_TRUE(staffDescription().ends_with(" " + expected)) << "read with the staff: " << staffDescription();
 
   // The next question takes the answer and its reason away.
   program::log().invalidated.clear();

@@ -5,18 +5,7 @@
 # The parts and their values; notes written from the keyboard (played in
 # Record mode, and with the staff cursor) named on the staff; a held key; the volume's key; the game's note at the judge line.
 # Usage: accessibility_test.sh PATH_TO_VELANTI
-if [ -z "${VELANTI_A11Y_SESSION:-}" ]; then
-  command -v dbus-run-session >/dev/null && [ -x /usr/libexec/at-spi-bus-launcher ] &&
-    /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || { echo "SKIP: at-spi2-core, python3-pyatspi or dbus missing"; exit 77; }
-  # AT-SPI's bus has its socket in $XDG_RUNTIME_DIR/at-spi, else in
-  # ~/.cache/at-spi, which every session of the user shares: a runtime folder
-  # of the test's own keeps runs side by side from taking each other's bus.
-  runtime=$(mktemp -d /tmp/velanti-a11y-XXXXXX)
-  status=0
-  XDG_RUNTIME_DIR="$runtime" VELANTI_A11Y_SESSION=1 dbus-run-session -- bash "$0" "$@" || status=$?
-  rm -rf "$runtime"
-  exit "$status"
-fi
+source "$(dirname "$0")/a11y_session_lib.sh" "$@"
 source "$(dirname "$0")/lib.sh"
 TREE="/usr/bin/python3 $(dirname "$0")/accessibility_tree.py"
 

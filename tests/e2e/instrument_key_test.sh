@@ -7,11 +7,7 @@
 # written notes: F#4, the key's own note (no G-flat), and A#4 spelled by the
 # sharp key, and nothing else.
 # Usage: instrument_key_test.sh PATH_TO_VELANTI
-if [ -z "${VELANTI_A11Y_SESSION:-}" ]; then
-  command -v dbus-run-session >/dev/null && [ -x /usr/libexec/at-spi-bus-launcher ] &&
-    /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || { echo "SKIP: at-spi2-core, python3-pyatspi or dbus missing"; exit 77; }
-  VELANTI_A11Y_SESSION=1 exec dbus-run-session -- bash "$0" "$@"
-fi
+source "$(dirname "$0")/a11y_session_lib.sh" "$@"
 source "$(dirname "$0")/lib.sh" "$1"
 source "$(dirname "$0")/jack_lib.sh"
 TREE="/usr/bin/python3 $(dirname "$0")/accessibility_tree.py"

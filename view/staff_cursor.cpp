@@ -123,6 +123,7 @@ void MainView::drawStaffCursor() {
   const NoteLength noteLength = program.noteLength();
   if (!staffCursorMayShow()) {
     cursorShown = false;
+    cursorPlaced = false;
     return;
   }
   const Point at = staffCursorPoint();
@@ -153,6 +154,9 @@ void MainView::moveStaffCursor(int slots, int steps) {
 void MainView::hideStaffCursor() {
   if (!cursorShown) return;
   cursorShown = false;
+  // Shown again, it starts after the notes then on the staff: a new
+  // question's empty staff at its start.
+  cursorPlaced = false;
   hideGhostNote();
   platform::viewPartChanged(platform::VIEW_PART_STAFF);
 }
@@ -184,13 +188,14 @@ void MainView::writeNoteNamed(char letter) {
 }
 
 void MainView::pointerOverStaff(int x, int y) {
-  const StaffHit hit = snapToStaff(layout_, program.noteLength(), x, y, clef());
-  if (hit.hit) {
-    cursor = {hit.note.time, whiteIndexOf(hit.note.pitch), hit.note.staff};
-    cursorPlaced = true;
+  if (cursorShown) {
+    hideStaffCursor();
+    // The pointer's ghost is drawn afresh, even on the cursor's own slot.
+    ghostX = ghostY = -1;
   }
-  if (!cursorShown) return;
-  hideStaffCursor();
-  // The pointer's ghost is drawn afresh, even on the cursor's own slot.
-  ghostX = ghostY = -1;
+  // The next arrow brings the cursor back where the pointer was.
+  const StaffHit hit = snapToStaff(layout_, program.noteLength(), x, y, clef());
+  if (!hit.hit) return;
+  cursor = {hit.note.time, whiteIndexOf(hit.note.pitch), hit.note.staff};
+  cursorPlaced = true;
 }

@@ -63,6 +63,14 @@ TEST_F(StaffCursor, StartsOnTheMiddleLineOrAfterTheLastNote) {
   key(Key::Right);
   EXPECT_EQ(cursorTime(), 192);
   EXPECT_EQ(cursorPitch(), 64);
+
+  // Taken away and brought back to an emptied staff (a new question's), it
+  // starts at the start again.
+  key(Key::Escape);
+  program::command(CMD_NEW);
+  key(Key::Right);
+  EXPECT_EQ(cursorTime(), 0);
+  EXPECT_EQ(cursorPitch(), 71);
 }
 
 struct MoveCase {

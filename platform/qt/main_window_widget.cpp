@@ -302,13 +302,10 @@ void invalidate(const Rect& rect) {
 
 void paintFromBuffer(Painter& painter, const Image& source, const Rect& rect) {
   if (source.empty()) return;
-  // Only the area being painted is copied, into an image kept from paint to
-  // paint, so that a small update costs little.
-  static QImage shownArea;
-  const QRect r = QRect(rect.left, rect.top, rect.width(), rect.height()) & QRect(0, 0, source.width, source.height);
-  if (r.isEmpty()) return;
-  copyOpaque(source, r, shownArea);
-  painter.qt.drawImage(r.topLeft(), shownArea);
+  // Kept from paint to paint, one band high: a small update costs little, and
+  // the first paint of the whole window no more.
+  static QImage band;
+  drawOpaque(painter.qt, source, QRect(rect.left, rect.top, rect.width(), rect.height()), band);
 }
 
 }  // namespace platform

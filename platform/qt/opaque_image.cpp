@@ -1,5 +1,7 @@
 #include "platform/qt/opaque_image.h"
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
@@ -32,6 +34,15 @@ void copyOpaque(const Image& source, const QRect& area, QImage& target) {
   const Pixel* sourceRow = &source.pixels[size_t(clipped.top()) * size_t(source.width) + size_t(clipped.left())];
   for (int y = 0; y < clipped.height(); ++y, targetRow += target.bytesPerLine(), sourceRow += source.width)
     opaqueRow(sourceRow, reinterpret_cast<Pixel*>(targetRow), clipped.width());
+}
+
+void drawOpaque(QPainter& painter, const Image& source, const QRect& area, QImage& band) {
+  const QRect clipped = area & QRect(0, 0, source.width, source.height);
+  for (int top = clipped.top(); top <= clipped.bottom(); top += PAINT_BAND_ROWS) {
+    const QRect rows(clipped.left(), top, clipped.width(), std::min(PAINT_BAND_ROWS, clipped.bottom() + 1 - top));
+    copyOpaque(source, rows, band);
+    painter.drawImage(rows.topLeft(), band);
+  }
 }
 
 QImage opaqueImage(const Image& source) {

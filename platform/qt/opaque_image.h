@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPainter>
 #include <QRect>
 
 #include "base/raster.h"
@@ -17,5 +18,13 @@ void copyOpaque(const Image& source, const QRect& area, QImage& target);
 
 // The whole of `source` as an opaque image of its own.
 QImage opaqueImage(const Image& source);
+
+// Rows of the window's raster copied at a time on their way to the screen.
+constexpr int PAINT_BAND_ROWS = 32;
+
+// Draws `area` of `source` (clipped to it) opaque at the same place through
+// `painter`, PAINT_BAND_ROWS rows at a time through `band`, so that a paint
+// of the whole window never holds a second copy of it.
+void drawOpaque(QPainter& painter, const Image& source, const QRect& area, QImage& band);
 
 }  // namespace platform

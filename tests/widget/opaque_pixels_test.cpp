@@ -52,6 +52,7 @@ class OpaquePixelsTest : public QObject {
   void cleanupTestCase() { program.stop(); }
 
   void aCopyKeepsTheColoursAndClipsToTheRaster();
+  void aPaintInBandsShowsEveryPixelOfTheAreaOnly();
   void theMainWindowIsOpaqueWithItsColours();
   void theRecordsChartsAreOpaque();
 
@@ -88,6 +89,39 @@ void OpaquePixelsTest::aCopyKeepsTheColoursAndClipsToTheRaster() {
   for (int y = 0; y < 2; ++y)
     for (int x = 0; x < 3; ++x)
       QCOMPARE(reinterpret_cast<const Pixel*>(whole.constScanLine(y))[x], raster.at(x, y) | 0xFF000000u);
+}
+
+void OpaquePixelsTest::aPaintInBandsShowsEveryPixelOfTheAreaOnly() {
+  // Taller than two bands and not a whole number of them, every pixel its own.
+  Image raster(7, 2 * platform::PAINT_BAND_ROWS + 5);
+  for (int y = 0; y < raster.height; ++y)
+    for (int x = 0; x < raster.width; ++x) raster.at(x, y) = rgb(x * 30, y, 255 - y);
+  const QRect areas[] = {
+      {0, 0, 7, raster.height},                    // the whole raster
+      {2, platform::PAINT_BAND_ROWS - 3, 3, 9},    // across a band's edge
+      {5, raster.height - 4, 6, 10},               // past the right and bottom edges
+      {-2, -3, 4, 2 * platform::PAINT_BAND_ROWS},  // before the left and top edges
+  };
+  constexpr QRgb UNTOUCHED = 0x00ABCDEFu;
+  for (const QRect& area : areas) {
+    QImage screen(raster.width, raster.height, QImage::Format_ARGB32_Premultiplied);
+    screen.fill(UNTOUCHED);
+    QImage band;
+    {
+      QPainter painter(&screen);
+      platform::drawOpaque(painter, raster, area, band);
+    }
+    QVERIFY(band.height() <= platform::PAINT_BAND_ROWS);
+    for (int y = 0; y < raster.height; ++y)
+      for (int x = 0; x < raster.width; ++x) {
+        const QRgb shown = reinterpret_cast<const QRgb*>(screen.constScanLine(y))[x];
+        const QRgb expected = area.contains(x, y) ? raster.at(x, y) | 0xFF000000u : UNTOUCHED;
+        if (shown != expected)
+          QFAIL(qPrintable(QString("area (%1, %2) %3x%4: pixel (%5, %6) is %7, not %8")
+                               .arg(area.x()).arg(area.y()).arg(area.width()).arg(area.height())
+                               .arg(x).arg(y).arg(shown, 8, 16, QChar('0')).arg(expected, 8, 16, QChar('0'))));
+      }
+  }
 }
 
 void OpaquePixelsTest::theMainWindowIsOpaqueWithItsColours() {

@@ -1,11 +1,13 @@
 #include "base/raster.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace {
 
 // Clips a block transfer to both images; false when nothing is left.
-bool clipBlock(const Image& dst, int& dx, int& dy, int& w, int& h, const Image& src, int& sx, int& sy) {
+template <typename Source>
+bool clipBlock(const Image& dst, int& dx, int& dy, int& w, int& h, const Source& src, int& sx, int& sy) {
   if (dx < 0) { w += dx; sx -= dx; dx = 0; }
   if (dy < 0) { h += dy; sy -= dy; dy = 0; }
   if (sx < 0) { w += sx; dx -= sx; sx = 0; }
@@ -25,13 +27,33 @@ void blend(Image& dst, int dx, int dy, int w, int h, const Image& src, int sx, i
   }
 }
 
+template <typename Combine>
+void blend(Image& dst, int dx, int dy, int w, int h, const IndexedImage& src, int sx, int sy, Combine combine) {
+  if (!clipBlock(dst, dx, dy, w, h, src, sx, sy)) return;
+  for (int j = 0; j < h; ++j) {
+    const uint8_t* s = &src.indices[size_t(sy + j) * size_t(src.width) + size_t(sx)];
+    Pixel* d = &dst.pixels[size_t(dy + j) * size_t(dst.width) + size_t(dx)];
+    for (int i = 0; i < w; ++i) d[i] = combine(d[i], src.palette[s[i]]) & 0x00FFFFFFu;
+  }
+}
+
+constexpr size_t MOST_INDEXED_COLOURS = 256;
+
 }  // namespace
 
 void copyBlock(Image& dst, int dx, int dy, int w, int h, const Image& src, int sx, int sy) {
   blend(dst, dx, dy, w, h, src, sx, sy, [](Pixel, Pixel s) { return s; });
 }
 
+void copyBlock(Image& dst, int dx, int dy, int w, int h, const IndexedImage& src, int sx, int sy) {
+  blend(dst, dx, dy, w, h, src, sx, sy, [](Pixel, Pixel s) { return s; });
+}
+
 void andBlock(Image& dst, int dx, int dy, int w, int h, const Image& src, int sx, int sy) {
+  blend(dst, dx, dy, w, h, src, sx, sy, [](Pixel d, Pixel s) { return d & s; });
+}
+
+void andBlock(Image& dst, int dx, int dy, int w, int h, const IndexedImage& src, int sx, int sy) {
   blend(dst, dx, dy, w, h, src, sx, sy, [](Pixel d, Pixel s) { return d & s; });
 }
 
@@ -51,6 +73,24 @@ void andBlockHalfTurn(Image& dst, int dx, int dy, int w, int h, const Image& src
       dst.at(x, y) &= src.at(srcX, srcY);
     }
   }
+}
+
+IndexedImage indexedCopy(const Image& image) {
+  IndexedImage indexed;
+  std::unordered_map<Pixel, uint8_t> indexOf;
+  indexed.indices.reserve(image.pixels.size());
+  for (const Pixel p : image.pixels) {
+    auto found = indexOf.find(p);
+    if (found == indexOf.end()) {
+      if (indexed.palette.size() == MOST_INDEXED_COLOURS) return {};
+      found = indexOf.emplace(p, uint8_t(indexed.palette.size())).first;
+      indexed.palette.push_back(p);
+    }
+    indexed.indices.push_back(found->second);
+  }
+  indexed.width = image.width;
+  indexed.height = image.height;
+  return indexed;
 }
 
 void fillRect(Image& dst, const Rect& rect, Pixel colour) {

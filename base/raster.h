@@ -32,10 +32,27 @@ struct Image {
   Pixel& at(int x, int y) { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
 };
 
+// A picture of at most 256 colours, one byte a pixel: the large bitmaps the
+// view copies from, kept in a quarter of the memory.
+struct IndexedImage {
+  int width = 0;
+  int height = 0;
+  std::vector<Pixel> palette;
+  std::vector<uint8_t> indices;
+
+  bool empty() const { return width <= 0 || height <= 0; }
+  Pixel at(int x, int y) const { return palette[indices[size_t(y) * size_t(width) + size_t(x)]]; }
+};
+
+// `image` with its colours in a palette; empty when it has more than 256.
+IndexedImage indexedCopy(const Image& image);
+
 // Block transfers of a w x h block from (sx, sy) of `src` to (dx, dy) of `dst`.
 void copyBlock(Image& dst, int dx, int dy, int w, int h, const Image& src, int sx, int sy);
+void copyBlock(Image& dst, int dx, int dy, int w, int h, const IndexedImage& src, int sx, int sy);
 // dst := dst AND src
 void andBlock(Image& dst, int dx, int dy, int w, int h, const Image& src, int sx, int sy);
+void andBlock(Image& dst, int dx, int dy, int w, int h, const IndexedImage& src, int sx, int sy);
 // dst := (NOT src) OR dst
 void mergePaintBlock(Image& dst, int dx, int dy, int w, int h, const Image& src, int sx, int sy);
 // The w x h source block turned by a half turn, then ANDed: destination pixel

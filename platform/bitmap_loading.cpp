@@ -35,4 +35,12 @@ const Image& loadBitmap(const char* resourceName) {
   return it->second;
 }
 
+const IndexedImage& loadIndexedBitmap(const char* resourceName) {
+  // The full-colour decoding is made for the moment only, never kept.
+  static std::map<std::string, IndexedImage> cache;
+  auto it = cache.find(resourceName);
+  if (it == cache.end()) it = cache.emplace(resourceName, indexedCopy(decode(resourceName))).first;
+  return it->second;
+}
+
 }  // namespace platform

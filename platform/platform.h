@@ -252,6 +252,9 @@ std::string catalogueBytes(const std::string& language);
 // Decodes a bitmap resource (resources/<name>.png) into the raster type.
 // A missing resource gives an empty image.
 const Image& loadBitmap(const char* resourceName);
+// The same pixels with their colours in a palette, decoded once and kept in a
+// quarter of the memory; empty when missing or of more than 256 colours.
+const IndexedImage& loadIndexedBitmap(const char* resourceName);
 
 // The MIDI port: the default output, one packed short message sent at once.
 // `midiUsePrograms`, before the port opens, names every program that will be

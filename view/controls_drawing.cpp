@@ -62,7 +62,7 @@ void MainView::showKey(uint8_t note, bool pressed) {
   // The whole strip is copied, neighbours' edges included, so the three
   // keyboard bitmaps must agree outside the pressed keys.
   const int height = l.keyboardBottom - l.keyboardTop;
-  copyBlock(backBuffer, l.keyboardLeft + x, l.keyboardTop, width, height, platform::loadBitmap(source), x, 0);
+  copyBlock(backBuffer, l.keyboardLeft + x, l.keyboardTop, width, height, platform::loadIndexedBitmap(source), x, 0);
   const int whiteKey = key.black ? -1 : (n / 12) * 7 + key.offset / l.whiteKeyWidth;
   drawKeyNames({l.keyboardLeft + x, l.keyboardTop, l.keyboardLeft + x + width, l.keyboardBottom},
                pressed ? whiteKey : -1);

@@ -120,7 +120,7 @@ void MainView::keyChanged() {
 void MainView::drawReleasedKeyboard() {
   const ViewLayout& l = layout_;
   copyBlock(backBuffer, l.keyboardLeft, l.keyboardTop, l.keyboardRight - l.keyboardLeft,
-            l.keyboardBottom - l.keyboardTop, platform::loadBitmap("IDB_KEYBOARD"), 0, 0);
+            l.keyboardBottom - l.keyboardTop, platform::loadIndexedBitmap("IDB_KEYBOARD"), 0, 0);
   drawKeyNames({l.keyboardLeft, l.keyboardTop, l.keyboardRight, l.keyboardBottom}, -1);
   for (int note = FIRST_KEY_NOTE; note <= LAST_KEY_NOTE; ++note) drawKeyMark(uint8_t(note));
 }

@@ -207,7 +207,7 @@ void MainView::drawStaffPictures() {
   const ViewLayout& l = layout_;
   const int32_t shown = clef();
   const int width = l.staffRight - l.staffLeft;
-  const Image& picture = platform::loadBitmap("IDB_STUFF");
+  const IndexedImage& picture = platform::loadIndexedBitmap("IDB_STUFF");
   for (const StaffPlace& place : staffPlaces(shown))
     copyBlock(backBuffer, l.staffLeft, l.staffTop + place.yOffset, width, STAFF_PICTURE_HEIGHT, picture, 0, 0);
   for (const StaffPlace& place : staffPlaces(shown))

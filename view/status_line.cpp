@@ -111,7 +111,7 @@ void MainView::drawStatusLine() {
   const ViewLayout& l = layout_;
   const StatusText text = composeStatusText();
   fillRect(backBuffer, {l.statusLeft, l.statusTop, l.statusRight, l.statusBottom}, statusColour(program.mode()));
-  const Image& font = platform::loadBitmap("IDB_DISP_TABLE");
+  const IndexedImage& font = platform::loadIndexedBitmap("IDB_DISP_TABLE");
   for (int i = 0; i < STATUS_LENGTH; ++i) {
     const auto c = static_cast<unsigned char>(text.chars[i]);
     if (c == '\0') break;

@@ -181,3 +181,53 @@ TEST(RasterBlackAndWhite, ForcesEveryPixelToInkOrPaper) {
 }
 
 }  // namespace
+
+TEST(RasterIndexed, KeepsEveryPixelInAPaletteOfAtMost256Colours) {
+  const Image source = letters();
+  const IndexedImage indexed = indexedCopy(source);
+  ASSERT_EQ(indexed.width, 3);
+  ASSERT_EQ(indexed.height, 3);
+  EXPECT_EQ(indexed.palette.size(), 9u);
+  EXPECT_EQ(indexed.indices.size(), 9u);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 3; ++x) EXPECT_EQ(indexed.at(x, y), source.at(x, y)) << x << ", " << y;
+  // 256 colours fit, each pixel its own; one more does not.
+  for (const int colours : {256, 257}) {
+    Image many(colours, 2);
+    for (int x = 0; x < colours; ++x) many.at(x, 0) = many.at(x, 1) = Pixel(x * 0x10101);
+    const IndexedImage kept = indexedCopy(many);
+    if (colours > 256) {
+      EXPECT_TRUE(kept.empty());
+      continue;
+    }
+    ASSERT_EQ(kept.width, colours);
+    for (int x = 0; x < colours; ++x) ASSERT_EQ(kept.at(x, 1), many.at(x, 1)) << x;
+  }
+}
+
+TEST(RasterIndexed, CopiesAndAndsAsTheFullColourPicture) {
+  // Paper and ink in two shades, as the view's bitmaps have.
+  Image source(5, 4, rgb(255, 255, 255));
+  source.at(1, 0) = source.at(4, 3) = rgb(0, 0, 0);
+  source.at(2, 2) = rgb(208, 240, 0);
+  source.at(0, 3) = rgb(128, 0, 0);
+  const IndexedImage indexed = indexedCopy(source);
+  struct Case {
+    const char* name;
+    int dx, dy, w, h, sx, sy;
+  } cases[] = {
+      {"whole", 0, 0, 5, 4, 0, 0},          {"inside", 2, 1, 3, 2, 1, 1},
+      {"past the edges", 3, 2, 9, 9, 0, 0}, {"before the edges", -2, -1, 5, 4, -1, 0},
+      {"wholly outside", 7, 0, 2, 2, 0, 0},
+  };
+  for (const Case& c : cases) {
+    Image fromFull(6, 5, rgb(0x12, 0x34, 0x56)), fromIndexed = fromFull;
+    copyBlock(fromFull, c.dx, c.dy, c.w, c.h, source, c.sx, c.sy);
+    copyBlock(fromIndexed, c.dx, c.dy, c.w, c.h, indexed, c.sx, c.sy);
+    EXPECT_EQ(fromIndexed.pixels, fromFull.pixels) << "copy " << c.name;
+    Image andFull(6, 5, rgb(0xF0, 0x0F, 0xAA)), andIndexed = andFull;
+    andBlock(andFull, c.dx, c.dy, c.w, c.h, source, c.sx, c.sy);
+    andBlock(andIndexed, c.dx, c.dy, c.w, c.h, indexed, c.sx, c.sy);
+    EXPECT_EQ(andIndexed.pixels, andFull.pixels) << "and " << c.name;
+  }
+}

@@ -7,6 +7,7 @@
 #include <fluidsynth.h>
 #include <glib.h>
 #include <jack/jack.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -238,6 +239,24 @@ struct EndOfRenderingThread {
   }
 };
 
+void onBrokenPipe(int) {}
+
+// A sound server that dies (JACK killed, PulseAudio restarted) leaves the
+// libraries writing to a socket nobody reads: that write must fail with
+// EPIPE, which they handle, instead of SIGPIPE ending the program with its
+// settings and staff unsaved. A handler that does nothing, unlike SIG_IGN,
+// is not handed on to a program a library starts; a SIGPIPE the program was
+// started ignoring stays ignored.
+void keepBrokenPipesFromEndingTheProgram() {
+  struct sigaction inherited {};
+  if (::sigaction(SIGPIPE, nullptr, &inherited) == 0 && inherited.sa_handler == SIG_IGN) return;
+  struct sigaction action {};
+  action.sa_handler = onBrokenPipe;
+  ::sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  ::sigaction(SIGPIPE, &action, nullptr);
+}
+
 }  // namespace
 
 void prepareAudioEnvironment() {
@@ -246,6 +265,7 @@ void prepareAudioEnvironment() {
     ::setenv("JACK_NO_START_SERVER", "1", 0);
     // The role the PulseAudio driver would give its stream.
     ::setenv("PULSE_PROP_media.role", "music", 0);
+    keepBrokenPipesFromEndingTheProgram();
     return true;
   }();
   (void)prepared;

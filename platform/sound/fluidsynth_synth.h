@@ -168,9 +168,11 @@ void installLibraryLogHooks();
 uint64_t jackConnectionLosses();
 void setJackLossListener(void (*listener)());
 
-// Sets, once, what the audio drivers read from the environment. Changing the
-// environment while another thread reads it can crash the process, so the
-// port calls this on the main thread before its own thread starts.
+// Sets, once, what the audio drivers read from the environment, and has a
+// write to a sound server that has gone fail instead of ending the process.
+// Changing the environment while another thread reads it can crash the
+// process, so the port calls this on the main thread before its own thread
+// starts.
 void prepareAudioEnvironment();
 
 // `text` on standard error, out at once whatever the buffering a library has

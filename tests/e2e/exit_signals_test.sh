@@ -103,14 +103,18 @@ mv "$WORKDIR/kept.ini" "$WORKDIR/vk.ini"
 # takes the others: closing the terminal was meant not to end it.
 (cd "$WORKDIR" && exec nohup env --default-signal=INT "$VELANTI" -platform offscreen >/dev/null 2>&1) &
 pid=$!
+# Ended by the cleanup should a check below fail, instead of being waited for.
+APP_PID=$pid
 dispositions() { awk -v field="$2:" '$1 == field {print $2}' "/proc/$1/status" 2>/dev/null || true; }
 has_signal() { [ -n "$1" ] && (((0x$1 >> ($2 - 1)) & 1)); }
-for _ in $(seq 200); do has_signal "$(dispositions "$pid" SigCgt)" 15 && break; sleep 0.05; done
+deadline=$(($(date +%s) + 30))
+while [ "$(date +%s)" -le "$deadline" ]; do has_signal "$(dispositions "$pid" SigCgt)" 15 && break; sleep 0.05; done
 has_signal "$(dispositions "$pid" SigCgt)" 15 || fail "nohup: the program never took SIGTERM"
 has_signal "$(dispositions "$pid" SigCgt)" 2 || fail "nohup: the program does not take SIGINT"
 has_signal "$(dispositions "$pid" SigIgn)" 1 || fail "nohup: the program took over the SIGHUP that nohup ignores"
 kill -s TERM "$pid"
 code=0
 wait "$pid" || code=$?
+APP_PID=""
 [ "$code" = 0 ] || fail "nohup: SIGTERM ended the program with status $code"
 echo "PASS"

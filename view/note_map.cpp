@@ -123,25 +123,45 @@ bool onSignStaff(SpelledNote note, int sign, NoteStanding standing, int32_t clef
          index >= lowestWritableIndex(clef) && index <= highestWritableIndex(clef);
 }
 
-// Which of the two sign staves are drawn, and the top of each (0: none).
+// Which of the two sign staves are drawn, how far down each is drawn and
+// which of the clef's staves it keeps: only those its notes stand on, and of
+// them only the rows from their lines to those notes, so that the map grows
+// no more than it must.
 struct SignStaves {
+  bool drawn[2] = {false, false};
   int top[2] = {0, 0};
+  std::vector<MapStaff> kept[2];
   int height = 0;  // the whole map's
 };
 
 SignStaves signStaves(int32_t clef, const std::vector<MapStaff>& staves,
                       const std::array<NoteStanding, SPELLED_NOTE_COUNT>& standings) {
-  const MapStaff& last = staves.back();
-  const int stavesHeight = last.top + (last.highest - last.lowest) * ROW_STEP + HEAD_HALF_HEIGHT + MARGIN;
   SignStaves signs;
   signs.height = mapHeight(staves);
   for (int sign = 0; sign < 2; ++sign) {
-    bool any = false;
-    for (size_t note = 0; note < standings.size() && !any; ++note)
-      any = onSignStaff(SpelledNote(note), sign, standings[note], clef);
-    if (!any) continue;
-    signs.top[sign] = signs.height;
-    signs.height += stavesHeight;
+    std::vector<bool> holds(staves.size(), false);
+    int highest = signs.height, lowest = 0;
+    for (size_t note = 0; note < standings.size(); ++note) {
+      if (!onSignStaff(SpelledNote(note), sign, standings[note], clef)) continue;
+      const int32_t index = whiteIndexOf(writtenOf(SpelledNote(note)));
+      const MapStaff& staff = staffOf(staves, index);
+      holds[size_t(&staff - staves.data())] = true;
+      highest = std::min(highest, rowY(staff, index));
+      lowest = std::max(lowest, rowY(staff, index));
+    }
+    for (size_t i = 0; i < staves.size(); ++i) {
+      if (!holds[i]) continue;
+      const MapStaff& staff = staves[i];
+      signs.kept[sign].push_back(staff);
+      highest = std::min(highest, rowY(staff, staff.place->topIndex - TOP_LINE_BELOW_TOP_INDEX));
+      lowest = std::max(lowest, rowY(staff, staff.place->topIndex - TOP_LINE_BELOW_TOP_INDEX - 2 * (LINES - 1)));
+    }
+    if (signs.kept[sign].empty()) continue;
+    highest -= HEAD_HALF_HEIGHT;
+    lowest += HEAD_HALF_HEIGHT;
+    signs.drawn[sign] = true;
+    signs.top[sign] = signs.height + MARGIN - highest;
+    signs.height += lowest - highest + 1 + 2 * MARGIN;
   }
   return signs;
 }
@@ -193,9 +213,9 @@ Image drawNoteMap(int32_t clef, const std::array<NoteStanding, SPELLED_NOTE_COUN
     if (index % 7 == 0) drawOctaveName(map, mapHeight(staves), noteMapHead(clef, index).x, index);
   }
   for (int sign = 0; sign < 2; ++sign) {
-    if (signs.top[sign] == 0) continue;
-    drawStaffLines(map, clef, staves, signs.top[sign]);
-    drawStaffSign(map, staves, sign, signs.top[sign]);
+    if (!signs.drawn[sign]) continue;
+    drawStaffLines(map, clef, signs.kept[sign], signs.top[sign]);
+    drawStaffSign(map, signs.kept[sign], sign, signs.top[sign]);
     for (size_t note = 0; note < standings.size(); ++note)
       if (onSignStaff(SpelledNote(note), sign, standings[note], clef))
         drawNote(map, clef, staves, whiteIndexOf(writtenOf(SpelledNote(note))), signs.top[sign], standings[note]);

@@ -17,6 +17,7 @@ OWN=$(dirname "$VELANTI")/velanti-gm.sf2
 [ -f "$OWN" ] || fail "$OWN was not made: nothing to compare"
 mkdir -p "$WORKDIR/whole"
 cp "$VELANTI" "$WORKDIR/whole/velanti"
+cp "$(dirname "$VELANTI")/sound-engine.so" "$WORKDIR/whole/"
 
 # Starts $1 (window title $2, by a pattern) and prints its peak resident KiB.
 measure() {

@@ -1,7 +1,9 @@
 #include "platform/qt/application.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QSessionManager>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -73,6 +75,29 @@ void watchSessionEnd(QApplication& app) {
   });
 }
 
+// The sound's last step waits for the window's first frame: once the paint
+// that draws it has been flushed to the display (the turn of the event loop
+// after it), or, when nothing paints (a window shown minimised), this long
+// after the window is shown.
+constexpr int FIRST_FRAME_WAIT_MS = 250;
+
+class FirstFrameWatch : public QObject {
+ public:
+  explicit FirstFrameWatch(QObject* window) : QObject(window) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) {
+      watched->removeEventFilter(this);
+      QTimer::singleShot(0, [] { firstFrameShown(); });
+    }
+    return false;
+  }
+};
+
+void watchFirstFrame(QWidget& window) {
+  window.installEventFilter(new FirstFrameWatch(&window));
+  QTimer::singleShot(FIRST_FRAME_WAIT_MS, [] { firstFrameShown(); });
+}
+
 }  // namespace
 
 void startUp() {
@@ -89,6 +114,7 @@ void startUp() {
   if (shell().create) shell().create();
   if (shell().size) shell().size();
   if (shell().createToolbar) shell().createToolbar();
+  watchFirstFrame(*theMainWindow);
   theMainWindow->show();
 }
 

@@ -191,6 +191,12 @@ std::mutex& soundLibraryTurn();
 // runs, after its command line has been read. Until then midiOpen only
 // opens the port and what is sent waits.
 void startSound();
+// The window's first frame is out, or, with none drawn, it has had the time
+// to be: what the sound needs that would hold the frame back starts now.
+// The program's sound engine is then loaded (its libraries take the dynamic
+// loader's lock, which the window's own plugins wait for); linked in, as in
+// the tests, the engine has nothing to wait for.
+void firstFrameShown();
 
 // The MIDI port's synthesiser while the port is open and can play, or null;
 // waits for the synthesiser being built.

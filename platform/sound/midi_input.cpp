@@ -339,6 +339,11 @@ int instrumentWakeDescriptor() {
   return in.wakeDescriptor;
 }
 
+void useInstrumentWakeDescriptor(int descriptor) {
+  Input& in = input();
+  if (in.wakeDescriptor < 0) in.wakeDescriptor = descriptor;
+}
+
 void instrumentQueueWatched() {
   Input& in = input();
   in.wakePending.exchange(false, std::memory_order_acq_rel);

@@ -33,6 +33,9 @@ uint64_t droppedInstrumentMessages();
 // was queued before, and drainInstrumentQueue whenever it is readable.
 int instrumentWakeDescriptor();
 void instrumentQueueWatched();
+// Makes `descriptor` the wake-up instead, before any is made: the program
+// watches one of its own from before its sound engine is loaded.
+void useInstrumentWakeDescriptor(int descriptor);
 
 // On the main thread: every message queued so far, in order (the keys of an
 // input whose messages were dropped let go through `lost` in their place),

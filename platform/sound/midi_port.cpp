@@ -304,6 +304,8 @@ void startSound() {
   if (p.open) startSoundThread(p);
 }
 
+void firstFrameShown() {}
+
 void midiSend(uint32_t packedMessage) {
   Port& p = port();
   if (p.observer) p.observer(packedMessage);

@@ -48,6 +48,15 @@ export HOME="$WORKDIR/home" XDG_CONFIG_HOME=""
 mkdir -p "$HOME"
 start_x
 start_app --xdg-config
+# It loads the sound engine the package installed with it.
+engine=""
+for _ in $(seq 100); do
+  engine=$(grep -o '/usr/lib/[^ ]*/sound-engine\.so$' "/proc/$APP_PID/maps" | head -1 || true)
+  [ -n "$engine" ] && break
+  sleep 0.1
+done
+[ -n "$engine" ] || fail "the installed program did not load its sound engine: $(cat "$WORKDIR/app.err")"
+dpkg -L velanti | grep -q -x -F "$engine" || fail "the program loaded $engine, which is not the package's"
 exit_through_toolbar
 [ -f "$HOME/.config/velanti/vk.ini" ] || fail "vk.ini is not in ~/.config/velanti"
 [ ! -e "$WORKDIR/vk.ini" ] || fail "vk.ini was written in the working directory"

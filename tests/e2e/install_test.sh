@@ -23,6 +23,10 @@ expected=(
   share/man/man6/velanti.6.gz
 )
 for size in 16 24 32 48 64 128 256; do expected+=("share/icons/hicolor/${size}x${size}/apps/$ID.png"); done
+# The sound engine the program loads, in a folder of its own under the
+# library folder of the machine's architecture.
+multiarch=$(gcc -print-multiarch 2>/dev/null || true)
+expected+=("lib/${multiarch:+$multiarch/}velanti/sound-engine.so")
 for file in "${expected[@]}"; do [ -f "$TREE/$file" ] || fail "$PREFIX/$file is not installed"; done
 [ -x "$TREE/bin/velanti" ] || fail "the installed program is not executable"
 # Nothing else: no tests, benchmarks or tools in the installed tree.

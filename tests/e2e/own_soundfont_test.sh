@@ -37,10 +37,10 @@ peak_of() {
 start_pulse
 start_x
 BUILT=$VELANTI
-# A copy of the program in a folder of its own finds no soundfont beside it.
+# A copy of the program (with its sound engine) in a folder of its own finds
+# no soundfont beside it.
 mkdir "$WORKDIR/alone" "$WORKDIR/broken"
-cp "$BUILT" "$WORKDIR/alone/velanti"
-cp "$BUILT" "$WORKDIR/broken/velanti"
+for folder in alone broken; do cp "$BUILT" "$(dirname "$BUILT")/sound-engine.so" "$WORKDIR/$folder/"; done
 head -c 65536 "$OWN" >"$WORKDIR/broken/velanti-gm.sf2"
 
 own=$(peak_of "$BUILT")

@@ -86,10 +86,13 @@ struct Port {
   std::thread soundThread;
 };
 
-// A function-local static: MidiOut, a global, opens the port before main
-// runs, and the port then outlives it. It holds no Qt object.
+// Never destroyed: MidiOut, a global, opens the port before main runs, and
+// the port then outlives it; and the program's engine, a module, makes it
+// only once it is loaded, after the exit's own handlers, which a process
+// ended by exit() (a lost display) would run after the port's destruction,
+// its sound thread still running. It holds no Qt object.
 Port& port() {
-  static Port state;
+  static Port& state = *new Port;
   return state;
 }
 

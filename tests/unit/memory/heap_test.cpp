@@ -8,6 +8,16 @@
 
 #include "platform/heap.h"
 
+// AddressSanitizer's allocator stands in for the C library's: GCC says so
+// with a macro, clang through __has_feature.
+#if defined(__SANITIZE_ADDRESS__)
+#define HEAP_IS_THE_SANITIZERS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define HEAP_IS_THE_SANITIZERS 1
+#endif
+#endif
+
 namespace {
 
 // Blocks mapped for themselves, held now.
@@ -22,7 +32,7 @@ void useAndFree(size_t bytes) {
 }
 
 TEST(Heap, BlocksOverTheThresholdAreMappedEvenAfterALargerOneWasFreed) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(HEAP_IS_THE_SANITIZERS)
   GTEST_SKIP() << "the sanitizer's allocator stands in for the C library's";
 #endif
   platform::giveBackLargeBlocks();

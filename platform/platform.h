@@ -118,6 +118,11 @@ void viewPartChanged(int part);
 // one ink pixel a character on the first row and logs the text.
 Image drawTextPicture(const std::string& utf8Text, int width, int height, Pixel ink, Pixel paper);
 
+// Tells assistive technology something it should say at once, whatever has
+// the focus: the note that reached the game's judge line, a question's
+// result. A screen reader speaks it as a notification.
+void announce(const std::string& utf8Text);
+
 // Copies `rect` of `source` to the same place in the window; only valid while
 // a paint event is being handled (`painter` comes with that event).
 void paintFromBuffer(Painter& painter, const Image& source, const Rect& rect);

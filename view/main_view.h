@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -253,6 +254,18 @@ class MainView {
   std::string spellingReasonShown;
   void drawSpellingReason();
 
+  // What assistive technology was last told unasked, so that each note that
+  // reaches the game's judge line and each question's result is told once.
+  struct Announced {
+    std::optional<Mode> mode;  // none before the first redraw
+    Phase phase = Phase::Ready;
+    int32_t position = -1;
+  };
+  Announced announced;
+
+  // Tells assistive technology the game's new note at the judge line or the
+  // question's result, when the view now shows one it has not told.
+  void announceChanges();
   void invalidate(int left, int top, int right, int bottom);
   // IDB_KEYBOARD copied whole into the keyboard rectangle, not invalidated.
   void drawReleasedKeyboard();

@@ -286,6 +286,7 @@ void MainView::redrawStaff() {
   if (cursorShown) drawStaffCursor();
   invalidate(layout_.staffLeft, layout_.staffTop, layout_.staffRight, layout_.staffBottom);
   platform::viewPartChanged(platform::VIEW_PART_STAFF);
+  announceChanges();
 }
 
 void MainView::drawNoteGlyph(int x, int y, uint8_t pitch, uint8_t length) {

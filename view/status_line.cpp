@@ -121,4 +121,5 @@ void MainView::drawStatusLine() {
   }
   invalidate(l.statusLeft, l.statusTop, l.statusRight, l.statusBottom);
   platform::viewPartChanged(platform::VIEW_PART_STATUS_LINE);
+  announceChanges();
 }

@@ -75,8 +75,8 @@ std::vector<platform::ViewPart> MainView::describeParts() const {
   const int32_t shownClef = clef();
   std::vector<std::string> noteWords;
   if (program.mode() == Mode::Game) {
-    const uint8_t pitch = notes.userNotes[size_t(notes.scrollPosition)].pitch;
-    staff.description = filledIn(translated("判定の音: %1"), {pitch != 0 ? pitchName(pitch) : translated("なし")});
+    const NoteEvent& judged = notes.userNotes[size_t(notes.scrollPosition)];
+    staff.description = filledIn(translated("判定の音: %1"), {judged.pitch != 0 ? writtenName(judged) : translated("なし")});
   } else {
     for (int32_t i = 0; i < notes.userCount(); ++i) {
       const NoteEvent& note = notes.userNotes[size_t(i)];
@@ -134,4 +134,24 @@ std::vector<platform::ViewPart> MainView::describeParts() const {
     parts.push_back(key);
   }
   return parts;
+}
+
+void MainView::announceChanges() {
+  const Announced now{program.mode(), program.phase(), notes.scrollPosition};
+  const bool gameRuns = now.mode == Mode::Game && now.phase != Phase::Ready;
+  const bool gameRan = announced.mode == Mode::Game && announced.phase != Phase::Ready;
+  std::string text;
+  if (gameRuns) {
+    // Each note as it reaches the judge line, the one the keys are judged by.
+    const NoteEvent& judged = notes.userNotes[size_t(now.position)];
+    if ((!gameRan || announced.position != now.position) && judged.pitch != 0) text = writtenName(judged);
+  } else if (now.mode == Mode::Hearing && (now.phase == Phase::Good || now.phase == Phase::Bad)) {
+    const bool answered = announced.mode != Mode::Hearing || announced.phase != now.phase;
+    if (answered) text = translated(now.phase == Phase::Good ? textToTranslate("正解") : textToTranslate("不正解"));
+  }
+  // A rest at the judge line is not told, nor moves what was: the next note
+  // after it is new.
+  if (gameRuns && gameRan && text.empty()) return;
+  announced = now;
+  if (!text.empty()) platform::announce(text);
 }

@@ -89,25 +89,71 @@ class ViewPartAccessible : public QAccessibleInterface, public QAccessibleValueI
   int index;
 };
 
-// The window itself: a client whose children are the view's parts, each
-// made once and kept for the window's life.
-class MainViewAccessible : public QAccessibleWidget {
+// What the view last told unasked (the game's note, a question's result):
+// a notification, which a screen reader speaks when it shows whatever has the
+// focus. Shown while it holds words; the status line's place is its own.
+class AnnouncementAccessible : public QAccessibleInterface {
  public:
-  explicit MainViewAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Client, "Velanti") {}
-  ~MainViewAccessible() override {
-    for (const auto& [index, id] : parts) QAccessible::deleteAccessibleInterface(id);
+  explicit AnnouncementAccessible(QWidget* view) : view(view) {}
+
+  bool isValid() const override { return view != nullptr; }
+  QObject* object() const override { return nullptr; }
+  QWindow* window() const override { return view->windowHandle(); }
+  QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(view); }
+  QAccessibleInterface* child(int) const override { return nullptr; }
+  int childCount() const override { return 0; }
+  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+  QString text(QAccessible::Text kind) const override { return kind == QAccessible::Name ? words : QString(); }
+  void setText(QAccessible::Text, const QString&) override {}
+  QRect rect() const override {
+    const std::vector<ViewPart> parts = currentParts();
+    if (parts.size() <= size_t(VIEW_PART_STATUS_LINE)) return {};
+    const Rect r = parts[size_t(VIEW_PART_STATUS_LINE)].place;
+    return QRect(view->mapToGlobal(QPoint(r.left, r.top)), QSize(r.width(), r.height()));
+  }
+  QAccessible::Role role() const override { return QAccessible::Notification; }
+  QAccessible::State state() const override {
+    QAccessible::State s;
+    s.readOnly = true;
+    s.invisible = words.isEmpty();
+    return s;
   }
 
-  int childCount() const override { return QAccessibleWidget::childCount() + int(currentParts().size()); }
+  QString words;
+
+ private:
+  QPointer<QWidget> view;
+};
+
+// The window itself: a client whose children are the view's parts, each
+// made once and kept for the window's life, and last the announcement.
+class MainViewAccessible : public QAccessibleWidget {
+ public:
+  explicit MainViewAccessible(QWidget* widget)
+      : QAccessibleWidget(widget, QAccessible::Client, "Velanti"),
+        announcementId(QAccessible::registerAccessibleInterface(new AnnouncementAccessible(widget))) {}
+  ~MainViewAccessible() override {
+    for (const auto& [index, id] : parts) QAccessible::deleteAccessibleInterface(id);
+    QAccessible::deleteAccessibleInterface(announcementId);
+  }
+
+  int childCount() const override { return QAccessibleWidget::childCount() + int(currentParts().size()) + 1; }
   QAccessibleInterface* child(int index) const override {
     const int widgets = QAccessibleWidget::childCount();
     if (index < widgets) return QAccessibleWidget::child(index);
-    return partAt(index - widgets);
+    const int partCount = int(currentParts().size());
+    if (index == widgets + partCount) return announcement();
+    return index < widgets + partCount ? partAt(index - widgets) : nullptr;
   }
   int indexOfChild(const QAccessibleInterface* child) const override {
+    if (child == announcement()) return QAccessibleWidget::childCount() + int(currentParts().size());
     for (const auto& [index, id] : parts)
       if (QAccessible::accessibleInterface(id) == child) return QAccessibleWidget::childCount() + index;
     return QAccessibleWidget::indexOfChild(child);
+  }
+  AnnouncementAccessible* announcement() const {
+    return static_cast<AnnouncementAccessible*>(QAccessible::accessibleInterface(announcementId));
   }
   QAccessibleInterface* childAt(int x, int y) const override {
     const QPoint at = widget()->mapFromGlobal(QPoint(x, y));
@@ -130,7 +176,14 @@ class MainViewAccessible : public QAccessibleWidget {
 
  private:
   mutable std::map<int, QAccessible::Id> parts;
+  QAccessible::Id announcementId;
 };
+
+MainViewAccessible* viewAccessible() {
+  MainWindowWidget* view = mainWindow();
+  if (!view || !QAccessible::isActive()) return nullptr;
+  return dynamic_cast<MainViewAccessible*>(QAccessible::queryAccessibleInterface(view));
+}
 
 QAccessibleInterface* viewFactory(const QString& className, QObject* object) {
   Q_UNUSED(className);
@@ -143,9 +196,7 @@ QAccessibleInterface* viewFactory(const QString& className, QObject* object) {
 void installViewAccessibility() { QAccessible::installFactory(viewFactory); }
 
 void viewPartChanged(int part) {
-  MainWindowWidget* view = mainWindow();
-  if (!view || !QAccessible::isActive()) return;
-  auto* window = dynamic_cast<MainViewAccessible*>(QAccessible::queryAccessibleInterface(view));
+  MainViewAccessible* window = viewAccessible();
   QAccessibleInterface* changed = window ? window->partAt(part) : nullptr;
   if (!changed) return;
   // The name and description are what a screen reader says of a part; a
@@ -158,6 +209,23 @@ void viewPartChanged(int part) {
     QAccessibleValueChangeEvent value(changed, changed->valueInterface()->currentValue());
     QAccessible::updateAccessibility(&value);
   }
+}
+
+void announce(const std::string& utf8Text) {
+  MainViewAccessible* window = viewAccessible();
+  if (!window) return;
+  AnnouncementAccessible* told = window->announcement();
+  // Hidden and shown again, so that the same words twice (two E4s in a row)
+  // are told twice: a screen reader speaks a notification as it shows.
+  if (!told->words.isEmpty()) {
+    QAccessibleEvent hidden(told, QAccessible::ObjectHide);
+    QAccessible::updateAccessibility(&hidden);
+  }
+  told->words = text(utf8Text);
+  QAccessibleEvent named(told, QAccessible::NameChanged);
+  QAccessible::updateAccessibility(&named);
+  QAccessibleEvent shown(told, QAccessible::ObjectShow);
+  QAccessible::updateAccessibility(&shown);
 }
 
 }  // namespace platform

@@ -49,6 +49,8 @@ struct Log {
   // Invalidated rectangles and paints.
   std::vector<Rect> invalidated;
   std::vector<Rect> painted;
+  // What assistive technology was told to say, in order.
+  std::vector<std::string> announcements;
   // Toolbar.
   bool toolbarCreated = false;
   std::map<int, uint8_t> toolbarStates;

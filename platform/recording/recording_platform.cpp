@@ -45,6 +45,8 @@ Image drawTextPicture(const std::string& utf8Text, int width, int height, Pixel 
 
 void viewPartChanged(int) {}
 
+void announce(const std::string& utf8Text) { log().announcements.push_back(utf8Text); }
+
 void paintFromBuffer(Painter&, const Image&, const Rect& rect) { log().painted.push_back(rect); }
 
 void createToolbar(const ToolbarButtonSpec* buttons, int count) {

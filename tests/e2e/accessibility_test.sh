@@ -3,7 +3,9 @@
 # a D-Bus session with AT-SPI's bus and registry, the program told that
 # assistive technology is on as Orca tells it, and the tree read with pyatspi.
 # The parts and their values; notes written from the keyboard (played in
-# Record mode, and with the staff cursor) named on the staff; a held key; the volume's key; the game's note at the judge line.
+# Record mode, and with the staff cursor) named on the staff; a held key; the
+# volume's key; the game's note at the judge line, readable and told as it
+# comes.
 # Usage: accessibility_test.sh PATH_TO_VELANTI
 source "$(dirname "$0")/a11y_session_lib.sh" "$@"
 source "$(dirname "$0")/lib.sh"
@@ -68,4 +70,16 @@ expect_part '^image\|Staff\|Treble clef: C4 half note, E4 half note, G4 whole no
 # The game: the note at the judge line is readable while it runs.
 press F8 space
 expect_part '^image\|Staff\|Note at the judge line: [A-G]#?[2-7]\|' "the game's note is not readable"
+# Each note that reaches the judge line is told unasked, as a notification
+# (which a screen reader speaks whatever has the focus): the one the staff
+# shows there. The stream opens with rests, one step every two seconds.
+told=""
+for _ in $(seq 150); do
+  $TREE 5 >"$WORKDIR/tree.txt" 2>"$WORKDIR/tree.err" || true
+  told=$(sed -n 's/^notification|\([^|]*\)|.*/\1/p' "$WORKDIR/tree.txt")
+  judged=$(sed -n 's/^image|Staff|Note at the judge line: \([^|]*\)|.*/\1/p' "$WORKDIR/tree.txt")
+  [ -n "$told" ] && [ "$told" = "$judged" ] && break
+  sleep 0.2
+done
+[ -n "$told" ] && [ "$told" = "$judged" ] || { cat "$WORKDIR/tree.txt" >&2; fail "the game's note was not told as a notification (told '$told', at the line '$judged')"; }
 press Escape

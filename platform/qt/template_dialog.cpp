@@ -136,21 +136,31 @@ void TemplateDialog::addControl(const QJsonObject& control) {
     // An icon control takes the icon's own size at the rectangle's corner.
     icon->setGeometry(QRect(rect.topLeft(), QSize(ICON_SIZE, ICON_SIZE)));
     controls.push_back({icon, icon->geometry(), 0});
+    caption = nullptr;
     return;
   } else {
     auto* label = new QLabel(text, this);
     label->setAlignment(horizontalAlignment(control) | Qt::AlignTop);
     if (type == "box") {
-      // A read-only edit box: framed, its text selectable, not editable.
+      // A read-only edit box: framed, its text selectable, not editable; a
+      // stop of Tab, so that a user without the mouse (or a screen reader)
+      // reaches the score in it. The caption on its left names it.
       label->setStyleSheet("QLabel { border: 1px solid palette(mid); padding: 1px 2px 0px 2px; }");
-      label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+      label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+      label->setFocusPolicy(Qt::StrongFocus);
+      if (caption && caption->geometry().top() < rect.bottom() && caption->geometry().bottom() > rect.top())
+        caption->setBuddy(label);
       sideRoom = BOX_SIDE_ROOM;
     }
     widget = label;
   }
   widget->setGeometry(rect);
   controls.push_back({widget, rect, sideRoom});
-  if (id != 0) items.emplace(id, widget);
+  caption = type == "label" ? static_cast<QLabel*>(widget) : nullptr;
+  if (id != 0) {
+    items.emplace(id, widget);
+    widget->setObjectName(QString("item%1").arg(id));
+  }
 }
 
 void TemplateDialog::setItemText(int itemId, const QString& text) {

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QJsonObject>
+#include <QLabel>
 #include <map>
 #include <vector>
 
@@ -55,6 +56,8 @@ class TemplateDialog : public QDialog {
   bool ended = false;
   int endResult = 0;
   std::map<int, QWidget*> items;
+  // The label made last, while it is the control before the one being made.
+  QLabel* caption = nullptr;
   std::vector<Control> controls;
   QSize templateSize;
 };

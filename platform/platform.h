@@ -138,6 +138,9 @@ struct ToolbarButtonSpec {
 void createToolbar(const ToolbarButtonSpec* buttons, int count);
 uint8_t toolbarState(int commandId);
 void setToolbarState(int commandId, uint8_t state);
+// Names the toolbar's buttons for assistive technology in the interface's
+// language now (by their tooltips' words), after the language changed.
+void nameToolbarButtons();
 
 // Modal dialogs built from the dialog templates of the resources. The platform
 // calls `proc` with DialogEvent::Init once, then with DialogEvent::Command for

@@ -34,10 +34,12 @@ void chooseLanguage(MainView& view, int32_t chosen) {
   else
     useCatalogue(code, platform::catalogueBytes(code));
   // Tooltips, the menu and every dialog read their texts as they are shown:
-  // nothing open needs its texts set again. The help page and the keys'
+  // nothing open needs its texts set again but the toolbar buttons' names,
+  // which assistive technology reads unshown. The help page and the keys'
   // solfege names are the language's own: a learner who reads no Japanese
   // gets the English page and Do Re Mi in Latin letters.
   platform::setHelpLanguage(languageInUse());
+  platform::nameToolbarButtons();
   view.setSolfegeScript(code == SOURCE_LANGUAGE ? SolfegeScript::Katakana : SolfegeScript::Latin);
 }
 

@@ -60,6 +60,7 @@ ToolbarWidget::ToolbarWidget(QWidget* parent, const ToolbarButtonSpec* specs, in
     connect(buttons[index].widget, &QToolButton::clicked, this, [this, index] { onClicked(index); });
     display(buttons[index]);
   }
+  nameButtons();
   // Along the top edge of the parent, the full width of the client area.
   setGeometry(0, 0, parent->width(), sizeHint().height());
 }
@@ -99,6 +100,16 @@ void ToolbarWidget::display(const Button& b) {
   b.widget->setChecked(b.state & CHECKED_BIT);
 }
 
+void ToolbarWidget::nameButtons() {
+  // A screen reader names a button by its tooltip's words.
+  for (const Button& b : buttons) b.widget->setAccessibleName(tooltipText(b.commandId));
+}
+
+QString ToolbarWidget::tooltipText(int commandId) const {
+  const int32_t stringId = shell().tooltip ? shell().tooltip(commandId) : 0;
+  return stringId != 0 ? uiString(stringId) : QString();
+}
+
 void ToolbarWidget::onClicked(size_t index) {
   // A click never changes a state by itself: the button's own toggle is
   // undone before the program's operations decide the new states.
@@ -119,8 +130,7 @@ void ToolbarWidget::showTooltip(QHelpEvent* event) {
   const QWidget* under = childAt(event->pos());
   for (const Button& b : buttons) {
     if (b.widget != under) continue;
-    const int32_t stringId = shell().tooltip ? shell().tooltip(b.commandId) : 0;
-    const QString text = stringId != 0 ? uiString(stringId) : QString();
+    const QString text = tooltipText(b.commandId);
     if (!text.isEmpty()) {
       QToolTip::showText(event->globalPos(), text, b.widget);
       return;
@@ -140,6 +150,10 @@ uint8_t toolbarState(int commandId) { return theToolbar ? theToolbar->state(comm
 
 void setToolbarState(int commandId, uint8_t state) {
   if (theToolbar) theToolbar->setState(commandId, state);
+}
+
+void nameToolbarButtons() {
+  if (theToolbar) theToolbar->nameButtons();
 }
 
 }  // namespace platform

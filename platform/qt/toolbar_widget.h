@@ -22,6 +22,8 @@ class ToolbarWidget : public QToolBar {
   // The state byte of the first button with `commandId`; 0 when none has it.
   uint8_t state(int commandId) const;
   void setState(int commandId, uint8_t state);
+  // Each button's accessible name: its tooltip's words in the language now.
+  void nameButtons();
 
   int buttonCount() const { return int(buttons.size()); }
   QToolButton* buttonAt(int position) const { return buttons[size_t(position)].widget; }
@@ -38,6 +40,8 @@ class ToolbarWidget : public QToolBar {
 
   QToolButton* makeButton(const QPixmap& strip, int image);
   void display(const Button& button);
+  // The words of a button's tooltip, empty for a button without one.
+  QString tooltipText(int commandId) const;
   void onClicked(size_t index);
   void showTooltip(QHelpEvent* event);
 

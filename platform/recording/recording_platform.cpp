@@ -62,6 +62,8 @@ uint8_t toolbarState(int commandId) {
 
 void setToolbarState(int commandId, uint8_t state) { log().toolbarStates[commandId] = state; }
 
+void nameToolbarButtons() {}
+
 int runModalDialog(const char* templateName, const DialogProc& proc) {
   log().dialogs.push_back({templateName, {}, -1, false});
   const size_t index = log().dialogs.size() - 1;

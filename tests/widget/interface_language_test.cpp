@@ -2,6 +2,7 @@
 // re-texts the toolbar's tooltips, the menu and every dialog at once and is
 // kept in vk.ini; the template dialogs' texts fit their controls in either
 // language and in Debian's default desktop font as well as the program's.
+#include <QAccessible>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QGroupBox>
@@ -158,6 +159,7 @@ class InterfaceLanguageTest : public QObject {
   void longerTextsWidenTheirControlsAndTheDialog();
   void templateDialogsFitTheirTexts_data();
   void templateDialogsFitTheirTexts();
+  void toolbarButtonsAreNamedByTheirTooltipsInEachLanguage();
 
  private:
   shell_test::StartedProgram program;
@@ -345,6 +347,29 @@ void InterfaceLanguageTest::longerTextsWidenTheirControlsAndTheDialog() {
   QCOMPARE(shownSize.height(), templateSize.height());
   // Still in the middle of the wider dialog.
   QVERIFY(std::abs(okButton.center().x() - shownSize.width() / 2) <= 2);
+}
+
+// A screen reader names each toolbar button as its tooltip does, and in the
+// language chosen since.
+void InterfaceLanguageTest::toolbarButtonsAreNamedByTheirTooltipsInEachLanguage() {
+  const struct {
+    int language;
+    QString eraser;
+  } cases[] = {{EnglishLanguage, "Eraser"}, {JapaneseLanguage, "音符消去"}};
+  for (const auto& c : cases) {
+    chooseLanguage(running().mainView, c.language);
+    for (int position = 0; position < platform::toolbarWidget()->buttonCount(); ++position) {
+      QAccessibleInterface* button = QAccessible::queryAccessibleInterface(platform::toolbarWidget()->buttonAt(position));
+      QVERIFY(button);
+      // The last tooltip gone first, lest a button without one read it.
+      QToolTip::hideText();
+      QTRY_VERIFY(!QToolTip::isVisible());
+      QCOMPARE(button->text(QAccessible::Name), tooltipOf(position));
+    }
+    QCOMPARE(QAccessible::queryAccessibleInterface(platform::toolbarWidget()->buttonAt(1))->text(QAccessible::Name),
+             c.eraser);
+  }
+  chooseLanguage(running().mainView, AutomaticLanguage);
 }
 
 QTEST_MAIN(InterfaceLanguageTest)

@@ -48,9 +48,9 @@ void KeyInput::recordKey(uint8_t note) {
   // Under a key every key is written as the key spells it; under none only
   // the white keys come here, as themselves.
   const Spelling spelled = isKeyFifths(program.key()) ? spellInKey(note, program.key()) : Spelling{note, 0};
-  const NoteEvent written{uint16_t(view.recordCursor), uint8_t(program.noteLength()), spelled.pitch,
+  const NoteEvent written{uint16_t(view.recordCursor()), uint8_t(program.noteLength()), spelled.pitch,
                           spelled.accidentals, staffForKey(program.clef(), note)};
-  if (notes.addNote(written)) view.placeRecordCursor(view.recordCursor, unitsOf(program.noteLength()));
+  if (notes.addNote(written)) view.placeRecordCursor(view.recordCursor(), unitsOf(program.noteLength()));
   view.redrawStaff();
 }
 
@@ -116,7 +116,7 @@ bool KeyInput::press(uint8_t source, uint8_t note, uint8_t velocity) {
   if (!sounds || !onKeyboard(note)) return sounds;
   if (program.waiting())
     program.judgeWaitedKey(note, source == MOUSE);
-  else if (program.mode() == Mode::Record && view.recordCursor < STAFF_TIME_UNITS && program.noteLength() != NoteLength::Eraser)
+  else if (program.mode() == Mode::Record && view.recordCursor() < STAFF_TIME_UNITS && program.noteLength() != NoteLength::Eraser)
     recordKey(note);
   else if (program.mode() == Mode::Game && program.phase() != Phase::Ready)
     judgeGameKey(note);

@@ -127,7 +127,7 @@ void keyEvent(Program& p, const KeyEvent& event) {
 // The menu from the keyboard opens where the pointer is, as a right press
 // there would, or else at the staff's top left, where the eye starts.
 void menuKeyPressed(Program& p, std::optional<Point> pointer) {
-  const ViewLayout& l = p.mainView.layout_;
+  const ViewLayout& l = p.mainView.layout();
   const Point at = pointer.value_or(Point{l.staffLeft, l.staffTop});
   showPopupMenu(p, at.x, at.y);
 }
@@ -178,7 +178,7 @@ platform::Shell mainWindowProc(Program& p) {
   // Once the view is laid out at start, notes the last run could not ask
   // about are offered back (once a run).
   shell.size = thenRefreshTitle(p, +[](Program& p) {
-    p.mainView.layout();
+    p.mainView.layOut();
     p.staffDocument.offerRecovery();
   });
   shell.paint = [&p](platform::Painter& painter, const Rect& rect) { p.mainView.paint(painter, rect); };

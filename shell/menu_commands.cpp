@@ -253,7 +253,7 @@ platform::MenuItemState menuItemState(const Program& p, int commandId) {
   switch (commandId) {
     case CMD_MENU_NAMES_NONE:
     case CMD_MENU_NAMES_LETTERS:
-    case CMD_MENU_NAMES_SOLFEGE: return {true, p.mainView.noteNames == noteNamesOf(commandId)};
+    case CMD_MENU_NAMES_SOLFEGE: return {true, p.mainView.noteNames() == noteNamesOf(commandId)};
     case CMD_MENU_SHOW_ANSWER: return {p.appState.hearingAidMayChange(), p.appState.showAnswer()};
     case CMD_MENU_HEAR_AGAIN: return {questionWaitsForAnswer(p) || answerKeptAndQuiet(p), false};
     case CMD_MENU_HEAR_OWN: return {answerKeptAndQuiet(p), false};

@@ -28,7 +28,7 @@ KeptValues keptValues(Program& p) {
   kept.setVolume = [&p](int32_t volume) { p.midiOut.setVolume(volume); };
   kept.highScore = [&p] { return p.appState.highScore(); };
   kept.setHighScore = [&p](int32_t highScore) { p.appState.setHighScore(highScore); };
-  kept.noteNames = [&p] { return p.mainView.noteNames; };
+  kept.noteNames = [&p] { return p.mainView.noteNames(); };
   kept.setNoteNames = [&p](int32_t style) { p.mainView.setNoteNames(style); };
   kept.showAnswer = [&p] { return p.appState.showAnswer(); };
   kept.setShowAnswer = [&p](bool shown) { p.appState.setShowAnswer(shown); };

@@ -26,26 +26,26 @@ constexpr std::array<SemitoneKey, 12> OCTAVE_KEYS = {{
 void MainView::drawRoller(bool upPressed, bool downPressed) {
   const ViewLayout& l = layout_;
   const Rect roller{l.rollerLeft, l.rollerTop, l.rollerLeft + l.rollerWidth, l.rollerTop + l.rollerHeight};
-  fillRect(backBuffer, roller, backgroundColour);
+  fillRect(backBuffer_, roller, backgroundColour);
   // MERGEPAINT over the dark red ground gives the roller its on-screen colours.
-  mergePaintBlock(backBuffer, l.rollerLeft, l.rollerTop, l.rollerWidth, l.rollerHeight,
+  mergePaintBlock(backBuffer_, l.rollerLeft, l.rollerTop, l.rollerWidth, l.rollerHeight,
                   platform::loadBitmap("IDB_ROLL1"), 0, 0);
   const int half = l.rollerHeight / 2;
   const Image& pressedLook = platform::loadBitmap("IDB_ROLL2");
   if (upPressed)
-    mergePaintBlock(backBuffer, l.rollerLeft, l.rollerTop, l.rollerWidth, half, pressedLook, 0, 0);
+    mergePaintBlock(backBuffer_, l.rollerLeft, l.rollerTop, l.rollerWidth, half, pressedLook, 0, 0);
   else if (downPressed)
-    mergePaintBlock(backBuffer, l.rollerLeft, l.rollerTop + half, l.rollerWidth, half, pressedLook, 0, half);
+    mergePaintBlock(backBuffer_, l.rollerLeft, l.rollerTop + half, l.rollerWidth, half, pressedLook, 0, half);
   invalidate(roller.left, roller.top, roller.right, roller.bottom);
   platform::viewPartChanged(platform::VIEW_PART_ROLLER);
 }
 
 void MainView::drawVolumeSlider(int32_t knobTopY) {
   const ViewLayout& l = layout_;
-  knobTop = std::clamp(knobTopY, l.knobTopMin, l.knobTopMax);
-  copyBlock(backBuffer, l.sliderLeft, l.sliderTop, l.sliderWidth, l.sliderHeight,
+  knobTop_ = std::clamp(knobTopY, l.knobTopMin, l.knobTopMax);
+  copyBlock(backBuffer_, l.sliderLeft, l.sliderTop, l.sliderWidth, l.sliderHeight,
             platform::loadBitmap("IDB_VOLUME"), 0, 0);
-  copyBlock(backBuffer, l.knobLeft, knobTop, l.knobWidth, l.knobHeight, platform::loadBitmap("IDB_KNOB"), 0, 0);
+  copyBlock(backBuffer_, l.knobLeft, knobTop_, l.knobWidth, l.knobHeight, platform::loadBitmap("IDB_KNOB"), 0, 0);
   invalidate(l.sliderLeft, l.sliderTop, l.sliderLeft + l.sliderWidth, l.sliderTop + l.sliderHeight);
   platform::viewPartChanged(platform::VIEW_PART_SLIDER);
 }
@@ -62,7 +62,7 @@ void MainView::showKey(uint8_t note, bool pressed) {
   // The whole strip is copied, neighbours' edges included, so the three
   // keyboard bitmaps must agree outside the pressed keys.
   const int height = l.keyboardBottom - l.keyboardTop;
-  copyBlock(backBuffer, l.keyboardLeft + x, l.keyboardTop, width, height, platform::loadIndexedBitmap(source), x, 0);
+  copyBlock(backBuffer_, l.keyboardLeft + x, l.keyboardTop, width, height, platform::loadIndexedBitmap(source), x, 0);
   const int whiteKey = key.black ? -1 : (n / 12) * 7 + key.offset / l.whiteKeyWidth;
   drawKeyNames({l.keyboardLeft + x, l.keyboardTop, l.keyboardLeft + x + width, l.keyboardBottom},
                pressed ? whiteKey : -1);
@@ -96,7 +96,7 @@ void MainView::drawKeyMark(uint8_t note) {
                                      l.keyboardTop + BLACK_MARK_BOTTOM}
                               : Rect{left + MARK_INSET, l.keyboardBottom - WHITE_MARK_TOP_FROM_BOTTOM,
                                      left + width - MARK_INSET, l.keyboardBottom - WHITE_MARK_BOTTOM_FROM_BOTTOM};
-  fillRect(backBuffer, mark, note == wrongKey ? WRONG_NOTE_COLOUR : HINT_KEY_COLOUR);
+  fillRect(backBuffer_, mark, note == wrongKey ? WRONG_NOTE_COLOUR : HINT_KEY_COLOUR);
 }
 
 void MainView::resetKeyboard() {

@@ -67,34 +67,34 @@ const char* keyNameStrip(int32_t style, SolfegeScript script) {
 
 bool MainView::setNoteNames(int32_t style) {
   if (!isNoteNames(style)) return false;
-  noteNames = style;
-  if (made) resetKeyboard();
+  noteNames_ = style;
+  if (made_) resetKeyboard();
   return true;
 }
 
 void MainView::setSolfegeScript(SolfegeScript script) {
-  if (script == solfegeScript) return;
-  solfegeScript = script;
-  if (made && noteNames == SolfegeNames) resetKeyboard();
+  if (script == solfegeScript_) return;
+  solfegeScript_ = script;
+  if (made_ && noteNames_ == SolfegeNames) resetKeyboard();
 }
 
 void MainView::drawKeyNames(const Rect& strip, int pressedWhiteKey) {
-  if (noteNames == NoNames) return;
+  if (noteNames_ == NoNames) return;
   const ViewLayout& l = layout_;
-  const Image& names = platform::loadBitmap(keyNameStrip(noteNames, solfegeScript));
+  const Image& names = platform::loadBitmap(keyNameStrip(noteNames_, solfegeScript_));
   for (int k = 0; k < WHITE_KEYS; ++k) {
-    const int cell = keyNameCell(noteNames, k, solfegeScript);
+    const int cell = keyNameCell(noteNames_, k, solfegeScript_);
     // A pressed key sinks by one row, and its name with it.
     const int left = l.keyboardLeft + k * l.whiteKeyWidth + NAME_INSET;
     const int top = l.keyboardBottom - NAME_FROM_BOTTOM + (k == pressedWhiteKey ? 1 : 0);
     const Rect nameRect{left, top, left + KEY_NAME_CELL_WIDTH, top + KEY_NAME_CELL_HEIGHT};
     const Rect shown = intersection(nameRect, strip);
     if (shown.width() <= 0 || shown.height() <= 0) continue;
-    andBlock(backBuffer, shown.left, shown.top, shown.width(), shown.height(), names,
+    andBlock(backBuffer_, shown.left, shown.top, shown.width(), shown.height(), names,
              cell * KEY_NAME_CELL_WIDTH + shown.left - left, shown.top - top);
-    if (noteNames == SolfegeNames && k == MIDDLE_C_KEY) {
+    if (noteNames_ == SolfegeNames && k == MIDDLE_C_KEY) {
       const int markLeft = left + (KEY_NAME_CELL_WIDTH - MARK_WIDTH) / 2;
-      fillRect(backBuffer, intersection({markLeft, top + MARK_ROW, markLeft + MARK_WIDTH, top + MARK_ROW + 1}, strip),
+      fillRect(backBuffer_, intersection({markLeft, top + MARK_ROW, markLeft + MARK_WIDTH, top + MARK_ROW + 1}, strip),
                rgb(0, 0, 0));
     }
   }
@@ -105,7 +105,7 @@ void MainView::drawBlackKeyNames(const Rect& strip) {
   const ViewLayout& l = layout_;
   // White ink: the names are merged onto the black keys, pressed or not.
   for (int note = FIRST_KEY_NOTE; note < LAST_KEY_NOTE; ++note) {
-    const int cell = blackKeyNameCell(noteNames, uint8_t(note), key(), solfegeScript);
+    const int cell = blackKeyNameCell(noteNames_, uint8_t(note), key(), solfegeScript_);
     if (cell < 0) continue;
     const int n = note - FIRST_KEY_NOTE;
     const int left = l.keyboardLeft + (n / 12) * 7 * l.whiteKeyWidth + blackKeyOffset(n % 12);
@@ -113,7 +113,7 @@ void MainView::drawBlackKeyNames(const Rect& strip) {
     const Rect nameRect{left, top, left + BLACK_KEY_NAME_CELL_WIDTH, top + BLACK_KEY_NAME_CELL_HEIGHT};
     const Rect shown = intersection(nameRect, strip);
     if (shown.width() <= 0 || shown.height() <= 0) continue;
-    mergePaintBlock(backBuffer, shown.left, shown.top, shown.width(), shown.height(),
+    mergePaintBlock(backBuffer_, shown.left, shown.top, shown.width(), shown.height(),
                     platform::loadBitmap("IDB_BLACK_KEY_NAMES"), cell * BLACK_KEY_NAME_CELL_WIDTH + shown.left - left,
                     shown.top - top);
   }

@@ -47,30 +47,30 @@ MainView::MainView(ShownState program, PointerKeys pointerKeys, NoteSequence& no
     : pointerKeys(pointerKeys), program(program), notes(notes), sound(sound) {}
 
 MainView::~MainView() {
-  if (!made) return;
+  if (!made_) return;
   // Released in the order they were made.
-  backBuffer = Image();
-  noteSprites = Image();
-  restoreStrip = Image();
+  backBuffer_ = Image();
+  noteSprites_ = Image();
+  restoreStrip_ = Image();
   answerSprites = Image();
   wrongSprites = Image();
   signSprites = Image();
   answerSignSprites = Image();
   wrongSignSprites = Image();
-  made = false;
+  made_ = false;
 }
 
 void MainView::assignLayout() { layout_.assign(lowerStaffOffset(clef()), keySignatureShift(key())); }
 
-void MainView::layout() {
+void MainView::layOut() {
   assignLayout();
-  ghostShown = false;
+  ghostShown_ = false;
   // The window has a fixed size: later sizing events keep what is drawn.
-  if (made) return;
+  if (made_) return;
 
   makeBackBuffer();
-  noteSprites = platform::loadBitmap("IDB_NOTE");
-  made = true;
+  noteSprites_ = platform::loadBitmap("IDB_NOTE");
+  made_ = true;
   // A grand staff chosen in the settings file makes the window taller from the start.
   if (layout_.bufferHeight != standardLayout().bufferHeight)
     platform::setClientSize(layout_.bufferWidth, layout_.bufferHeight);
@@ -80,26 +80,26 @@ void MainView::layout() {
 
 void MainView::makeBackBuffer() {
   const ViewLayout& l = layout_;
-  backBuffer = Image(l.bufferWidth, l.bufferHeight, backgroundColour);
+  backBuffer_ = Image(l.bufferWidth, l.bufferHeight, backgroundColour);
   spellingReasonShown.clear();
   drawStaffBackground();
   drawStatusLine();
   drawRoller(false, false);
   drawVolumeSlider(l.knobTopMax - sound.volume());
   drawReleasedKeyboard();
-  restoreStrip = Image(20, l.staffBottom - l.staffTop);
+  restoreStrip_ = Image(20, l.staffBottom - l.staffTop);
 }
 
 void MainView::clefChanged() {
   // Before the window's first layout there is nothing drawn yet: the layout
   // will take the clef as it finds it.
-  if (!made) return;
+  if (!made_) return;
   answerShown = false;
   const int staffHeight = layout_.staffBottom - layout_.staffTop;
   assignLayout();
   if (layout_.staffBottom - layout_.staffTop != staffHeight) {
-    ghostShown = false;
-    dragState = None;
+    ghostShown_ = false;
+    dragState_ = None;
     makeBackBuffer();
     platform::setClientSize(layout_.bufferWidth, layout_.bufferHeight);
     invalidate(0, 0, layout_.bufferWidth, layout_.bufferHeight);
@@ -108,25 +108,25 @@ void MainView::clefChanged() {
 }
 
 void MainView::keyChanged() {
-  if (!made) return;
+  if (!made_) return;
   answerShown = false;
   assignLayout();
-  ghostShown = false;
+  ghostShown_ = false;
   redrawStaff();
   // The black keys' names follow the key's spelling.
-  if (noteNames != NoNames) resetKeyboard();
+  if (noteNames_ != NoNames) resetKeyboard();
 }
 
 void MainView::drawReleasedKeyboard() {
   const ViewLayout& l = layout_;
-  copyBlock(backBuffer, l.keyboardLeft, l.keyboardTop, l.keyboardRight - l.keyboardLeft,
+  copyBlock(backBuffer_, l.keyboardLeft, l.keyboardTop, l.keyboardRight - l.keyboardLeft,
             l.keyboardBottom - l.keyboardTop, platform::loadIndexedBitmap("IDB_KEYBOARD"), 0, 0);
   drawKeyNames({l.keyboardLeft, l.keyboardTop, l.keyboardRight, l.keyboardBottom}, -1);
   for (int note = FIRST_KEY_NOTE; note <= LAST_KEY_NOTE; ++note) drawKeyMark(uint8_t(note));
 }
 
 void MainView::paint(platform::Painter& painter, const Rect& invalid) {
-  platform::paintFromBuffer(painter, backBuffer, invalid);
+  platform::paintFromBuffer(painter, backBuffer_, invalid);
 }
 
 void MainView::invalidate(int left, int top, int right, int bottom) { platform::invalidate({left, top, right, bottom}); }

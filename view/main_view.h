@@ -110,28 +110,25 @@ class MainView {
   MainView(const MainView&) = delete;
   MainView& operator=(const MainView&) = delete;
 
-  ViewLayout layout_;
-  Image backBuffer;
-  bool made = false;
-  Pixel backgroundColour = BACKGROUND_COLOUR;
-  Image noteSprites;
-  Image restoreStrip;
-  int32_t dragState = None;
-  int32_t knobTop = 0;
-  int32_t knobGrabOffset = 0;
-  int32_t ghostX = 0, ghostY = 0;
-  bool ghostShown = false;
-  int32_t recordCursor = 0;
-  uint8_t lastKey = 0;
-  PointerKeys pointerKeys;
-  // What the view reads and changes of the objects around it.
-  ShownState program;
-  NoteSequence& notes;
-  MidiOut& sound;
+  // What the view holds, as its drawing and the pointer left it.
+  const ViewLayout& layout() const { return layout_; }
+  const Image& backBuffer() const { return backBuffer_; }
+  bool made() const { return made_; }
+  const Image& noteSprites() const { return noteSprites_; }
+  const Image& restoreStrip() const { return restoreStrip_; }
+  int32_t dragState() const { return dragState_; }
+  int32_t knobTop() const { return knobTop_; }
+  int32_t ghostX() const { return ghostX_; }
+  int32_t ghostY() const { return ghostY_; }
+  bool ghostShown() const { return ghostShown_; }
+  // Where Record mode writes the next note (a time; the staff's end when full).
+  int32_t recordCursor() const { return recordCursor_; }
+  // The key the pointer holds down, or the last it held (0 for none).
+  uint8_t lastKey() const { return lastKey_; }
   // Learning aids: the names on the white keys, and whether the staff shows
   // the hearing question's notes beside the learner's (after a wrong answer).
-  int32_t noteNames = NoNames;
-  SolfegeScript solfegeScript = SolfegeScript::Katakana;
+  int32_t noteNames() const { return noteNames_; }
+  SolfegeScript solfegeScript() const { return solfegeScript_; }
   bool answerIsShown() const { return answerShown; }
   // What the band under the staff says of the shown answer: why a note that
   // sounds right is written wrong; empty while it says nothing.
@@ -141,8 +138,6 @@ class MainView {
   // next redraw on.
   void forgetAnswer();
   void markWrongNotes();
-  Image wrongSprites;
-  Image answerSprites;  // the note glyphs in the answer's colour
   // The marks of a practice that waits for the right key: the cursor at the
   // staff's note or chord waited for (a time, -1 for none); the wrong key
   // last struck (0 for none), in red on its key and on the staff beside the
@@ -150,16 +145,11 @@ class MainView {
   int32_t waitCursorTime() const { return waitCursor; }
   uint8_t wrongKeyMarked() const { return wrongKey; }
   bool keyHinted(uint8_t note) const { return note < hintedKeys.size() && hintedKeys[note]; }
-  // IDB_ACCIDENTAL, loaded when a sign is first drawn, and in the answer's
-  // and the wrong notes' colours.
-  Image signSprites;
-  Image answerSignSprites;
-  Image wrongSignSprites;
 
   // Layout, back buffer and paint. The grand staff needs a taller staff
   // area: a change to or from it lays the view out again, everything under
   // the staff moved down or back up, and the window takes the new size.
-  void layout();
+  void layOut();
   void clefChanged();
   int32_t clef() const;
   // The key signature shown: the staff makes room for it after the clef,
@@ -236,6 +226,37 @@ class MainView {
   void leftButtonUp(int x, int y);
 
  private:
+  // Tests place a case's starting marks directly (the record cursor, the ghost).
+  friend class ForcedView;
+
+  ViewLayout layout_;
+  Image backBuffer_;
+  bool made_ = false;
+  Pixel backgroundColour = BACKGROUND_COLOUR;
+  Image noteSprites_;
+  Image restoreStrip_;
+  int32_t dragState_ = None;
+  int32_t knobTop_ = 0;
+  int32_t knobGrabOffset_ = 0;
+  int32_t ghostX_ = 0, ghostY_ = 0;
+  bool ghostShown_ = false;
+  int32_t recordCursor_ = 0;
+  uint8_t lastKey_ = 0;
+  PointerKeys pointerKeys;
+  // What the view reads and changes of the objects around it.
+  ShownState program;
+  NoteSequence& notes;
+  MidiOut& sound;
+  int32_t noteNames_ = NoNames;
+  SolfegeScript solfegeScript_ = SolfegeScript::Katakana;
+  Image wrongSprites;
+  Image answerSprites;  // the note glyphs in the answer's colour
+  // IDB_ACCIDENTAL, loaded when a sign is first drawn, and in the answer's
+  // and the wrong notes' colours.
+  Image signSprites;
+  Image answerSignSprites;
+  Image wrongSignSprites;
+
   int32_t waitCursor = -1;
   uint8_t wrongKey = 0;
   std::array<bool, 128> hintedKeys{};
@@ -306,6 +327,13 @@ class MainView {
   void assignLayout();
   // Makes the back buffer for the current layout and draws every part.
   void makeBackBuffer();
+
+  // The pointer's gestures: a key pressed, the held key let go (false if
+  // none sounded), a roller press released (the step happens only inside
+  // the pressed half).
+  void pressKeyAt(int x, int y);
+  bool releasePointerKey();
+  void finishRollerPress(bool inside, int step);
 };
 
 Pixel statusColour(Mode mode);

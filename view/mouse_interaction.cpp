@@ -50,21 +50,20 @@ int knobPointerY(int y) { return int(int16_t(uint16_t(y))); }
 
 bool writesNotes(NoteLength noteLength) { return noteLength == NoteLength::Whole || noteLength == NoteLength::Half || noteLength == NoteLength::Quarter; }
 
-void pressKey(MainView& view, int x, int y) {
-  const uint8_t note = hitKeyboard(view.layout_, view.program.mode(), x, y, view.clef(), view.key());
-  if (note != 0 && view.pointerKeys.press && view.pointerKeys.press(note)) view.lastKey = note;
-}
-
-bool releaseKey(MainView& view) { return view.pointerKeys.release && view.pointerKeys.release(); }
-
-// A roller press released: the step happens only inside the pressed half.
-void finishRollerPress(MainView& view, bool inside, int step) {
-  if (inside) return view.stepRoller(step);
-  view.drawStatusLine();
-  view.drawRoller(false, false);
-}
-
 }  // namespace
+
+void MainView::pressKeyAt(int x, int y) {
+  const uint8_t note = hitKeyboard(layout_, program.mode(), x, y, clef(), key());
+  if (note != 0 && pointerKeys.press && pointerKeys.press(note)) lastKey_ = note;
+}
+
+bool MainView::releasePointerKey() { return pointerKeys.release && pointerKeys.release(); }
+
+void MainView::finishRollerPress(bool inside, int step) {
+  if (inside) return stepRoller(step);
+  drawStatusLine();
+  drawRoller(false, false);
+}
 
 bool MainView::clickStaff(int x, int y) {
   const Mode mode = program.mode();
@@ -108,46 +107,46 @@ void MainView::stepRoller(int step) {
 
 void MainView::stepVolume(int step) {
   const ViewLayout& l = layout_;
-  drawVolumeSlider(knobTop - step);
-  sound.setVolume(l.knobTopMax - knobTop);
+  drawVolumeSlider(knobTop_ - step);
+  sound.setVolume(l.knobTopMax - knobTop_);
 }
 
 void MainView::mouseMove(bool leftHeld, int x, int y) {
   const ViewLayout& l = layout_;
   // Leaving the pressed roller half cancels the press for good.
-  if (dragState == RollerUp) {
+  if (dragState_ == RollerUp) {
     if (inRollerUpperHalf(l, x, y)) return;
-    dragState = None;
+    dragState_ = None;
     drawRoller(false, false);
   }
-  if (dragState == RollerDown) {
+  if (dragState_ == RollerDown) {
     if (inRollerLowerHalf(l, x, y)) return;
-    dragState = None;
+    dragState_ = None;
     drawRoller(false, false);
   }
 
-  if (dragState == VolumeKnob) {
-    drawVolumeSlider(knobPointerY(y) - knobGrabOffset);
+  if (dragState_ == VolumeKnob) {
+    drawVolumeSlider(knobPointerY(y) - knobGrabOffset_);
     if (!inSlider(l, x, y)) {
-      sound.setVolume(l.knobTopMax - knobTop);
-      dragState = None;
+      sound.setVolume(l.knobTopMax - knobTop_);
+      dragState_ = None;
     }
   }
 
   // A key sounds only while the button is held; a move without it means its
   // release went to a menu or dialog that had taken the pointer.
-  if (!leftHeld) releaseKey(*this);
+  if (!leftHeld) releasePointerKey();
 
   if (inKeyboard(l, x, y)) {
     if (leftHeld) {
       const uint8_t note = hitKeyboard(l, program.mode(), x, y, clef(), key());
-      if (note != 0 && note != lastKey) {
+      if (note != 0 && note != lastKey_) {
         if (pointerKeys.slide) pointerKeys.slide(note);
-        lastKey = note;
+        lastKey_ = note;
       }
     }
-  } else if (releaseKey(*this)) {
-    lastKey = 0;
+  } else if (releasePointerKey()) {
+    lastKey_ = 0;
   }
 
   const bool moved = Point{x, y} != pointerAt;
@@ -158,13 +157,13 @@ void MainView::mouseMove(bool leftHeld, int x, int y) {
     // The keyboard's cursor keeps its mark while the pointer rests.
     if (cursorShown) return;
     if (writesNotes(program.noteLength())) {
-      dragState = GhostNote;
+      dragState_ = GhostNote;
       showGhostNote(x, y);
     } else {
       hideGhostNote();
     }
-  } else if (dragState == GhostNote) {
-    dragState = None;
+  } else if (dragState_ == GhostNote) {
+    dragState_ = None;
     if (!cursorShown) hideGhostNote();
   }
 }
@@ -172,31 +171,31 @@ void MainView::mouseMove(bool leftHeld, int x, int y) {
 void MainView::leftButtonDown(int x, int y) {
   const ViewLayout& l = layout_;
   if (inKeyboard(l, x, y)) {
-    dragState = None;
-    pressKey(*this, x, y);
+    dragState_ = None;
+    pressKeyAt(x, y);
   } else if (inStaff(l, x, y)) {
-    dragState = None;
+    dragState_ = None;
     clickStaff(x, y);
   } else if (inRoller(l, x, y)) {
     const bool upper = y < rollerMiddle(l);
-    dragState = upper ? RollerUp : RollerDown;
+    dragState_ = upper ? RollerUp : RollerDown;
     drawRoller(upper, !upper);
-  } else if (inKnob(l, knobTop, x, y)) {
-    dragState = VolumeKnob;
-    knobGrabOffset = y - knobTop;
+  } else if (inKnob(l, knobTop_, x, y)) {
+    dragState_ = VolumeKnob;
+    knobGrabOffset_ = y - knobTop_;
   }
 }
 
 void MainView::leftButtonUp(int x, int y) {
   const ViewLayout& l = layout_;
-  const int32_t released = dragState;
-  dragState = None;
+  const int32_t released = dragState_;
+  dragState_ = None;
   // Any release ends the held key, wherever it happens.
-  releaseKey(*this);
-  if (released == RollerUp) finishRollerPress(*this, inRollerUpperHalf(l, x, y), +1);
-  if (released == RollerDown) finishRollerPress(*this, inRollerLowerHalf(l, x, y), -1);
+  releasePointerKey();
+  if (released == RollerUp) finishRollerPress(inRollerUpperHalf(l, x, y), +1);
+  if (released == RollerDown) finishRollerPress(inRollerLowerHalf(l, x, y), -1);
   if (released == VolumeKnob) {
-    drawVolumeSlider(knobPointerY(y) - knobGrabOffset);
-    sound.setVolume(l.knobTopMax - knobTop);
+    drawVolumeSlider(knobPointerY(y) - knobGrabOffset_);
+    sound.setVolume(l.knobTopMax - knobTop_);
   }
 }

@@ -22,11 +22,11 @@ void MainView::drawSpellingReason() {
   spellingReasonShown = reason;
   const ViewLayout& l = layout_;
   const Rect band{l.staffLeft, l.staffBottom, l.staffRight, l.statusTop};
-  fillRect(backBuffer, band, backgroundColour);
+  fillRect(backBuffer_, band, backgroundColour);
   if (!reason.empty()) {
     const Image text = platform::drawTextPicture(reason, band.width() - 2 * REASON_MARGIN,
                                                  band.height() - 2 * REASON_MARGIN / 2, REASON_INK, backgroundColour);
-    copyBlock(backBuffer, band.left + REASON_MARGIN, band.top + REASON_MARGIN / 2, text.width, text.height, text, 0, 0);
+    copyBlock(backBuffer_, band.left + REASON_MARGIN, band.top + REASON_MARGIN / 2, text.width, text.height, text, 0, 0);
   }
   invalidate(band.left, band.top, band.right, band.bottom);
 }

@@ -76,7 +76,7 @@ StaffCursorPlace cursorOnLetter(int32_t clef, StaffCursorPlace place, char lette
 bool MainView::staffCursorMayShow() const {
   const Mode mode = program.mode();
   // Where the pointer's ghost note shows, and not while the staff is practised.
-  return made && (mode == Mode::Keyboard || mode == Mode::Hearing) && waitCursorTime() < 0;
+  return made_ && (mode == Mode::Keyboard || mode == Mode::Hearing) && waitCursorTime() < 0;
 }
 
 uint8_t MainView::staffCursorPitch() const { return WHITE_KEY_NOTES[size_t(staffCursorPlace().whiteIndex)]; }
@@ -132,7 +132,7 @@ void MainView::drawStaffCursor() {
   const bool erasing = !writesNotes(noteLength);
   const NoteEvent shown{uint16_t(0), uint8_t(slotLength(noteLength)), staffCursorPitch(), 0,
                         staffCursorPlace().staff};
-  drawGhost(at.x, at.y, shown, erasing ? wrongNoteSprites() : noteSprites);
+  drawGhost(at.x, at.y, shown, erasing ? wrongNoteSprites() : noteSprites_);
 }
 
 void MainView::moveStaffCursor(int slots, int steps) {
@@ -168,7 +168,7 @@ void MainView::clickAtStaffCursor() {
   hideGhostNote();
   const bool written = clickStaff(at.x, at.y) && writesNotes(program.noteLength());
   if (written) moveStaffCursor(1, 0);
-  if (ghostShown) return;
+  if (ghostShown_) return;
   drawStaffCursor();
   platform::viewPartChanged(platform::VIEW_PART_STAFF);
 }
@@ -191,7 +191,7 @@ void MainView::pointerOverStaff(int x, int y) {
   if (cursorShown) {
     hideStaffCursor();
     // The pointer's ghost is drawn afresh, even on the cursor's own slot.
-    ghostX = ghostY = -1;
+    ghostX_ = ghostY_ = -1;
   }
   // The next arrow brings the cursor back where the pointer was.
   const StaffHit hit = snapToStaff(layout_, program.noteLength(), x, y, clef());

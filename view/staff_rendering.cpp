@@ -147,7 +147,7 @@ void MainView::drawKeySignature() {
     int x = l.staffLeft + KEY_SIGNATURE_LEFT;
     for (const KeySignatureSign& sign : keySignatureSigns(fifths, readsBassClef(clef(), place))) {
       const SignCell& cell = SIGN_CELLS[size_t(sign.sharp ? AccidentalSign::Sharp : AccidentalSign::Flat)];
-      andBlock(backBuffer, x, staffStepY(l, place, sign.step) - SIGN_ANCHOR_ROW, cell.width, SIGN_CELL_HEIGHT,
+      andBlock(backBuffer_, x, staffStepY(l, place, sign.step) - SIGN_ANCHOR_ROW, cell.width, SIGN_CELL_HEIGHT,
                sprites, cell.x, 0);
       x += sign.sharp ? SHARP_ADVANCE : FLAT_ADVANCE;
     }
@@ -163,10 +163,10 @@ void MainView::drawBarLines() {
   for (int bar = 1; bar * BAR_TIME_UNITS < STAFF_TIME_UNITS; ++bar) {
     const int x = l.timeOriginX + bar * BAR_TIME_UNITS * l.pixelsPerUnit - BAR_LINE_BEFORE_SLOT;
     if (places.size() > 1) {
-      fillRect(backBuffer, {x, top, x + 1, bottom + 1}, rgb(0, 0, 0));
+      fillRect(backBuffer_, {x, top, x + 1, bottom + 1}, rgb(0, 0, 0));
       continue;
     }
-    fillRect(backBuffer, {x, top, x + 1, l.staffTop + 7 * l.lineSpacing + 1}, rgb(0, 0, 0));
+    fillRect(backBuffer_, {x, top, x + 1, l.staffTop + 7 * l.lineSpacing + 1}, rgb(0, 0, 0));
   }
 }
 
@@ -198,7 +198,7 @@ void MainView::drawSigns(const NoteEvent* shown, size_t count, int shiftX, const
     placed.push_back({head.x, head.y, column});
     const SignCell& cell = SIGN_CELLS[size_t(signs[i])];
     const int right = head.x + shiftX - HEAD_HALF_WIDTH - SIGN_GAP - column * SIGN_COLUMN;
-    andBlock(backBuffer, right - cell.width, head.y - SIGN_ANCHOR_ROW, cell.width, SIGN_CELL_HEIGHT,
+    andBlock(backBuffer_, right - cell.width, head.y - SIGN_ANCHOR_ROW, cell.width, SIGN_CELL_HEIGHT,
              signSpritesIn(colours[i]), cell.x, 0);
   }
 }
@@ -209,9 +209,9 @@ void MainView::drawStaffPictures() {
   const int width = l.staffRight - l.staffLeft;
   const IndexedImage& picture = platform::loadIndexedBitmap("IDB_STUFF");
   for (const StaffPlace& place : staffPlaces(shown))
-    copyBlock(backBuffer, l.staffLeft, l.staffTop + place.yOffset, width, STAFF_PICTURE_HEIGHT, picture, 0, 0);
+    copyBlock(backBuffer_, l.staffLeft, l.staffTop + place.yOffset, width, STAFF_PICTURE_HEIGHT, picture, 0, 0);
   for (const StaffPlace& place : staffPlaces(shown))
-    andBlock(backBuffer, l.staffLeft + 10, l.staffTop + place.yOffset, CLEF_WIDTH, CLEF_HEIGHT,
+    andBlock(backBuffer_, l.staffLeft + 10, l.staffTop + place.yOffset, CLEF_WIDTH, CLEF_HEIGHT,
              platform::loadBitmap(clefBitmap(place.staff, shown)), 0, 0);
   drawKeySignature();
   if (shown != GrandStaff) return;
@@ -219,9 +219,9 @@ void MainView::drawStaffPictures() {
   const int top = l.staffTop + 3 * l.lineSpacing;
   const int bottom = l.staffTop + 7 * l.lineSpacing + GRAND_STAFF_LOWER_OFFSET;
   for (const int column : {BAR_LINE_LEFT, BAR_LINE_RIGHT})
-    fillRect(backBuffer, {l.staffLeft + column, top, l.staffLeft + column + 1, bottom + 1}, rgb(0, 0, 0));
+    fillRect(backBuffer_, {l.staffLeft + column, top, l.staffLeft + column + 1, bottom + 1}, rgb(0, 0, 0));
   const Image& brace = platform::loadBitmap("IDB_BRACE");
-  andBlock(backBuffer, l.staffLeft + BAR_LINE_LEFT - 1 - BRACE_WIDTH, top, BRACE_WIDTH, bottom - top + 1, brace, 0, 0);
+  andBlock(backBuffer_, l.staffLeft + BAR_LINE_LEFT - 1 - BRACE_WIDTH, top, BRACE_WIDTH, bottom - top + 1, brace, 0, 0);
 }
 
 void MainView::drawStaffBackground() {
@@ -235,20 +235,20 @@ void MainView::drawStaffBackground() {
   for (const StaffPlace& place : staffPlaces(clef())) {
     const int lineTop = l.staffTop + 3 * l.lineSpacing + place.yOffset;
     for (int k = 0; k < guides.count; ++k)
-      copyBlock(backBuffer, l.timeOriginX + k * guides.spacing, lineTop, 1, GUIDE_LINE_HEIGHT, blueLine, 0, 0);
+      copyBlock(backBuffer_, l.timeOriginX + k * guides.spacing, lineTop, 1, GUIDE_LINE_HEIGHT, blueLine, 0, 0);
 
-    if (mode == Mode::Record && noteLength != NoteLength::Eraser && recordCursor != STAFF_TIME_UNITS)
-      copyBlock(backBuffer, l.timeOriginX + recordCursor * l.pixelsPerUnit, lineTop, 1, GUIDE_LINE_HEIGHT,
+    if (mode == Mode::Record && noteLength != NoteLength::Eraser && recordCursor_ != STAFF_TIME_UNITS)
+      copyBlock(backBuffer_, l.timeOriginX + recordCursor_ * l.pixelsPerUnit, lineTop, 1, GUIDE_LINE_HEIGHT,
                 platform::loadBitmap("IDB_REDLINE"), 0, 0);
     // The practised staff's cursor stands at the note or chord it waits for.
     if (mode == Mode::Keyboard && waitCursor >= 0)
-      copyBlock(backBuffer, l.timeOriginX + waitCursor * l.pixelsPerUnit, lineTop, 1, GUIDE_LINE_HEIGHT,
+      copyBlock(backBuffer_, l.timeOriginX + waitCursor * l.pixelsPerUnit, lineTop, 1, GUIDE_LINE_HEIGHT,
                 platform::loadBitmap("IDB_REDLINE"), 0, 0);
   }
 }
 
 void MainView::redrawStaff() {
-  ghostShown = false;  // the redraw paints over it
+  ghostShown_ = false;  // the redraw paints over it
   drawStaffBackground();
   const Mode mode = program.mode();
   const int count = mode == Mode::Game ? GAME_NOTES_SHOWN : notes.userCount();
@@ -260,7 +260,7 @@ void MainView::redrawStaff() {
     if (note.pitch == 0) continue;
     const Point head = notePosition(layout_, note, clef());
     const bool wrong = answerShown && wrongNotesMarked && mode == Mode::Hearing && !answerHas(note);
-    drawNote(head.x, head.y, note, wrong ? wrongNoteSprites() : noteSprites);
+    drawNote(head.x, head.y, note, wrong ? wrongNoteSprites() : noteSprites_);
   }
   // Signs and bar lines come in only with a key or an altered note: a staff
   // of white keys under no key is drawn as it always was.
@@ -290,17 +290,17 @@ void MainView::redrawStaff() {
 }
 
 void MainView::drawNoteGlyph(int x, int y, uint8_t pitch, uint8_t length) {
-  drawGlyph(backBuffer, x, y, pitch <= HIGHEST_STEM_UP_PITCH, length, noteSprites);
+  drawGlyph(backBuffer_, x, y, pitch <= HIGHEST_STEM_UP_PITCH, length, noteSprites_);
 }
 
 void MainView::drawNote(int x, int y, const NoteEvent& note, const Image& sprites) {
   const StaffPlace& place = staffPlace(clef(), note.staff);
-  drawGlyph(backBuffer, x, y, stemUp(place, note.pitch), note.length, sprites);
+  drawGlyph(backBuffer_, x, y, stemUp(place, note.pitch), note.length, sprites);
   drawLedgerLines(x, y, place.yOffset);
 }
 
 void MainView::drawAnswerNotes() {
-  if (answerSprites.empty()) answerSprites = tinted(noteSprites, ANSWER_COLOUR);
+  if (answerSprites.empty()) answerSprites = tinted(noteSprites_, ANSWER_COLOUR);
   for (int32_t i = 0; i < notes.questionCount; ++i) {
     const NoteEvent& note = notes.questionNotes[size_t(i)];
     const Point head = notePosition(layout_, note, clef());
@@ -317,7 +317,7 @@ bool MainView::answerHas(const NoteEvent& note) const {
 }
 
 const Image& MainView::wrongNoteSprites() {
-  if (wrongSprites.empty()) wrongSprites = tinted(noteSprites, WRONG_NOTE_COLOUR);
+  if (wrongSprites.empty()) wrongSprites = tinted(noteSprites_, WRONG_NOTE_COLOUR);
   return wrongSprites;
 }
 
@@ -340,7 +340,7 @@ void MainView::drawLedgerLines(int x, int y, int staffOffset) {
   const int staffTop = layout_.staffTop + staffOffset;
   const int above = staffTop + 2 * spacing;  // one spacing over the top line
   const int below = staffTop + 8 * spacing;  // one spacing under the bottom line
-  auto ledger = [&](int row) { blackHorizontalLine(backBuffer, x - LEDGER_HALF_WIDTH, x + LEDGER_HALF_WIDTH, row); };
+  auto ledger = [&](int row) { blackHorizontalLine(backBuffer_, x - LEDGER_HALF_WIDTH, x + LEDGER_HALF_WIDTH, row); };
   if (y >= below) {
     for (int row = below; row <= y; row += spacing) ledger(row);
   } else if (y <= above) {
@@ -355,40 +355,40 @@ void MainView::showGhostNote(int x, int y) {
     hideGhostNote();
     return;
   }
-  if (snapped.x == ghostX && snapped.y == ghostY) return;
+  if (snapped.x == ghostX_ && snapped.y == ghostY_) return;
   hideGhostNote();
-  drawGhost(snapped.x, snapped.y, snapped.note, noteSprites);
+  drawGhost(snapped.x, snapped.y, snapped.note, noteSprites_);
 }
 
 void MainView::drawGhost(int x, int y, const NoteEvent& note, const Image& sprites) {
   const ViewLayout& l = layout_;
-  copyBlock(restoreStrip, 0, 0, 2 * GHOST_HALF_WIDTH, l.staffBottom - l.staffTop, backBuffer, x - GHOST_HALF_WIDTH,
+  copyBlock(restoreStrip_, 0, 0, 2 * GHOST_HALF_WIDTH, l.staffBottom - l.staffTop, backBuffer_, x - GHOST_HALF_WIDTH,
             l.staffTop);
   drawNote(x, y, note, sprites);
-  ghostX = x;
-  ghostY = y;
-  ghostShown = true;
-  invalidate(ghostX - GHOST_REPAINT_HALF, l.staffTop, ghostX + GHOST_REPAINT_HALF, l.staffBottom);
+  ghostX_ = x;
+  ghostY_ = y;
+  ghostShown_ = true;
+  invalidate(ghostX_ - GHOST_REPAINT_HALF, l.staffTop, ghostX_ + GHOST_REPAINT_HALF, l.staffBottom);
 }
 
 void MainView::hideGhostNote() {
-  if (!ghostShown) return;
+  if (!ghostShown_) return;
   const ViewLayout& l = layout_;
-  copyBlock(backBuffer, ghostX - GHOST_HALF_WIDTH, l.staffTop, 2 * GHOST_HALF_WIDTH, l.staffBottom - l.staffTop,
-            restoreStrip, 0, 0);
-  ghostShown = false;
-  invalidate(ghostX - GHOST_REPAINT_HALF, l.staffTop, ghostX + GHOST_REPAINT_HALF, l.staffBottom);
+  copyBlock(backBuffer_, ghostX_ - GHOST_HALF_WIDTH, l.staffTop, 2 * GHOST_HALF_WIDTH, l.staffBottom - l.staffTop,
+            restoreStrip_, 0, 0);
+  ghostShown_ = false;
+  invalidate(ghostX_ - GHOST_REPAINT_HALF, l.staffTop, ghostX_ + GHOST_REPAINT_HALF, l.staffBottom);
 }
 
 void MainView::placeRecordCursor(int32_t base, int32_t advance) {
   const NoteLength length = program.noteLength();
   if (length == NoteLength::Eraser) return;
-  const int32_t target = base == -1 ? recordCursor : base + advance;
+  const int32_t target = base == -1 ? recordCursor_ : base + advance;
   // The first slot boundary of the current grid at or after the target.
   for (int32_t i = 0; i <= 20; ++i) {
     const int32_t boundary = i * unitsOf(length);
     if (boundary >= target) {
-      recordCursor = boundary >= STAFF_TIME_UNITS ? STAFF_TIME_UNITS : boundary;
+      recordCursor_ = boundary >= STAFF_TIME_UNITS ? STAFF_TIME_UNITS : boundary;
       return;
     }
   }

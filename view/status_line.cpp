@@ -110,13 +110,13 @@ Pixel statusColour(Mode mode) {
 void MainView::drawStatusLine() {
   const ViewLayout& l = layout_;
   const StatusText text = composeStatusText();
-  fillRect(backBuffer, {l.statusLeft, l.statusTop, l.statusRight, l.statusBottom}, statusColour(program.mode()));
+  fillRect(backBuffer_, {l.statusLeft, l.statusTop, l.statusRight, l.statusBottom}, statusColour(program.mode()));
   const IndexedImage& font = platform::loadIndexedBitmap("IDB_DISP_TABLE");
   for (int i = 0; i < STATUS_LENGTH; ++i) {
     const auto c = static_cast<unsigned char>(text.chars[i]);
     if (c == '\0') break;
     if (c < FIRST_GLYPH || c > LAST_GLYPH) continue;  // no cell in the font: leave it blank
-    andBlock(backBuffer, l.statusTextX + l.glyphWidth * i, l.statusTop + GLYPH_TOP_OFFSET, l.glyphWidth,
+    andBlock(backBuffer_, l.statusTextX + l.glyphWidth * i, l.statusTop + GLYPH_TOP_OFFSET, l.glyphWidth,
              GLYPH_HEIGHT, font, (c - FIRST_GLYPH) * l.glyphWidth, 0);
   }
   invalidate(l.statusLeft, l.statusTop, l.statusRight, l.statusBottom);

@@ -72,3 +72,17 @@ inline ForcedState forceState() { return ForcedState(running().appState); }
 inline std::ostream& operator<<(std::ostream& out, Mode mode) { return out << static_cast<int32_t>(mode); }
 inline std::ostream& operator<<(std::ostream& out, Phase phase) { return out << static_cast<int32_t>(phase); }
 inline std::ostream& operator<<(std::ostream& out, NoteLength length) { return out << unitsOf(length); }
+
+// The view's marks a case starts from, set directly: the record cursor at a
+// time no click reaches in one step, or a ghost note said to be shown.
+class ForcedView {
+ public:
+  explicit ForcedView(MainView& view) : view(view) {}
+  int32_t& recordCursor() { return view.recordCursor_; }
+  bool& ghostShown() { return view.ghostShown_; }
+
+ private:
+  MainView& view;
+};
+
+inline ForcedView forceView() { return ForcedView(running().mainView); }

@@ -106,11 +106,11 @@ class KeyboardOnlyTest : public QObject {
     QCOMPARE(running().midiOut.volume(), 95);
     press(Qt::Key_Up, Qt::ControlModifier);
     QCOMPARE(running().midiOut.volume(), 100);  // held at the top
-    QCOMPARE(running().mainView.knobTop, running().mainView.layout_.knobTopMax - 100);
+    QCOMPARE(running().mainView.knobTop(), running().mainView.layout().knobTopMax - 100);
     press(Qt::Key_Down, Qt::ControlModifier);
     press(Qt::Key_Down, Qt::ControlModifier);
     QCOMPARE(running().midiOut.volume(), 80);
-    QCOMPARE(running().mainView.knobTop, running().mainView.layout_.knobTopMax - 80);
+    QCOMPARE(running().mainView.knobTop(), running().mainView.layout().knobTopMax - 80);
     running().mainView.stepVolume(-100);
     QCOMPARE(running().midiOut.volume(), 0);
     running().mainView.stepVolume(50);
@@ -127,7 +127,7 @@ class KeyboardOnlyTest : public QObject {
       });
       press(key, modifiers);
       QTRY_VERIFY(!shownAt.isNull());
-      const QPoint staff(running().mainView.layout_.staffLeft, running().mainView.layout_.staffTop);
+      const QPoint staff(running().mainView.layout().staffLeft, running().mainView.layout().staffTop);
       QCOMPARE(shownAt, window()->mapToGlobal(staff));
     }
     // F10 alone opens nothing.

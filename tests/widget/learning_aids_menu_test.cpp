@@ -111,7 +111,7 @@ void LearningAidsMenuTest::choosingANameStyleChecksItAlone() {
   });
   QTest::mousePress(mainWindow(), Qt::RightButton, {}, QPoint(400, 300));
   QTRY_COMPARE(program.sent, std::vector<int>{CMD_MENU_NAMES_SOLFEGE});
-  QCOMPARE(running().mainView.noteNames, int32_t(SolfegeNames));
+  QCOMPARE(running().mainView.noteNames(), int32_t(SolfegeNames));
 
   QList<ItemView> top, names;
   readMenu(top, names);

@@ -20,7 +20,7 @@ constexpr uint32_t noteOn(int p) { return 0x90 | (uint32_t(p) << 8) | (127u << 1
 constexpr uint32_t noteOff(int p) { return 0x80 | (uint32_t(p) << 8) | (127u << 16); }
 
 // The grey inner line that a pressed white key shows, in the white-key row.
-bool whiteKeyShownPressed(int whiteIndex) { return running().mainView.backBuffer.at(20 + 20 * whiteIndex, 416) == 0x808080u; }
+bool whiteKeyShownPressed(int whiteIndex) { return running().mainView.backBuffer().at(20 + 20 * whiteIndex, 416) == 0x808080u; }
 
 }  // namespace
 

@@ -42,7 +42,7 @@ void StaffClefWindowTest::theGrandStaffMakesTheWindowTallerAndTheTrebleClefGives
   QCOMPARE(shown.pixelColor(400, 168), QColor(Qt::white));          // between the two staves
   QCOMPARE(shown.pixelColor(30, 260 + 80), QColor(208, 240, 0));     // the status line, moved down
   QTest::mousePress(mainWindow(), Qt::LeftButton, {}, QPoint(30, 316 + 80 + 100));
-  QCOMPARE(running().mainView.lastKey, uint8_t(36));
+  QCOMPARE(running().mainView.lastKey(), uint8_t(36));
   QTest::mouseRelease(mainWindow(), Qt::LeftButton, {}, QPoint(30, 316 + 80 + 100));
   route(CMD_MENU_CLEF_TREBLE);
   QTRY_COMPARE(mainWindow()->size(), QSize(780, 456));

@@ -29,7 +29,7 @@ class StaffFilesTest : public QObject {
 
  private:
   void clickNote(uint16_t time, uint8_t pitch) {
-    const Point p = notePosition(running().mainView.layout_, {time, unitsOf(NoteLength::Whole), pitch, 0});
+    const Point p = notePosition(running().mainView.layout(), {time, unitsOf(NoteLength::Whole), pitch, 0});
     QTest::mouseClick(mainWindow(), Qt::LeftButton, {}, QPoint(p.x + 2, p.y));
   }
   // Answers the next file dialog with `path`, noting the filters it offered.

@@ -161,16 +161,16 @@ TEST(ModeChange, EnteringHearingAlwaysStartsAtLevelOne) {
 
 TEST(ModeChange, EnteringRecordPutsTheCursorAtZeroUnlessTheEraserIsChosen) {
   program::start();
-  running().mainView.recordCursor = 96;
+  forceView().recordCursor() = 96;
   program::command(CMD_MODE_RECORD);
-  EXPECT_EQ(running().mainView.recordCursor, 0);
+  EXPECT_EQ(running().mainView.recordCursor(), 0);
 
   program::start();
   program::command(CMD_ERASER);
-  running().mainView.recordCursor = 48;
+  forceView().recordCursor() = 48;
   program::command(CMD_MODE_RECORD);
   // The cursor stays at 48 with the eraser, then Whole moves it on to 64.
-  EXPECT_EQ(running().mainView.recordCursor, 64);
+  EXPECT_EQ(running().mainView.recordCursor(), 64);
 }
 
 TEST(NoteLength, SameValueIsRefusedAndLeavesTheToolbarAlone) {
@@ -185,11 +185,11 @@ TEST(NoteLength, EraserInRecordLeavesTheCursorWhereItIs) {
   program::start();
   program::command(CMD_MODE_RECORD);
   program::command(CMD_QUARTER);
-  running().mainView.recordCursor = 48;
+  forceView().recordCursor() = 48;
   program::command(CMD_ERASER);
-  EXPECT_EQ(running().mainView.recordCursor, 48);
+  EXPECT_EQ(running().mainView.recordCursor(), 48);
   program::command(CMD_WHOLE);
-  EXPECT_EQ(running().mainView.recordCursor, 64);
+  EXPECT_EQ(running().mainView.recordCursor(), 64);
 }
 
 TEST(Setters, InstrumentAndHearingLevelAreCorrectedIntoRange) {

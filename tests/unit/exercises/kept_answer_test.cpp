@@ -40,16 +40,16 @@ struct KeptAnswer : ::testing::Test {
   int pixelsOf(Pixel colour) {
     int count = 0;
     for (int y = STAFF_TOP; y < STAFF_BOTTOM; ++y)
-      for (int x = STAFF_LEFT; x < STAFF_RIGHT; ++x) count += running().mainView.backBuffer.at(x, y) == colour ? 1 : 0;
+      for (int x = STAFF_LEFT; x < STAFF_RIGHT; ++x) count += running().mainView.backBuffer().at(x, y) == colour ? 1 : 0;
     return count;
   }
 
   // Whether the head of a note the learner wrote is inked in `colour`.
   bool headInked(const NoteEvent& note, Pixel colour) {
-    const Point head = notePosition(running().mainView.layout_, note);
+    const Point head = notePosition(running().mainView.layout(), note);
     int inked = 0;
     for (int y = head.y - 5; y <= head.y + 5; ++y)
-      for (int x = head.x - 6; x <= head.x + 6; ++x) inked += running().mainView.backBuffer.at(x, y) == colour ? 1 : 0;
+      for (int x = head.x - 6; x <= head.x + 6; ++x) inked += running().mainView.backBuffer().at(x, y) == colour ? 1 : 0;
     return inked >= 6;
   }
 

@@ -34,26 +34,26 @@ struct LearningAids : ::testing::Test {
   int answerPixels() {
     int count = 0;
     for (int y = STAFF_TOP; y < STAFF_BOTTOM; ++y)
-      for (int x = STAFF_LEFT; x < STAFF_RIGHT; ++x) count += running().mainView.backBuffer.at(x, y) == ANSWER_COLOUR ? 1 : 0;
+      for (int x = STAFF_LEFT; x < STAFF_RIGHT; ++x) count += running().mainView.backBuffer().at(x, y) == ANSWER_COLOUR ? 1 : 0;
     return count;
   }
 
   // Whether the answer's colour outlines a head just right of where the
   // learner's note of the same time and pitch would stand.
   bool answerDrawnFor(const NoteEvent& note) {
-    const Point head = notePosition(running().mainView.layout_, note);
+    const Point head = notePosition(running().mainView.layout(), note);
     int inked = 0;
     for (int y = head.y - 4; y <= head.y + 4; ++y)
-      for (int x = head.x + 16; x <= head.x + 28; ++x) inked += running().mainView.backBuffer.at(x, y) == ANSWER_COLOUR ? 1 : 0;
+      for (int x = head.x + 16; x <= head.x + 28; ++x) inked += running().mainView.backBuffer().at(x, y) == ANSWER_COLOUR ? 1 : 0;
     return inked >= 10;
   }
 
   // The pixels of the box around a note's head.
   std::vector<uint32_t> headPixels(const NoteEvent& note) {
-    const Point head = notePosition(running().mainView.layout_, note);
+    const Point head = notePosition(running().mainView.layout(), note);
     std::vector<uint32_t> pixels;
     for (int y = head.y - 5; y <= head.y + 5; ++y)
-      for (int x = head.x - 6; x <= head.x + 6; ++x) pixels.push_back(running().mainView.backBuffer.at(x, y));
+      for (int x = head.x - 6; x <= head.x + 6; ++x) pixels.push_back(running().mainView.backBuffer().at(x, y));
     return pixels;
   }
 

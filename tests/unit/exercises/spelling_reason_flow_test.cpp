@@ -55,7 +55,7 @@ struct SpellingReasonFlow : ::testing::Test {
     for (int i = 0; i < notes.questionCount; ++i) {
       NoteEvent asked = notes.questionNotes[size_t(i)];
       if (i == asSharp) asked.pitch = 69;
-      const Point head = notePosition(running().mainView.layout_, asked, TrebleClef);
+      const Point head = notePosition(running().mainView.layout(), asked, TrebleClef);
       program::click(head.x, head.y);
       ASSERT_EQ(notes.userCount(), i + 1);
       // An accidental earlier in the bar holds on its line: set the note as asked.
@@ -68,14 +68,14 @@ struct SpellingReasonFlow : ::testing::Test {
   }
 
   const Rect band() const {
-    const ViewLayout& l = running().mainView.layout_;
+    const ViewLayout& l = running().mainView.layout();
     return {l.staffLeft, l.staffBottom, l.staffRight, l.statusTop};
   }
   int inkInBand() const {
     int ink = 0;
     const Rect b = band();
     for (int y = b.top; y < b.bottom; ++y)
-      for (int x = b.left; x < b.right; ++x) ink += running().mainView.backBuffer.at(x, y) != BACKGROUND_COLOUR;
+      for (int x = b.left; x < b.right; ++x) ink += running().mainView.backBuffer().at(x, y) != BACKGROUND_COLOUR;
     return ink;
   }
   static std::string staffDescription() {

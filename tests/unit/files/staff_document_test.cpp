@@ -32,7 +32,7 @@ class StaffDocumentTest : public ::testing::Test {
 
   // A whole note written by clicking the staff, as a user does.
   void writeWholeNote(uint16_t time, uint8_t pitch) {
-    const Point p = notePosition(running().mainView.layout_, {time, unitsOf(NoteLength::Whole), pitch, 0});
+    const Point p = notePosition(running().mainView.layout(), {time, unitsOf(NoteLength::Whole), pitch, 0});
     program::click(p.x + 2, p.y);
   }
   std::vector<NoteEvent> staff() const {

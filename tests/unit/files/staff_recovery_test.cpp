@@ -36,7 +36,7 @@ class StaffRecoveryTest : public ::testing::Test {
   }
 
   void writeWholeNote(uint16_t time, uint8_t pitch) {
-    const Point p = notePosition(running().mainView.layout_, {time, unitsOf(NoteLength::Whole), pitch, 0});
+    const Point p = notePosition(running().mainView.layout(), {time, unitsOf(NoteLength::Whole), pitch, 0});
     program::click(p.x + 2, p.y);
   }
   static std::vector<NoteEvent> staff() {

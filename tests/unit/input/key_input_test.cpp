@@ -58,7 +58,7 @@ bool looksPressed(int note) {
                                                 (note < LAST_KEY_NOTE && isBlackKey(note + 1) && x >= keyColumn(note + 1)));
     if (underBlackNeighbour || pressed.at(x, row) == rest.at(x, row)) continue;
     ++telling;
-    if (running().mainView.backBuffer.at(20 + x, 316 + row) != pressed.at(x, row)) return false;
+    if (running().mainView.backBuffer().at(20 + x, 316 + row) != pressed.at(x, row)) return false;
   }
   EXPECT_GT(telling, 0) << "nothing tells note " << note << " pressed from released";
   return telling > 0;
@@ -199,7 +199,7 @@ TEST_F(Instrument, RecordModeWritesAtTheCursorAsTheMouseDoes) {
       program::log().midi.clear();
       for (int note : c.notes) play(note);
       written.emplace_back(running().noteSequence.userNotes.begin(), running().noteSequence.userNotes.begin() + running().noteSequence.userCount());
-      cursors.push_back(running().mainView.recordCursor);
+      cursors.push_back(running().mainView.recordCursor());
       messages.push_back(program::log().midi.size());
     }
     EXPECT_EQ(written[1], written[0]);
@@ -214,7 +214,7 @@ TEST_F(Instrument, RecordModeWritesAtTheCursorAsTheMouseDoes) {
   ASSERT_EQ(running().noteSequence.userCount(), 2);
   EXPECT_EQ(running().noteSequence.userNotes[0], (NoteEvent{0, unitsOf(NoteLength::Quarter), 60, 0}));
   EXPECT_EQ(running().noteSequence.userNotes[1], (NoteEvent{16, unitsOf(NoteLength::Quarter), 62, 0}));
-  EXPECT_EQ(running().mainView.recordCursor, 32);
+  EXPECT_EQ(running().mainView.recordCursor(), 32);
 }
 
 TEST_F(Instrument, PressesAreRefusedWhileAMelodyPlays) {

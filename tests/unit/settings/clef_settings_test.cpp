@@ -46,7 +46,7 @@ TEST_F(ClefSettings, TheClefIsKeptOnlyWhenItIsNotTheTrebleClef) {
     // A new run starts in the clef, the window laid out for it from the first.
     program::start();
     EXPECT_EQ(running().appState.clef(), c.clef);
-    EXPECT_EQ(running().mainView.backBuffer.height, c.height);
+    EXPECT_EQ(running().mainView.backBuffer().height, c.height);
     const std::vector<std::pair<int, int>> sizes =
         c.height == 456 ? std::vector<std::pair<int, int>>{} : std::vector<std::pair<int, int>>{{780, c.height}};
     EXPECT_EQ(program::log().clientSizes, sizes);

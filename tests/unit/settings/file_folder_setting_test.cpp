@@ -46,7 +46,7 @@ TEST_F(FolderSetting, TheNextRunsDialogsStartWhereTheLastOneWas) {
   setFileBytes(SETTINGS_FILE_NAME, "VOLUME=40\r\nHISCORE=5\r\nNAMES=1\r\nFOLDER=" + lessons + "\r\n");
   program::start();
   EXPECT_EQ(running().midiOut.volume(), 40);
-  EXPECT_EQ(running().mainView.noteNames, int32_t(LetterNames));
+  EXPECT_EQ(running().mainView.noteNames(), int32_t(LetterNames));
   program::command(CMD_MENU_OPEN);
   ASSERT_EQ(program::log().fileDialogs.size(), 1u);
   EXPECT_EQ(program::log().fileDialogs[0].folder, lessons);

@@ -101,7 +101,7 @@ TEST_F(LanguageSetting, TheHelpPageAndTheKeysSolfegeNamesFollowTheLanguage) {
     program::command(c.commandId);
     ASSERT_FALSE(program::log().helpLanguages.empty());
     EXPECT_EQ(program::log().helpLanguages.back(), c.help);
-    EXPECT_EQ(running().mainView.solfegeScript, c.script);
+    EXPECT_EQ(running().mainView.solfegeScript(), c.script);
   }
 }
 

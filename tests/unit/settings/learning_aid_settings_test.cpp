@@ -46,7 +46,7 @@ TEST_F(AidSettings, TheAidsAreWrittenAfterHiscoreOnlyWhenChosen) {
     EXPECT_EQ(readFile(), c.bytes);
     // A new run comes back with the same choices.
     program::start();
-    EXPECT_EQ(running().mainView.noteNames, c.names);
+    EXPECT_EQ(running().mainView.noteNames(), c.names);
     EXPECT_EQ(running().appState.showAnswer(), c.answer);
     EXPECT_EQ(running().midiOut.volume(), 50);
     EXPECT_EQ(running().appState.highScore(), 1230);
@@ -78,7 +78,7 @@ TEST_F(AidSettings, LoadTakesWhatItKnowsAndLeavesTheRestAtTheDefaults) {
     program::restart();
     writeFile(c.bytes);
     running().settingsFile.load();
-    EXPECT_EQ(running().mainView.noteNames, c.names);
+    EXPECT_EQ(running().mainView.noteNames(), c.names);
     EXPECT_EQ(running().appState.showAnswer(), c.answer);
     EXPECT_EQ(running().appState.highScore(), c.highScore);
   }

@@ -22,8 +22,8 @@ using namespace staff_test;
 void keepPicture(const std::string& name) {
   const char* folder = std::getenv("VELANTI_SHOTS");
   if (!folder) return;
-  const Image& b = running().mainView.backBuffer;
-  const int top = 78, bottom = running().mainView.layout_.staffBottom;
+  const Image& b = running().mainView.backBuffer();
+  const int top = 78, bottom = running().mainView.layout().staffBottom;
   FILE* f = std::fopen((std::string(folder) + "/" + name + ".ppm").c_str(), "wb");
   if (!f) return;
   std::fprintf(f, "P6\n%d %d\n255\n", b.width, bottom - top);
@@ -60,13 +60,13 @@ Rect signBefore(int x, int y, int column = 0) { return {x - 13 - 7 * column, y -
 TEST_F(AccidentalStaff, NoKeyAndNoAlteredNoteDrawTheStaffAsItWas) {
   program::command(CMD_QUARTER);
   write({{0, unitsOf(NoteLength::Quarter), 65, 0}, {16, unitsOf(NoteLength::Quarter), 67, 0}, {64, unitsOf(NoteLength::Quarter), 60, 0}, {64, unitsOf(NoteLength::Quarter), 64, 0}});
-  const Image before = running().mainView.backBuffer;
+  const Image before = running().mainView.backBuffer();
   EXPECT_EQ(inkIn({184, 109, 190, 148}), 0) << "no bar lines among white keys under no key";
   chooseKey(2);
   EXPECT_GT(differences(before, STAFF_RECT), 0);
   chooseKey(NO_KEY);
   EXPECT_EQ(differences(before, {0, 0, 780, 456}), 0) << "no key again, pixel for pixel";
-  EXPECT_EQ(running().mainView.layout_.timeOriginX, 80);
+  EXPECT_EQ(running().mainView.layout().timeOriginX, 80);
 }
 
 TEST_F(AccidentalStaff, SignsStandBeforeTheirHeadsAndHoldToTheBarLine) {
@@ -92,9 +92,9 @@ TEST_F(AccidentalStaff, KeySignaturesStandAfterEveryClef) {
   EXPECT_GT(inkIn({60, 100, 66, 117}), 10) << "G major's sharp on the top line";
   chooseKey(-1);
   EXPECT_GT(inkIn({60, 118, 65, 133}), 10) << "F major's flat on the middle line";
-  EXPECT_EQ(running().mainView.layout_.timeOriginX, 80) << "one sign leaves the notes where they were";
+  EXPECT_EQ(running().mainView.layout().timeOriginX, 80) << "one sign leaves the notes where they were";
   chooseKey(7);
-  EXPECT_EQ(running().mainView.layout_.timeOriginX, 80 + keySignatureShift(7));
+  EXPECT_EQ(running().mainView.layout().timeOriginX, 80 + keySignatureShift(7));
   keepPicture("treble_seven_sharps");
   program::command(CMD_MENU_CLEF_BASS);
   // F3 on the bass staff's fourth line (118).
@@ -115,7 +115,7 @@ TEST_F(AccidentalStaff, KeySignaturesStandAfterEveryClef) {
 TEST_F(AccidentalStaff, WritingUnderAKeyAndRaisingTheNewestNote) {
   chooseKey(1);
   program::command(CMD_QUARTER);
-  const int x = running().mainView.layout_.timeOriginX;
+  const int x = running().mainView.layout().timeOriginX;
   program::click(x, 143);  // the F4 space
   EXPECT_EQ(userNotes().back(), (NoteEvent{0, unitsOf(NoteLength::Quarter), 65, SHARP_ACCIDENTAL}));
   program::command(CMD_MENU_LOWER_NOTE);
@@ -201,7 +201,7 @@ TEST_F(AccidentalStaff, TheBlackKeysAreNamedAsTheKeySpellsThem) {
   EXPECT_EQ(blackKeyNameCell(LetterNames, 60, 2), -1) << "white keys keep their own names";
 
   // B flat 3 (70): octave 2 of the keyboard, its black key 113 px into it.
-  const ViewLayout& l = running().mainView.layout_;
+  const ViewLayout& l = running().mainView.layout();
   const Rect bFlat{l.keyboardLeft + 2 * 140 + 113, l.blackKeyBottom - 20, l.keyboardLeft + 2 * 140 + 126,
                    l.blackKeyBottom - 2};
   auto whiteIn = [](const Rect& r) {
@@ -212,7 +212,7 @@ TEST_F(AccidentalStaff, TheBlackKeysAreNamedAsTheKeySpellsThem) {
   };
   program::command(CMD_MENU_NAMES_LETTERS);
   EXPECT_EQ(whiteIn(bFlat), 0) << "no key: the black keys carry no names";
-  const Image unnamed = running().mainView.backBuffer;
+  const Image unnamed = running().mainView.backBuffer();
   chooseKey(-1);
   EXPECT_GT(whiteIn(bFlat), 15);
   running().keyInput.pointerPress(70);

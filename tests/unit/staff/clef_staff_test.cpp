@@ -24,7 +24,7 @@ struct ClefStaff : StaffTest {
 // Each black pixel of `picture` is black in the back buffer at (x, y).
 void expectInked(const Image& picture, int x, int y) {
   ASSERT_FALSE(picture.empty());
-  for (int py = 0; py < picture.height && y + py < running().mainView.backBuffer.height; ++py)
+  for (int py = 0; py < picture.height && y + py < running().mainView.backBuffer().height; ++py)
     for (int px = 0; px < picture.width; ++px)
       if (picture.at(px, py) == BLACK) {
         ASSERT_EQ(at(x + px, y + py), BLACK) << px << "," << py;
@@ -32,7 +32,7 @@ void expectInked(const Image& picture, int x, int y) {
 }
 
 TEST_F(ClefStaff, TheBassClefStandsWhereTheTrebleClefStood) {
-  const Image treble = running().mainView.backBuffer;
+  const Image treble = running().mainView.backBuffer();
   choose(CMD_MENU_CLEF_BASS);
   EXPECT_EQ(running().appState.clef(), int32_t(BassClef));
   expectInked(platform::loadBitmap("IDB_CLEF_F"), 30, 78);
@@ -47,10 +47,10 @@ TEST_F(ClefStaff, TheBassClefStandsWhereTheTrebleClefStood) {
 }
 
 TEST_F(ClefStaff, TheGrandStaffGrowsTheWindowAndMovesEveryOtherPartDownUnchanged) {
-  const Image treble = running().mainView.backBuffer;
+  const Image treble = running().mainView.backBuffer();
   program::command(CMD_MENU_CLEF_GRAND);
   EXPECT_EQ(program::log().clientSizes, (std::vector<std::pair<int, int>>{{780, 456 + GRAND}}));
-  ASSERT_EQ(running().mainView.backBuffer.height, 456 + GRAND);
+  ASSERT_EQ(running().mainView.backBuffer().height, 456 + GRAND);
   // The status line, the roller, the keyboard and the slider: their pixels
   // relative to their own tops, as in the treble clef.
   for (int y = 208; y < 456; ++y)
@@ -74,7 +74,7 @@ TEST_F(ClefStaff, TheGrandStaffGrowsTheWindowAndMovesEveryOtherPartDownUnchanged
 
   // The pointer finds the parts where they are drawn: a key of the moved keyboard.
   program::press(30, 316 + GRAND + 100);
-  EXPECT_EQ(running().mainView.lastKey, 36);
+  EXPECT_EQ(running().mainView.lastKey(), 36);
   program::release(30, 316 + GRAND + 100);
 
   program::log().clientSizes.clear();
@@ -137,7 +137,7 @@ TEST_F(ClefStaff, EveryWritableRowHasTheLedgerLinesOfItsPlace) {
     const int32_t clef = running().appState.clef();
     int rows = 0;
     for (int y = 83; y <= 253; y += 5) {
-      const StaffHit hit = snapToStaff(running().mainView.layout_, NoteLength::Whole, 80, y, clef);
+      const StaffHit hit = snapToStaff(running().mainView.layout(), NoteLength::Whole, 80, y, clef);
       if (hit.y != y) continue;  // not a writable row of this clef
       ++rows;
       SCOPED_TRACE("clef " + std::to_string(clef) + " row " + std::to_string(y));
@@ -147,7 +147,7 @@ TEST_F(ClefStaff, EveryWritableRowHasTheLedgerLinesOfItsPlace) {
       for (int line = top - 10; line >= y; line -= 10) expected.push_back(line);
       ASSERT_TRUE(running().noteSequence.addNote(hit.note));
       running().mainView.redrawStaff();
-      for (int row = 78; row < running().mainView.layout_.staffBottom; ++row) {
+      for (int row = 78; row < running().mainView.layout().staffBottom; ++row) {
         const bool onStaffLine = (row >= 108 && row <= 148 && row % 10 == 8) ||
                                  (clef == GrandStaff && row >= 188 && row <= 228 && row % 10 == 8);
         if (onStaffLine) continue;
@@ -162,15 +162,15 @@ TEST_F(ClefStaff, EveryWritableRowHasTheLedgerLinesOfItsPlace) {
 
 TEST_F(ClefStaff, TheGhostNoteFollowsThePointerOnBothStavesAndIsRestoredExactly) {
   program::command(CMD_MENU_CLEF_GRAND);
-  const Image empty = running().mainView.backBuffer;
+  const Image empty = running().mainView.backBuffer();
   const Rect staff{20, 78, 740, 208 + GRAND};
   program::move(300, 249);  // C2 with its two ledger lines
-  ASSERT_TRUE(running().mainView.ghostShown);
-  EXPECT_EQ(running().mainView.ghostY, 248);
+  ASSERT_TRUE(running().mainView.ghostShown());
+  EXPECT_EQ(running().mainView.ghostY(), 248);
   EXPECT_EQ(at(326, 238), BLACK);
   EXPECT_EQ(at(326, 248), BLACK);
   program::move(300, 100);  // A5 on the treble staff: the bass column comes back whole
-  EXPECT_EQ(running().mainView.ghostY, 98);
+  EXPECT_EQ(running().mainView.ghostY(), 98);
   EXPECT_EQ(differences(empty, {326, 210, 346, 288}), 0);
   program::click(300, 100);
   EXPECT_EQ(userNotes(), (std::vector<NoteEvent>{{128, unitsOf(NoteLength::Whole), 81, 0, UpperStaff}}));
@@ -178,7 +178,7 @@ TEST_F(ClefStaff, TheGhostNoteFollowsThePointerOnBothStavesAndIsRestoredExactly)
   program::click(300, 172);
   program::move(400, 300);  // off the staff
   EXPECT_EQ(userNotes(), (std::vector<NoteEvent>{{128, unitsOf(NoteLength::Whole), 81, 0, UpperStaff}, {128, unitsOf(NoteLength::Whole), 60, 0, LowerStaff}}));
-  EXPECT_FALSE(running().mainView.ghostShown);
+  EXPECT_FALSE(running().mainView.ghostShown());
   EXPECT_GT(differences(empty, staff), 0);
 }
 
@@ -219,7 +219,7 @@ TEST_F(ClefStaff, AClefIsChosenOnlyWhileNothingRunsAndStartsAnEmptyStaff) {
   EXPECT_FALSE(menuItemState(running(), CMD_MENU_CLEF_GRAND).enabled);
   program::command(CMD_MENU_CLEF_GRAND);
   EXPECT_EQ(running().appState.clef(), int32_t(BassClef)) << "refused while the game runs";
-  EXPECT_EQ(running().mainView.backBuffer.height, 456);
+  EXPECT_EQ(running().mainView.backBuffer().height, 456);
   EXPECT_FALSE(running().appState.setClef(7));
 }
 

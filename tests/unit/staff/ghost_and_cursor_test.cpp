@@ -14,18 +14,18 @@ Rect column(int x) { return {x - 10, 78, x + 10, 208}; }
 struct GhostNote : StaffTest {};
 
 TEST_F(GhostNote, IsDrawnInItsColumnAndRestoredExactlyAtTheNextSlot) {
-  const Image empty = running().mainView.backBuffer;
+  const Image empty = running().mainView.backBuffer();
   program::log().invalidated.clear();
 
   program::move(85, ROW_E4 + 1);
-  EXPECT_TRUE(running().mainView.ghostShown);
-  EXPECT_EQ(running().mainView.ghostX, 80);
-  EXPECT_EQ(running().mainView.ghostY, ROW_E4);
+  EXPECT_TRUE(running().mainView.ghostShown());
+  EXPECT_EQ(running().mainView.ghostX(), 80);
+  EXPECT_EQ(running().mainView.ghostY(), ROW_E4);
   EXPECT_GT(differences(empty, column(80)), 20);
   EXPECT_EQ(differences(empty, STAFF_RECT), differences(empty, column(80))) << "drawn outside its column";
   ASSERT_FALSE(program::log().invalidated.empty());
   EXPECT_EQ(program::log().invalidated.back(), (Rect{55, 78, 105, 208}));
-  const Image withGhost = running().mainView.backBuffer;
+  const Image withGhost = running().mainView.backBuffer();
 
   // Moving within the slot draws nothing again.
   program::log().invalidated.clear();
@@ -33,7 +33,7 @@ TEST_F(GhostNote, IsDrawnInItsColumnAndRestoredExactlyAtTheNextSlot) {
   EXPECT_TRUE(program::log().invalidated.empty());
 
   program::move(210, ROW_E4);
-  EXPECT_EQ(running().mainView.ghostX, 208);
+  EXPECT_EQ(running().mainView.ghostX(), 208);
   EXPECT_EQ(differences(empty, column(80)), 0) << "the first column is not restored";
   EXPECT_GT(differences(empty, column(208)), 20);
   EXPECT_EQ(differences(empty, STAFF_RECT), differences(empty, column(208)));
@@ -45,21 +45,21 @@ TEST_F(GhostNote, IsDrawnInItsColumnAndRestoredExactlyAtTheNextSlot) {
 
 TEST_F(GhostNote, LooksExactlyLikeTheNoteAClickWrites) {
   program::move(300, ROW_E4);  // the Whole slot of time 128
-  ASSERT_TRUE(running().mainView.ghostShown);
-  const Image withGhost = running().mainView.backBuffer;
+  ASSERT_TRUE(running().mainView.ghostShown());
+  const Image withGhost = running().mainView.backBuffer();
   program::click(300, ROW_E4);
   ASSERT_EQ(userNotes(), (std::vector<NoteEvent>{{128, 64, 64, 0}}));
-  EXPECT_FALSE(running().mainView.ghostShown);
+  EXPECT_FALSE(running().mainView.ghostShown());
   EXPECT_EQ(differences(withGhost, STAFF_RECT), 0);
 }
 
 TEST_F(GhostNote, LeavingTheStaffTakesItAway) {
-  const Image empty = running().mainView.backBuffer;
+  const Image empty = running().mainView.backBuffer();
   program::move(90, 100);  // A5: a ledger line at 98 comes with the ghost
-  ASSERT_TRUE(running().mainView.ghostShown);
+  ASSERT_TRUE(running().mainView.ghostShown());
   EXPECT_EQ(at(70, 98), BLACK);
   program::move(90, 220);
-  EXPECT_FALSE(running().mainView.ghostShown);
+  EXPECT_FALSE(running().mainView.ghostShown());
   EXPECT_EQ(differences(empty, STAFF_RECT), 0);
 }
 
@@ -67,9 +67,9 @@ TEST_F(GhostNote, IsNeverShownInRecordOrGameMode) {
   for (int mode : {CMD_MODE_RECORD, CMD_MODE_GAME}) {
     program::command(CMD_MODE_KEYBOARD);
     program::command(mode);
-    const Image before = running().mainView.backBuffer;
+    const Image before = running().mainView.backBuffer();
     program::move(300, ROW_E4);
-    EXPECT_FALSE(running().mainView.ghostShown) << mode;
+    EXPECT_FALSE(running().mainView.ghostShown()) << mode;
     EXPECT_EQ(differences(before, STAFF_RECT), 0) << mode;
   }
 }
@@ -109,9 +109,9 @@ TEST_P(RecordCursor, MovesToTheFirstBoundaryAtOrAfterTheTarget) {
   const CursorCase& c = GetParam();
   program::command(CMD_MODE_RECORD);
   forceState().noteLength() = c.noteLength;
-  running().mainView.recordCursor = c.cursorBefore;
+  forceView().recordCursor() = c.cursorBefore;
   running().mainView.placeRecordCursor(c.base, c.advance);
-  EXPECT_EQ(running().mainView.recordCursor, c.cursorAfter);
+  EXPECT_EQ(running().mainView.recordCursor(), c.cursorAfter);
 }
 
 INSTANTIATE_TEST_SUITE_P(Staff, RecordCursor, ::testing::ValuesIn(CURSOR_CASES),
@@ -120,17 +120,17 @@ INSTANTIATE_TEST_SUITE_P(Staff, RecordCursor, ::testing::ValuesIn(CURSOR_CASES),
 TEST_F(StaffTest, ChoosingWholeAfterQuarterMovesTheCursorUpAndRedrawsIt) {
   program::command(CMD_MODE_RECORD);
   program::command(CMD_QUARTER);
-  running().mainView.recordCursor = 48;
+  forceView().recordCursor() = 48;
   program::command(CMD_WHOLE);
-  EXPECT_EQ(running().mainView.recordCursor, 64);
+  EXPECT_EQ(running().mainView.recordCursor(), 64);
   EXPECT_EQ(columnsWith(CURSOR_RED), (std::vector<int>{208}));
 }
 
 TEST_F(StaffTest, NewPutsTheCursorBackAtTheStart) {
   program::command(CMD_MODE_RECORD);
-  running().mainView.recordCursor = 192;
+  forceView().recordCursor() = 192;
   program::command(CMD_NEW);
-  EXPECT_EQ(running().mainView.recordCursor, 0);
+  EXPECT_EQ(running().mainView.recordCursor(), 0);
   EXPECT_EQ(columnsWith(CURSOR_RED), (std::vector<int>{80}));
 }
 

@@ -33,9 +33,9 @@ struct StaffCursor : StaffTest {};
 // Drawn as the ghost note the pointer shows in that place, and taken away
 // leaving the staff as it was.
 TEST_F(StaffCursor, LooksLikeTheGhostNoteAndLeavesNoTrace) {
-  const Image empty = running().mainView.backBuffer;
+  const Image empty = running().mainView.backBuffer();
   program::move(85, 128);  // the pointer's ghost: a whole note B4 at time 0
-  const Image withGhost = running().mainView.backBuffer;
+  const Image withGhost = running().mainView.backBuffer();
   program::move(400, 300);
   ASSERT_EQ(differences(empty, STAFF_RECT), 0);
 
@@ -112,8 +112,8 @@ TEST_F(StaffCursor, MovesBySlotAndRowUpToTheEnds) {
     EXPECT_EQ(cursorPitch(), c.pitch) << c.name;
     EXPECT_EQ(running().mainView.staffCursorPlace().staff, c.staff) << c.name;
     // Where it stands the mark is drawn: the picture differs from the staff without it.
-    const ViewLayout& l = running().mainView.layout_;
-    const Image shown = running().mainView.backBuffer;
+    const ViewLayout& l = running().mainView.layout();
+    const Image shown = running().mainView.backBuffer();
     key(Key::Escape);
     EXPECT_GT(differences(shown, Rect{l.staffLeft, l.staffTop, l.staffRight, l.staffBottom}), 20) << c.name;
   }
@@ -216,7 +216,7 @@ TEST_F(StaffCursor, KeysKeepTheirMeaningsWithoutIt) {
     ASSERT_TRUE(running().mainView.staffCursorShown());
     program::command(mode);  // the mode's staff shows no cursor
     EXPECT_FALSE(running().mainView.staffCursorShown()) << mode;
-    EXPECT_FALSE(running().mainView.ghostShown) << mode;
+    EXPECT_FALSE(running().mainView.ghostShown()) << mode;
     key(Key::Right);
     EXPECT_FALSE(running().mainView.staffCursorShown()) << mode;
   }
@@ -228,7 +228,7 @@ TEST_F(StaffCursor, ThePointerTakesItOver) {
   key(Key::Right);
   program::move(470, 148);  // the whole slot of time 192 on E4
   EXPECT_FALSE(running().mainView.staffCursorShown());
-  EXPECT_EQ(running().mainView.ghostX, 464);
+  EXPECT_EQ(running().mainView.ghostX(), 464);
   program::move(470, 148);  // the same point again moves nothing
   key(Key::Right);
   EXPECT_TRUE(running().mainView.staffCursorShown());

@@ -21,8 +21,8 @@ void PrintTo(const GuideCase& c, std::ostream* os) { *os << c.name; }
 
 void hearingLevel2() { running().appState.setHearingLevel(2); }
 void hearingLevel4() { running().appState.setHearingLevel(4); }
-void cursorAt128() { running().mainView.recordCursor = 128; }
-void cursorAt320() { running().mainView.recordCursor = 320; }
+void cursorAt128() { forceView().recordCursor() = 128; }
+void cursorAt320() { forceView().recordCursor() = 320; }
 
 const GuideCase GUIDE_CASES[] = {
     {"KeyboardWhole", {}, nullptr, {80, 208, 336, 464, 592}, {}},
@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(Staff, GuideLines, ::testing::ValuesIn(GUIDE_CASES),
 
 TEST_F(StaffTest, TheCursorLineRunsFromTheTopLineKeepingTheStaffLinesDark) {
   program::command(CMD_MODE_RECORD);
-  running().mainView.recordCursor = 128;
+  forceView().recordCursor() = 128;
   program::command(CMD_WHOLE);
   for (int y = 108; y < 148; ++y) EXPECT_EQ(at(336, y), (y - 108) % 10 == 0 ? BLACK : CURSOR_RED) << y;
   EXPECT_EQ(at(336, 107), WHITE);
@@ -102,7 +102,7 @@ struct NoteGlyphs : StaffTest, ::testing::WithParamInterface<GlyphCase> {};
 
 TEST_P(NoteGlyphs, AreAndedOntoTheStaffAtTheHead) {
   const GlyphCase& c = GetParam();
-  const Image before = running().mainView.backBuffer;
+  const Image before = running().mainView.backBuffer();
   ASSERT_TRUE(running().noteSequence.addNote(c.note));
   redrawWithCurrentLength();
 
@@ -158,11 +158,11 @@ struct LedgerLines : StaffTest, ::testing::WithParamInterface<LedgerCase> {};
 // and the columns 134..137 lie outside the glyph.
 TEST_P(LedgerLines, CrossTheHeadTwentyPixelsWide) {
   const LedgerCase& c = GetParam();
-  const Image before = running().mainView.backBuffer;
+  const Image before = running().mainView.backBuffer();
   ASSERT_TRUE(running().noteSequence.addNote({32, 16, c.pitch, 0}));
   redrawWithCurrentLength();
   std::set<int> rows;
-  for (int y = 0; y < running().mainView.backBuffer.height; ++y)
+  for (int y = 0; y < running().mainView.backBuffer().height; ++y)
     if (differences(before, {134, y, 138, y + 1}) > 0) rows.insert(y);
   EXPECT_EQ(rows, c.rows);
   for (int row : c.rows) {
@@ -179,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(Staff, LedgerLines, ::testing::ValuesIn(LEDGER_CASES),
 
 TEST_F(StaffTest, GameShowsTenNotesFromTheScrollPositionWithGapsForRests) {
   program::command(CMD_MODE_GAME);
-  const Image empty = running().mainView.backBuffer;
+  const Image empty = running().mainView.backBuffer();
   // Twelve notes, every third a rest; the view starts at note 5 and wraps.
   const uint8_t pitches[12] = {67, 72, 0, 67, 72, 0, 67, 72, 0, 67, 72, 0};
   for (int i = 0; i < 12; ++i) running().noteSequence.userNotes[size_t(i)] = {uint16_t(16 * i), 16, pitches[i], 0};

@@ -20,7 +20,7 @@ constexpr int STRIP_ROW = 109;
 const Rect STAFF_RECT{20, 78, 740, 208};
 const Rect STATUS_RECT{20, 238, 740, 286};
 
-inline Pixel at(int x, int y) { return running().mainView.backBuffer.at(x, y); }
+inline Pixel at(int x, int y) { return running().mainView.backBuffer().at(x, y); }
 
 // The staff columns whose pixel on `row` has exactly `colour`.
 inline std::vector<int> columnsWith(Pixel colour, int row = STRIP_ROW) {
@@ -62,7 +62,7 @@ inline void redrawWithCurrentLength() {
 struct StaffTest : ::testing::Test {
   void SetUp() override {
     program::start();
-    ASSERT_TRUE(running().mainView.made);
+    ASSERT_TRUE(running().mainView.made());
     ASSERT_EQ(platform::loadBitmap("IDB_STUFF").width, 720) << "resources/IDB_STUFF.png";
     ASSERT_EQ(platform::loadBitmap("IDB_NOTE").width, 36) << "resources/IDB_NOTE.png";
     ASSERT_EQ(platform::loadBitmap("IDB_BLUELINE").height, 40) << "resources/IDB_BLUELINE.png";

@@ -21,7 +21,7 @@ struct StaffMouse : StaffTest {
   void enterRecordWithQuarter() {
     program::command(CMD_MODE_RECORD);
     program::command(CMD_QUARTER);
-    ASSERT_EQ(running().mainView.recordCursor, 0);
+    ASSERT_EQ(running().mainView.recordCursor(), 0);
   }
 };
 
@@ -29,28 +29,28 @@ TEST_F(StaffMouse, RecordWritesEachPlayedKeyAtTheCursor) {
   enterRecordWithQuarter();
   for (int key : {C4, D4, E4}) playWhiteKey(key);
   EXPECT_EQ(userNotes(), (std::vector<NoteEvent>{{0, 16, 60, 0}, {16, 16, 62, 0}, {32, 16, 64, 0}}));
-  EXPECT_EQ(running().mainView.recordCursor, 48);
+  EXPECT_EQ(running().mainView.recordCursor(), 48);
   EXPECT_EQ(columnsWith(CURSOR_RED), (std::vector<int>{176}));
 }
 
 TEST_F(StaffMouse, RecordIgnoresABlackKey) {
   enterRecordWithQuarter();
-  const Image before = running().mainView.backBuffer;
+  const Image before = running().mainView.backBuffer();
   program::log().midi.clear();
   program::press(C_SHARP_4_X, BLACK_ROW);
   program::release(C_SHARP_4_X, BLACK_ROW);
   EXPECT_TRUE(userNotes().empty());
-  EXPECT_EQ(running().mainView.recordCursor, 0);
+  EXPECT_EQ(running().mainView.recordCursor(), 0);
   EXPECT_TRUE(program::log().midi.empty());
   EXPECT_EQ(differences(before, STAFF_RECT), 0);
 }
 
 TEST_F(StaffMouse, TheLastSlotFillsTheStaffAndTheCursorLineGoes) {
   enterRecordWithQuarter();
-  running().mainView.recordCursor = 304;
+  forceView().recordCursor() = 304;
   playWhiteKey(C4);
   EXPECT_EQ(userNotes(), (std::vector<NoteEvent>{{304, 16, 60, 0}}));
-  EXPECT_EQ(running().mainView.recordCursor, 320);
+  EXPECT_EQ(running().mainView.recordCursor(), 320);
   EXPECT_TRUE(columnsWith(CURSOR_RED).empty());
 
   // A full staff: keys only sound.
@@ -64,7 +64,7 @@ TEST_F(StaffMouse, ARecordClickOnTheStaffMovesTheCursorOnly) {
   program::command(CMD_MODE_RECORD);
   program::command(CMD_HALF);
   program::click(80 + 2 * 96 + 5, 148);  // the Half slot of time 96
-  EXPECT_EQ(running().mainView.recordCursor, 96);
+  EXPECT_EQ(running().mainView.recordCursor(), 96);
   EXPECT_TRUE(userNotes().empty());
   EXPECT_EQ(columnsWith(CURSOR_RED), (std::vector<int>{272}));
 }
@@ -72,7 +72,7 @@ TEST_F(StaffMouse, ARecordClickOnTheStaffMovesTheCursorOnly) {
 TEST_F(StaffMouse, AClickWritesTheSnappedNoteOnce) {
   program::click(300, 148);
   EXPECT_EQ(userNotes(), (std::vector<NoteEvent>{{128, 64, 64, 0}}));
-  const Image once = running().mainView.backBuffer;
+  const Image once = running().mainView.backBuffer();
   program::click(300, 148);
   EXPECT_EQ(userNotes().size(), 1u);
   EXPECT_EQ(differences(once, STAFF_RECT), 0);
@@ -80,7 +80,7 @@ TEST_F(StaffMouse, AClickWritesTheSnappedNoteOnce) {
 
 TEST_F(StaffMouse, TheEraserTakesAWholeNoteAwayAtItsQuarterSlot) {
   program::command(CMD_ERASER);
-  const Image empty = running().mainView.backBuffer;
+  const Image empty = running().mainView.backBuffer();
   program::command(CMD_WHOLE);
   program::click(208, 148);
   ASSERT_EQ(userNotes(), (std::vector<NoteEvent>{{64, 64, 64, 0}}));
@@ -94,7 +94,7 @@ TEST_F(StaffMouse, TheEraserTakesAWholeNoteAwayAtItsQuarterSlot) {
 TEST_F(StaffMouse, TheEraserMissesANoteOnAnotherRow) {
   program::click(208, 148);
   program::command(CMD_ERASER);
-  const Image before = running().mainView.backBuffer;
+  const Image before = running().mainView.backBuffer();
   program::click(208, 143);  // F4
   EXPECT_EQ(userNotes().size(), 1u);
   EXPECT_EQ(differences(before, STAFF_RECT), 0);

@@ -19,16 +19,16 @@ class BackBuffer : public ::testing::Test {
     program::start();
   }
   void TearDown() override { std::filesystem::remove("vk.ini"); }
-  const Image& buffer() const { return running().mainView.backBuffer; }
+  const Image& buffer() const { return running().mainView.backBuffer(); }
 };
 
 TEST_F(BackBuffer, IsMadeAtTheWindowSize) {
-  EXPECT_TRUE(running().mainView.made);
+  EXPECT_TRUE(running().mainView.made());
   EXPECT_EQ(buffer().width, 780);
   EXPECT_EQ(buffer().height, 456);
-  EXPECT_EQ(running().mainView.restoreStrip.width, 20);
-  EXPECT_EQ(running().mainView.restoreStrip.height, 130);
-  EXPECT_TRUE(sameBlock(running().mainView.noteSprites, 0, 0, bitmap("IDB_NOTE"), 0, 0, 36, 36));
+  EXPECT_EQ(running().mainView.restoreStrip().width, 20);
+  EXPECT_EQ(running().mainView.restoreStrip().height, 130);
+  EXPECT_TRUE(sameBlock(running().mainView.noteSprites(), 0, 0, bitmap("IDB_NOTE"), 0, 0, 36, 36));
 }
 
 TEST_F(BackBuffer, KeepsTheBackgroundOutsideTheAreas) {
@@ -57,7 +57,7 @@ TEST_F(BackBuffer, ShowsTheRollerAtRest) { EXPECT_TRUE(rollerShows(buffer(), 0, 
 
 TEST_F(BackBuffer, PlacesTheKnobAtTheVolumeFromTheSettingsFile) {
   ASSERT_EQ(running().midiOut.volume(), 70);
-  EXPECT_EQ(running().mainView.knobTop, 356);
+  EXPECT_EQ(running().mainView.knobTop(), 356);
   EXPECT_TRUE(sameBlock(buffer(), 754, 356, bitmap("IDB_KNOB"), 0, 0, 12, 10));
   // The panel shows around the knob.
   EXPECT_TRUE(sameBlock(buffer(), 750, 316, bitmap("IDB_VOLUME"), 0, 0, 20, 40));
@@ -80,7 +80,7 @@ TEST_F(BackBuffer, PaintCopiesExactlyTheInvalidRectangle) {
 TEST_F(BackBuffer, ALaterSizingEventRemakesNothing) {
   running().mainView.drawVolumeSlider(400);
   running().mainView.showKey(60, true);
-  running().mainView.ghostShown = true;
+  forceView().ghostShown() = true;
   const Image before = buffer();
   const Pixel* storage = buffer().pixels.data();
   program::log().invalidated.clear();
@@ -89,10 +89,10 @@ TEST_F(BackBuffer, ALaterSizingEventRemakesNothing) {
 
   EXPECT_EQ(buffer().pixels.data(), storage);
   EXPECT_EQ(buffer().pixels, before.pixels);
-  EXPECT_EQ(running().mainView.knobTop, 400);
-  EXPECT_FALSE(running().mainView.ghostShown);
+  EXPECT_EQ(running().mainView.knobTop(), 400);
+  EXPECT_FALSE(running().mainView.ghostShown());
   EXPECT_TRUE(program::log().invalidated.empty());
-  EXPECT_EQ(running().mainView.layout_.keyboardBottom, 446);
+  EXPECT_EQ(running().mainView.layout().keyboardBottom, 446);
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ class Controls : public ::testing::Test {
     program::start();
     program::log().invalidated.clear();
   }
-  const Image& buffer() const { return running().mainView.backBuffer; }
+  const Image& buffer() const { return running().mainView.backBuffer(); }
   std::vector<Rect>& invalidated() { return program::log().invalidated; }
 };
 
@@ -28,7 +28,7 @@ TEST_F(Controls, VolumeSliderClampsTheKnobToItsTrack) {
   for (const Case& c : std::vector<Case>{{300, 326}, {500, 426}, {376, 376}, {326, 326}, {426, 426}}) {
     invalidated().clear();
     running().mainView.drawVolumeSlider(c.requested);
-    EXPECT_EQ(running().mainView.knobTop, c.knobTop) << c.requested;
+    EXPECT_EQ(running().mainView.knobTop(), c.knobTop) << c.requested;
     EXPECT_TRUE(sameBlock(buffer(), 754, c.knobTop, bitmap("IDB_KNOB"), 0, 0, 12, 10)) << c.requested;
     // The panel is redrawn whole, so no earlier knob stays behind.
     EXPECT_TRUE(sameBlock(buffer(), 750, 316, bitmap("IDB_VOLUME"), 0, 0, 20, c.knobTop - 316));

@@ -58,7 +58,7 @@ testing::AssertionResult nameShown(const Image& buffer, const Image& under, int 
 class KeyNames : public ::testing::Test {
  protected:
   void SetUp() override { program::start(); }
-  const Image& buffer() const { return running().mainView.backBuffer; }
+  const Image& buffer() const { return running().mainView.backBuffer(); }
 };
 
 TEST_F(KeyNames, EveryWhiteKeyCarriesItsNameInBothStyles) {
@@ -155,7 +155,7 @@ TEST_F(KeyNames, AnUnknownStyleIsRefused) {
   running().mainView.setNoteNames(LetterNames);
   for (int32_t bad : {-1, 3, 1000}) {
     EXPECT_FALSE(running().mainView.setNoteNames(bad));
-    EXPECT_EQ(running().mainView.noteNames, LetterNames);
+    EXPECT_EQ(running().mainView.noteNames(), LetterNames);
   }
 }
 

@@ -93,7 +93,7 @@ TEST(LatinSolfegeCells, TheStripHoldsSevenTwoColourNamesClearOfTheirCellsEdges) 
 class LatinSolfegeNames : public ::testing::Test {
  protected:
   void SetUp() override { program::start(); }
-  const Image& buffer() const { return running().mainView.backBuffer; }
+  const Image& buffer() const { return running().mainView.backBuffer(); }
 };
 
 // Every ink pixel of key `key`'s name is black on screen and lands on that

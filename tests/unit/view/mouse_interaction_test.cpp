@@ -42,7 +42,7 @@ class Mouse : public ::testing::Test {
       if (r == rect) return true;
     return false;
   }
-  const Image& buffer() const { return running().mainView.backBuffer; }
+  const Image& buffer() const { return running().mainView.backBuffer(); }
   testing::AssertionResult keyLooks(int column, int width, const char* source) {
     return sameBlock(buffer(), 20 + column, 316, bitmap(source), column, 0, width, 130);
   }
@@ -64,14 +64,14 @@ TEST_F(Mouse, SlidingAcrossTheKeysSoundsEachNewKey) {
   EXPECT_EQ(midi(), (Midi{noteOn(60), noteOff(60), noteOn(62), noteOff(62), noteOn(60), noteOff(60)}));
   EXPECT_TRUE(sameBlock(buffer(), 20, 316, bitmap("IDB_KEYBOARD"), 0, 0, 720, 130));
   EXPECT_EQ(running().midiOut.activity(), Idle);
-  EXPECT_EQ(running().mainView.lastKey, 60);  // a release keeps it
+  EXPECT_EQ(running().mainView.lastKey(), 60);  // a release keeps it
 }
 
 TEST_F(Mouse, LeavingTheKeyboardSilencesTheKeyAndComingBackSoundsItAgain) {
   program::press(C4_X, WHITE_ROW);
   program::move(C4_X, 300, true);
   EXPECT_EQ(midi(), (Midi{noteOn(60), noteOff(60)}));
-  EXPECT_EQ(running().mainView.lastKey, 0);
+  EXPECT_EQ(running().mainView.lastKey(), 0);
   program::move(C4_X, WHITE_ROW, true);
   EXPECT_EQ(midi(), (Midi{noteOn(60), noteOff(60), noteOn(60)}));
   program::release(C4_X, WHITE_ROW);
@@ -131,14 +131,14 @@ TEST_F(Mouse, NothingSoundsWhileAJinglePlays) {
 TEST_F(Mouse, RecordModeWritesPlayedKeysAtTheCursor) {
   program::command(CMD_MODE_RECORD);
   program::command(CMD_QUARTER);
-  ASSERT_EQ(running().mainView.recordCursor, 0);
+  ASSERT_EQ(running().mainView.recordCursor(), 0);
   for (int x : {C4_X, D4_X, E4_X}) program::click(x, WHITE_ROW);
   ASSERT_EQ(running().noteSequence.userCount(), 3);
   const uint8_t pitches[3] = {60, 62, 64};
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(running().noteSequence.userNotes[size_t(i)], (NoteEvent{uint16_t(16 * i), 16, pitches[i], 0}));
   }
-  EXPECT_EQ(running().mainView.recordCursor, 48);
+  EXPECT_EQ(running().mainView.recordCursor(), 48);
 
   forget();
   program::click(C_SHARP_4_X, BLACK_ROW);  // black keys give no sound in Record mode
@@ -149,11 +149,11 @@ TEST_F(Mouse, RecordModeWritesPlayedKeysAtTheCursor) {
 TEST_F(Mouse, RecordModeStopsWritingAtTheEndOfTheStaff) {
   program::command(CMD_MODE_RECORD);
   program::command(CMD_QUARTER);
-  running().mainView.recordCursor = 304;
+  forceView().recordCursor() = 304;
   program::click(C4_X, WHITE_ROW);
   ASSERT_EQ(running().noteSequence.userCount(), 1);
   EXPECT_EQ(running().noteSequence.userNotes[0], (NoteEvent{304, 16, 60, 0}));
-  EXPECT_EQ(running().mainView.recordCursor, 320);
+  EXPECT_EQ(running().mainView.recordCursor(), 320);
 
   forget();
   program::click(D4_X, WHITE_ROW);
@@ -165,7 +165,7 @@ TEST_F(Mouse, RecordModeStaffClickMovesTheCursorOnly) {
   program::command(CMD_MODE_RECORD);
   program::command(CMD_HALF);
   program::click(80 + 2 * 96, 148);
-  EXPECT_EQ(running().mainView.recordCursor, 96);
+  EXPECT_EQ(running().mainView.recordCursor(), 96);
   EXPECT_EQ(running().noteSequence.userCount(), 0);
 }
 
@@ -226,22 +226,22 @@ TEST_F(Mouse, GameModeJudgesPressesOnlyWhileItRuns) {
 
 TEST_F(Mouse, TheGhostNoteFollowsThePointerOnlyWhereNotesAreWritten) {
   program::move(300, 148);
-  EXPECT_TRUE(running().mainView.ghostShown);
-  EXPECT_EQ(running().mainView.dragState, GhostNote);
+  EXPECT_TRUE(running().mainView.ghostShown());
+  EXPECT_EQ(running().mainView.dragState(), GhostNote);
   program::move(300, 230);
-  EXPECT_FALSE(running().mainView.ghostShown);
-  EXPECT_EQ(running().mainView.dragState, None);
+  EXPECT_FALSE(running().mainView.ghostShown());
+  EXPECT_EQ(running().mainView.dragState(), None);
 
   program::command(CMD_ERASER);
   program::move(300, 148);
-  EXPECT_FALSE(running().mainView.ghostShown);
+  EXPECT_FALSE(running().mainView.ghostShown());
 
   for (int32_t mode : {CMD_MODE_RECORD, CMD_MODE_GAME}) {
     program::command(CMD_MODE_KEYBOARD);
     program::command(mode);
     program::move(200, 130);
     program::move(400, 150);
-    EXPECT_FALSE(running().mainView.ghostShown) << mode;
+    EXPECT_FALSE(running().mainView.ghostShown()) << mode;
   }
 }
 
@@ -276,7 +276,7 @@ TEST_F(Mouse, LeavingThePressedHalfCancelsTheRollerPress) {
 
 TEST_F(Mouse, TheRollersMiddleRowPressesTheLowerHalfButStepsNothing) {
   program::press(ROLLER_X, 262);
-  EXPECT_EQ(running().mainView.dragState, RollerDown);
+  EXPECT_EQ(running().mainView.dragState(), RollerDown);
   EXPECT_TRUE(rollerShows(buffer(), 19, 38));
   program::release(ROLLER_X, 262);
   EXPECT_EQ(running().appState.instrumentIndex(), 0);
@@ -284,7 +284,7 @@ TEST_F(Mouse, TheRollersMiddleRowPressesTheLowerHalfButStepsNothing) {
 
   program::press(ROLLER_X, 262);
   program::move(ROLLER_X, 262, true);
-  EXPECT_EQ(running().mainView.dragState, None);
+  EXPECT_EQ(running().mainView.dragState(), None);
   EXPECT_TRUE(rollerShows(buffer(), 0, 0));
   program::release(ROLLER_X, 270);
   EXPECT_EQ(running().appState.instrumentIndex(), 0);
@@ -315,12 +315,12 @@ TEST_F(Mouse, RollerStepsNothingInRecordMode) {
 }
 
 TEST_F(Mouse, DraggingTheKnobSetsTheVolumeOnRelease) {
-  ASSERT_EQ(running().mainView.knobTop, 376);
+  ASSERT_EQ(running().mainView.knobTop(), 376);
   program::press(758, 380);
-  EXPECT_EQ(running().mainView.dragState, VolumeKnob);
+  EXPECT_EQ(running().mainView.dragState(), VolumeKnob);
   program::move(758, 365, true);
   program::move(758, 350, true);
-  EXPECT_EQ(running().mainView.knobTop, 346);
+  EXPECT_EQ(running().mainView.knobTop(), 346);
   EXPECT_TRUE(sameBlock(buffer(), 754, 346, bitmap("IDB_KNOB"), 0, 0, 12, 10));
   EXPECT_TRUE(midi().empty());  // no volume while the drag goes on
   program::release(758, 350);
@@ -331,12 +331,12 @@ TEST_F(Mouse, DraggingTheKnobSetsTheVolumeOnRelease) {
 TEST_F(Mouse, DraggingTheKnobOffTheSliderEndsTheDrag) {
   program::press(758, 380);
   program::move(758, 300, true);
-  EXPECT_EQ(running().mainView.knobTop, 326);
-  EXPECT_EQ(running().mainView.dragState, None);
+  EXPECT_EQ(running().mainView.knobTop(), 326);
+  EXPECT_EQ(running().mainView.dragState(), None);
   EXPECT_EQ(midi(), (Midi{channelVolume(100)}));
   program::move(758, 400, true);
   program::release(758, 400);
-  EXPECT_EQ(running().mainView.knobTop, 326);
+  EXPECT_EQ(running().mainView.knobTop(), 326);
   EXPECT_EQ(running().midiOut.volume(), 100);
   EXPECT_EQ(midi().size(), 1u);
 }
@@ -345,13 +345,13 @@ TEST_F(Mouse, AKnobFlickAboveTheWindowGivesFullVolume) {
   // y above the window arrives as an unsigned 16-bit value.
   program::press(758, 380);
   program::move(758, -20, true);
-  EXPECT_EQ(running().mainView.knobTop, 326);
+  EXPECT_EQ(running().mainView.knobTop(), 326);
   EXPECT_EQ(midi(), (Midi{channelVolume(100)}));
 
   program::release(758, -20);
   program::press(758, 330);
   program::release(758, -40);
-  EXPECT_EQ(running().mainView.knobTop, 326);
+  EXPECT_EQ(running().mainView.knobTop(), 326);
   EXPECT_EQ(running().midiOut.volume(), 100);
 }
 
@@ -364,9 +364,9 @@ TEST_F(Mouse, TheKnobAnswersInsideItsOpenSquare) {
   for (const Case& c : std::vector<Case>{{755, 377, true}, {763, 385, true}, {754, 380, false}, {764, 380, false},
                                          {765, 380, false}, {758, 376, false}, {758, 386, false}}) {
     program::press(c.x, c.y);
-    EXPECT_EQ(running().mainView.dragState == VolumeKnob, c.grabs) << c.x << ", " << c.y;
+    EXPECT_EQ(running().mainView.dragState() == VolumeKnob, c.grabs) << c.x << ", " << c.y;
     program::release(c.x, c.y);
-    EXPECT_EQ(running().mainView.knobTop, 376);
+    EXPECT_EQ(running().mainView.knobTop(), 376);
   }
 }
 

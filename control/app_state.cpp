@@ -1,7 +1,6 @@
 #include "control/app_state.h"
 
 #include "base/window_events.h"
-#include "sequence/mini_game.h"
 #include "sequence/note_sequence.h"
 #include "sound/midi_out.h"
 #include "view/main_view.h"
@@ -126,28 +125,6 @@ bool AppState::setKey(int32_t value) {
   }
   return true;
 }
-
-int32_t AppState::applyGameJudgement(int32_t judgement) {
-  switch (judgement) {
-    case Rest:
-      phase_ = Phase::Playing;
-      return 0;
-    case Hit: {
-      phase_ = Phase::Good;
-      const int32_t points = missed_ == 1 ? POINTS_FOR_HIT_AFTER_MISS : POINTS_FOR_HIT;
-      score_ += points;
-      return points;
-    }
-    case Miss:
-      missed_ = 1;
-      phase_ = Phase::Bad;
-      return 0;
-    default:
-      return 0;
-  }
-}
-
-void AppState::takeBackGamePoints(int32_t points) { score_ -= points; }
 
 bool AppState::weakNotesAidMayChange() const {
   // A running game's stream, and a running set's notes, stay as they were drawn.

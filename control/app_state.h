@@ -114,14 +114,14 @@ class AppState {
   // key at a time.
   void judgeWaitedKey(uint8_t note, bool struckWithMouse);
 
-  // The mini-game's judging of one key press; the points it scored.
+  // A key struck in the running game, judged against the stream's note
+  // (`judgement`): the chord rule, the points, the phase and the notes'
+  // record follow from it. The judgement the press counts as.
+  int32_t judgeGameKey(uint8_t note, int32_t judgement);
+  // The mini-game's judging of one key press; the points it scored: a hit
+  // scores POINTS_FOR_HIT, or POINTS_FOR_HIT_AFTER_MISS once the step has
+  // seen a miss; a miss makes the step's hits count less; a rest changes nothing.
   int32_t applyGameJudgement(int32_t judgement);
-  // A chord is one guess: a wrong key struck while a right one of the same
-  // step is held takes back what the right one scored.
-  void takeBackGamePoints(int32_t points);
-  // The first judged press of a game step, for the notes' record: the key
-  // and its judgement once chords are taken into account.
-  void tallyGameAnswer(uint8_t key, int32_t judgement);
 
  private:
   // Tests place a case's starting state directly, past the setters' rules.
@@ -201,6 +201,20 @@ class AppState {
   void waitAtChord();
   void endWaiting();
   void showWaitHint();
+  // A chord or a cluster is one guess: another key struck in this step and
+  // still held makes the right key's press a miss, and a wrong key struck
+  // while the right one is held takes back what that key scored.
+  int32_t judgementOfChord(uint8_t note, int32_t judgement);
+  bool otherStruckKeyHeld(uint8_t note) const;
+  // The game's current step as the judging saw it: the keys struck in it and
+  // the one that scored, with its points.
+  int32_t struckStep = -1;
+  std::array<bool, 128> struckThisStep{};
+  uint8_t scoredKey = 0;
+  int32_t scoredPoints = 0;
+  // The first judged press of a game step, for the notes' record: the key
+  // and its judgement once chords are taken into account.
+  void tallyGameAnswer(uint8_t key, int32_t judgement);
   int32_t answeredStep = -1;
   int64_t stepStartMs = 0;
   void tallyHearingAnswer();
@@ -214,4 +228,3 @@ class AppState {
 // Fixed figures of the flows.
 constexpr int32_t QUESTIONS_PER_SET = 10;
 constexpr int32_t POINTS_PER_RIGHT_ANSWER = 10;
-constexpr uint32_t FIRST_GAME_INTERVAL_MS = 2000;

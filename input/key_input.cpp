@@ -68,39 +68,10 @@ void KeyInput::answerKey(uint8_t note) {
   if (notes.addNote(written)) view.redrawStaff();
 }
 
-bool KeyInput::otherStruckKeyHeld(uint8_t note) const {
-  for (size_t other = 0; other < struckThisStep.size(); ++other)
-    if (other != note && struckThisStep[other] && sound.keySounds(uint8_t(other))) return true;
-  return false;
-}
-
-int32_t KeyInput::judgementOfChord(uint8_t note, int32_t judgement) {
-  if (program.counter() != struckStep) {
-    struckStep = program.counter();
-    struckThisStep.fill(false);
-    scoredKey = 0;
-  }
-  // A key held on from an earlier step is legato, not part of this guess.
-  const bool othersHeld = otherStruckKeyHeld(note);
-  if (note < struckThisStep.size()) struckThisStep[note] = true;
-  if (judgement == Hit && othersHeld) return Miss;
-  if (judgement == Miss && scoredKey != 0 && sound.keySounds(scoredKey)) {
-    program.takeBackGamePoints(scoredPoints);
-    scoredKey = 0;
-  }
-  return judgement;
-}
-
 void KeyInput::judgeGameKey(uint8_t note) {
   // Under a key the stream's sharps and flats are played as they sound.
   const int32_t judged = isKeyFifths(program.key()) ? notes.judgeSoundingKey(note) : notes.judgeKey(note);
-  const int32_t judgement = judgementOfChord(note, judged);
-  const int32_t points = program.applyGameJudgement(judgement);
-  if (judgement == Hit) {
-    scoredKey = note;
-    scoredPoints = points;
-  }
-  program.tallyGameAnswer(note, judgement);
+  const int32_t judgement = program.judgeGameKey(note, judged);
   if (judgement == Hit || judgement == Miss) view.drawStatusLine();
 }
 

@@ -49,12 +49,8 @@ class KeyInput {
   // training awaits an answer writes a half note at the answer's next place.
   void answerKey(uint8_t note);
   bool answersOnKeys() const;
+  // Game mode: the key judged against the stream, the rest is the game's.
   void judgeGameKey(uint8_t note);
-  // A chord or a cluster is one guess: another key struck in this step and
-  // still held makes the right key's press a miss, and a wrong key struck
-  // while the right one is held takes back what that key scored.
-  int32_t judgementOfChord(uint8_t note, int32_t judgement);
-  bool otherStruckKeyHeld(uint8_t note) const;
   // Record mode writes what sounds, so a key it cannot write does not sound,
   // from any source: the mouse's hit test refuses the same keys.
   bool refusedByMode(uint8_t note) const;
@@ -65,10 +61,4 @@ class KeyInput {
   MainView& view;
   int keysBase;
   std::array<uint8_t, 256> computerNotes{};  // the note each Key sounds, 0 for none
-  // The game's current step as the judging saw it: the keys struck in it and
-  // the one that scored, with its points.
-  int32_t struckStep = -1;
-  std::array<bool, 128> struckThisStep{};
-  uint8_t scoredKey = 0;
-  int32_t scoredPoints = 0;
 };

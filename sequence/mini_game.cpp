@@ -24,6 +24,9 @@ constexpr int32_t FIRST_GATE_TICK = 54;
 constexpr int32_t SECOND_GATE_TICK = 118;
 constexpr int32_t FIRST_GATE_SCORE = 3500;
 constexpr int32_t SECOND_GATE_SCORE = 8000;
+// The result's message changes at each gate and once more past each.
+constexpr int32_t PAST_FIRST_GATE_SCORE = 6000;
+constexpr int32_t PAST_SECOND_GATE_SCORE = 13000;
 
 constexpr int GAME_SCORE_BOX = 1027;
 constexpr int GAME_HIGH_SCORE_BOX = 1028;
@@ -229,11 +232,10 @@ int32_t gameStageReached(int32_t counter, int32_t score) {
 }
 
 const char* gameMessage(int32_t score) {
-  // The messages change where the gates open, and halfway between them.
   if (score <= FIRST_GATE_SCORE) return SCORE_MESSAGES[0];
-  if (score <= 6000) return SCORE_MESSAGES[1];
+  if (score <= PAST_FIRST_GATE_SCORE) return SCORE_MESSAGES[1];
   if (score <= SECOND_GATE_SCORE) return SCORE_MESSAGES[2];
-  if (score <= 13000) return SCORE_MESSAGES[3];
+  if (score <= PAST_SECOND_GATE_SCORE) return SCORE_MESSAGES[3];
   return SCORE_MESSAGES[4];
 }
 

@@ -98,6 +98,10 @@ class AppState {
   void stop();
   void check();
   void onTimer();
+  // A tick that ends a hearing set or a game leaves its result due, so that
+  // no dialog runs inside the tick: called once the tick has returned, this
+  // opens the result's dialog and then ends the game as a Stop ends it.
+  void showDueResult();
   // Plays the hearing question again while it waits for its answer; the
   // set's figures and the staff stay as they are. False when refused.
   bool replayQuestion();
@@ -178,6 +182,13 @@ class AppState {
   void startKeepingAnswer();
   void leaveKeptAnswer();
   void finishHearingSet();
+  // The set's or the game's end up to its result's dialog; after the dialog
+  // the transport is ready again.
+  void closeHearingSet();
+  void closeGame();
+  void becomeReady();
+  enum class DueResult { None, HearingSet, Game };
+  DueResult dueResult = DueResult::None;
   bool endingGame = false;  // the pace schedule, not the learner, ends the game
   enum WaitedRun : int32_t { NoWait, WaitedGame, WaitedStaff };
   int32_t waitedRun = NoWait;

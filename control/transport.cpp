@@ -1,6 +1,7 @@
 // Play, Stop, Check and the TIMER_MAIN tick, for every mode.
 #include <chrono>
 #include <ctime>
+#include <utility>
 
 #include "base/window_events.h"
 #include "control/app_state.h"
@@ -125,14 +126,7 @@ void AppState::stop() {
   if (waitedRun != NoWait) {
     endWaiting();
   } else if (mode_ == Mode::Game) {
-    platform::disarmTimer();
-    if (score_ > highScore_) highScore_ = score_;
-    // The dialog takes the pointer's release, so a key still held would sound
-    // on behind it until the dialog closes.
-    sound.keyUp();
-    recordGameEnd();
-    // The dialog takes the keyboard, and its releases would never reach the keys.
-    sound.releaseAllKeys();
+    closeGame();
     runGameScoreDialog(score_, highScore_);
   } else {
     if (mode_ == Mode::Hearing && phase_ != Phase::Ready && !questionLevels_.empty()) {
@@ -147,10 +141,36 @@ void AppState::stop() {
     if (sound.stop() && jinglePlaying) sound.setProgram(instrumentTable[0].program);
     notes.freeCompiled();
   }
+  becomeReady();
+}
+
+void AppState::closeGame() {
+  platform::disarmTimer();
+  if (score_ > highScore_) highScore_ = score_;
+  // The dialog takes the pointer's release, so a key still held would sound
+  // on behind it until the dialog closes.
+  sound.keyUp();
+  recordGameEnd();
+  // The dialog takes the keyboard, and its releases would never reach the keys.
+  sound.releaseAllKeys();
+}
+
+void AppState::becomeReady() {
   answerKept_ = false;
   showTransportReady(toolbar);
   phase_ = Phase::Ready;
   view.drawStatusLine();
+}
+
+void AppState::showDueResult() {
+  switch (std::exchange(dueResult, DueResult::None)) {
+    case DueResult::None: break;
+    case DueResult::HearingSet: runHearingScoreDialog(hearingLevel_, score_); break;
+    case DueResult::Game:
+      runGameScoreDialog(score_, highScore_);
+      becomeReady();
+      break;
+  }
 }
 
 void AppState::recordGameEnd() {
@@ -235,9 +255,12 @@ void AppState::onTimer() {
       ++gameTally_[spelledNoteOf(note)].asked;
     const PaceAction action = gamePaceStep(counter_, score_);
     if (action.endGame) {
+      // The result is shown once the tick is over, and the game then ends
+      // as a Stop ends it.
       endingGame = true;
-      stop();
+      closeGame();
       endingGame = false;
+      dueResult = DueResult::Game;
       return;
     }
     if (action.newIntervalMs != 0) platform::armTimer(action.newIntervalMs);
@@ -281,7 +304,8 @@ void AppState::onTimer() {
         phase_ = Phase::Playing;
         play();
       } else {
-        finishHearingSet();
+        closeHearingSet();
+        dueResult = DueResult::HearingSet;  // shown once the tick is over
       }
       break;
     default:
@@ -290,12 +314,16 @@ void AppState::onTimer() {
 }
 
 void AppState::finishHearingSet() {
+  closeHearingSet();
+  runHearingScoreDialog(hearingLevel_, score_);
+}
+
+void AppState::closeHearingSet() {
   showTransportReady(toolbar);
   phase_ = Phase::Ready;
   view.drawStatusLine();
   recordFinishedHearingSet();
   sound.releaseAllKeys();  // the dialog takes the keyboard, as the game's does
-  runHearingScoreDialog(hearingLevel_, score_);
 }
 
 void AppState::startKeepingAnswer() {

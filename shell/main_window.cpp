@@ -188,7 +188,10 @@ platform::Shell mainWindowProc(Program& p) {
     return stringId;
   };
   shell.command = thenRefreshTitle(p, runCommand);
-  shell.timer = thenRefreshTitle(p, +[](Program& p) { p.appState.onTimer(); });
+  shell.timer = thenRefreshTitle(p, +[](Program& p) {
+    p.appState.onTimer();
+    p.appState.showDueResult();
+  });
   shell.pointer = thenRefreshTitle(p, pointerEvent);
   shell.key = thenRefreshTitle(p, keyEvent);
   shell.menuKey = thenRefreshTitle(p, menuKeyPressed);

@@ -115,6 +115,36 @@ TEST_F(MiniGame, TheFirstGateNeedsMoreThan3500) {
   EXPECT_EQ(resultBox(1026), WEAK);
 }
 
+// The result of a game its pace ends opens once the game is over but before
+// the transport is ready: the high score and the record are kept, the keys
+// let go and the timer stopped, while the buttons, phase and status line
+// still show the game until the dialog closes.
+TEST_F(MiniGame, AGateThatEndsTheGameShowsTheResultBeforeTheTransportIsReady) {
+  running().appState.setHighScore(1000);
+  startGame();
+  struct Shown {
+    Phase phase;
+    Buttons buttons;
+    bool statusRedrawn, timerArmed;
+    int32_t highScore;
+  } shown{};
+  program::log().onDialogShown = [&](const recording::DialogRecord&) {
+    shown = {running().appState.phase(), transportButtons(), statusLineRedrawn(), program::log().timerArmed,
+             running().appState.highScore()};
+  };
+  playTo(53, false);
+  forceState().score() = 3000;
+  program::log().invalidated.clear();
+  program::tick();
+  expectEnded();
+  EXPECT_EQ(shown.phase, Phase::Playing);
+  EXPECT_EQ(shown.buttons, (Buttons{DISABLED, ENABLED, DISABLED}));
+  EXPECT_FALSE(shown.statusRedrawn);
+  EXPECT_FALSE(shown.timerArmed);
+  EXPECT_EQ(shown.highScore, 3000);
+  EXPECT_TRUE(statusLineRedrawn());
+}
+
 TEST_F(MiniGame, TheFirstGatePassedGoesOnFasterWithANewStream) {
   startGame();
   const auto firstStream = running().noteSequence.userNotes;

@@ -27,6 +27,13 @@ int32_t noteLengthButton(NoteLength length) {
   return 0;
 }
 
+// An aid the menu turns on or off, where its rule lets it change.
+bool toggled(bool mayChange, bool& aid) {
+  if (!mayChange) return false;
+  aid = !aid;
+  return true;
+}
+
 }  // namespace
 
 bool AppState::setMode(Mode target) {
@@ -138,41 +145,20 @@ bool AppState::waitMayChange() const {
 }
 
 bool AppState::toggleShowAnswer() {
-  if (!hearingAidMayChange()) return false;
-  showAnswer_ = !showAnswer_;
+  if (!toggled(hearingAidMayChange(), showAnswer_)) return false;
   // Turned off while a wrong answer's notes are shown, they go at once.
   if (!showAnswer_ && view.answerIsShown()) view.showAnswer(false);
   return true;
 }
 
-bool AppState::toggleKeepAnswer() {
-  // Taken back while an answer is kept, the set still waits for Play.
-  if (!keepAnswerMayChange()) return false;
-  keepAnswer_ = !keepAnswer_;
-  return true;
-}
+// Taken back while an answer is kept, the set still waits for Play.
+bool AppState::toggleKeepAnswer() { return toggled(keepAnswerMayChange(), keepAnswer_); }
 
-bool AppState::toggleWeakNotesAid() {
-  if (!weakNotesAidMayChange()) return false;
-  weakNotesAid_ = !weakNotesAid_;
-  return true;
-}
+bool AppState::toggleWeakNotesAid() { return toggled(weakNotesAidMayChange(), weakNotesAid_); }
 
-bool AppState::toggleWaitForKeys() {
-  if (!waitMayChange()) return false;
-  waitForKeys_ = !waitForKeys_;
-  return true;
-}
+bool AppState::toggleWaitForKeys() { return toggled(waitMayChange(), waitForKeys_); }
 
-bool AppState::toggleAnswerOnKeys() {
-  if (!hearingAidMayChange()) return false;
-  answerOnKeys_ = !answerOnKeys_;
-  return true;
-}
+bool AppState::toggleAnswerOnKeys() { return toggled(hearingAidMayChange(), answerOnKeys_); }
 
-bool AppState::toggleTonicFirst() {
-  // Heard from the next question on, or the next time it is heard again.
-  if (!hearingAidMayChange()) return false;
-  tonicFirst_ = !tonicFirst_;
-  return true;
-}
+// Heard from the next question on, or the next time it is heard again.
+bool AppState::toggleTonicFirst() { return toggled(hearingAidMayChange(), tonicFirst_); }

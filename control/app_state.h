@@ -124,7 +124,8 @@ class AppState {
   int32_t judgeGameKey(uint8_t note, int32_t judgement);
   // The mini-game's judging of one key press; the points it scored: a hit
   // scores POINTS_FOR_HIT, or POINTS_FOR_HIT_AFTER_MISS once the step has
-  // seen a miss; a miss makes the step's hits count less; a rest changes nothing.
+  // seen a miss; a miss makes the step's hits count less; a rest (no note at
+  // the judge column) only brings the phase back to Playing.
   int32_t applyGameJudgement(int32_t judgement);
 
  private:

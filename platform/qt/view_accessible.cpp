@@ -33,9 +33,11 @@ QAccessible::Role roleOf(ViewPartRole role) {
 
 // One part of the view, found by its index in the shell's list each time it
 // is asked, so that it always tells what the view shows now.
-class ViewPartAccessible : public QAccessibleInterface, public QAccessibleValueInterface {
+// Something the view draws: a leaf with no object of its own, in the view's
+// window, its parent the view.
+class ViewLeafAccessible : public QAccessibleInterface {
  public:
-  ViewPartAccessible(QWidget* view, int index) : view(view), index(index) {}
+  explicit ViewLeafAccessible(QWidget* view) : view(view) {}
 
   bool isValid() const override { return view != nullptr; }
   QObject* object() const override { return nullptr; }
@@ -45,6 +47,21 @@ class ViewPartAccessible : public QAccessibleInterface, public QAccessibleValueI
   int childCount() const override { return 0; }
   int indexOfChild(const QAccessibleInterface*) const override { return -1; }
   QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+  void setText(QAccessible::Text, const QString&) override {}
+
+ protected:
+  // `r`, in the view's pixels, on the screen.
+  QRect onScreen(const Rect& r) const {
+    return QRect(view->mapToGlobal(QPoint(r.left, r.top)), QSize(r.width(), r.height()));
+  }
+
+  QPointer<QWidget> view;
+};
+
+class ViewPartAccessible : public ViewLeafAccessible, public QAccessibleValueInterface {
+ public:
+  ViewPartAccessible(QWidget* view, int index) : ViewLeafAccessible(view), index(index) {}
+
 
   QString text(QAccessible::Text kind) const override {
     const ViewPart p = part();
@@ -55,11 +72,7 @@ class ViewPartAccessible : public QAccessibleInterface, public QAccessibleValueI
       default: return {};
     }
   }
-  void setText(QAccessible::Text, const QString&) override {}
-  QRect rect() const override {
-    const Rect r = part().place;
-    return QRect(view->mapToGlobal(QPoint(r.left, r.top)), QSize(r.width(), r.height()));
-  }
+  QRect rect() const override { return onScreen(part().place); }
   QAccessible::Role role() const override { return roleOf(part().role); }
   QAccessible::State state() const override {
     QAccessible::State s;
@@ -85,32 +98,21 @@ class ViewPartAccessible : public QAccessibleInterface, public QAccessibleValueI
     const std::vector<ViewPart> parts = currentParts();
     return index < int(parts.size()) ? parts[size_t(index)] : ViewPart{};
   }
-  QPointer<QWidget> view;
   int index;
 };
 
 // What the view last told unasked (the game's note, a question's result):
 // a notification, which a screen reader speaks when it shows whatever has the
 // focus. Shown while it holds words; the status line's place is its own.
-class AnnouncementAccessible : public QAccessibleInterface {
+class AnnouncementAccessible : public ViewLeafAccessible {
  public:
-  explicit AnnouncementAccessible(QWidget* view) : view(view) {}
+  explicit AnnouncementAccessible(QWidget* view) : ViewLeafAccessible(view) {}
 
-  bool isValid() const override { return view != nullptr; }
-  QObject* object() const override { return nullptr; }
-  QWindow* window() const override { return view->windowHandle(); }
-  QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(view); }
-  QAccessibleInterface* child(int) const override { return nullptr; }
-  int childCount() const override { return 0; }
-  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
   QString text(QAccessible::Text kind) const override { return kind == QAccessible::Name ? words : QString(); }
-  void setText(QAccessible::Text, const QString&) override {}
   QRect rect() const override {
     const std::vector<ViewPart> parts = currentParts();
     if (parts.size() <= size_t(VIEW_PART_STATUS_LINE)) return {};
-    const Rect r = parts[size_t(VIEW_PART_STATUS_LINE)].place;
-    return QRect(view->mapToGlobal(QPoint(r.left, r.top)), QSize(r.width(), r.height()));
+    return onScreen(parts[size_t(VIEW_PART_STATUS_LINE)].place);
   }
   QAccessible::Role role() const override { return QAccessible::Notification; }
   QAccessible::State state() const override {
@@ -121,9 +123,6 @@ class AnnouncementAccessible : public QAccessibleInterface {
   }
 
   QString words;
-
- private:
-  QPointer<QWidget> view;
 };
 
 // The window itself: a client whose children are the view's parts, each

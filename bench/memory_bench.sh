@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Peak memory (VmHWM) of the program in each clef and after a file is opened
-# through the open dialog, beside VMPK when it is installed, under Xvfb and
+# Peak memory (VmHWM) of the program in each clef, with the open dialog shown
+# and cancelled, and after a file is opened through that dialog, beside VMPK
+# when it is installed, under Xvfb and
 # with a PulseAudio server of the bench's own. Rounds interleave the programs
 # and the cases. Each start is read 3 s after its window shows (the soundfont
 # loaded, the first paint done); the opened file 1 s after its name is in the
-# title. With each peak, what is resident at that moment: anonymous memory
+# title; the cancelled dialog 1 s after it is gone, which tells Qt's dialog
+# apart from the reading of the file. With each peak, what is resident at that moment: anonymous memory
 # (the heap, the stacks), mapped files (the libraries, fonts) and shared
 # memory (the window's image at the X server).
 # Usage: bench/memory_bench.sh path/to/velanti [rounds]
@@ -16,7 +18,7 @@ source "$(dirname "$0")/../tests/e2e/sound_lib.sh"
 ROUNDS=${2:-5}
 READ_AFTER_MS=3000
 READ_AFTER_OPEN_MS=1000
-CASES="treble bass grand opened"
+CASES="treble bass grand dialog opened"
 SCORE="$(dirname "$0")/../tests/fuzz/corpus/musicxml_file/treble.musicxml"
 
 # Waits for a window named by the pattern $1 and prints its id.
@@ -38,8 +40,8 @@ reading() {
     "/proc/$1/status"
 }
 
-# Opens the score through the program's open dialog, as a user does with Ctrl+O.
-open_score() {
+# Shows the program's open dialog, as a user does with Ctrl+O, and prints its id.
+show_open_dialog() {
   local window=$1 dialog
   xdotool mousemove --window "$window" 30 260
   xdotool click 1
@@ -48,9 +50,27 @@ open_score() {
   dialog=$(window_named '^開く$')
   sleep 0.5  # mapped, its name field given the focus
   xdotool windowfocus --sync "$dialog"
+  echo "$dialog"
+}
+
+# Opens the score through the open dialog.
+open_score() {
+  show_open_dialog "$1" >/dev/null
   xdotool type --delay 5 "$WORKDIR/score.musicxml"
   xdotool key Return
   window_named '^Velanti - score.musicxml$' >/dev/null
+}
+
+# Shows the open dialog and cancels it; returns once it is gone.
+cancel_dialog() {
+  local dialog t0
+  dialog=$(show_open_dialog "$1")
+  xdotool key Escape
+  t0=$(now_ms)
+  while xdotool search --onlyvisible --name '^開く$' 2>/dev/null | grep -qx "$dialog"; do
+    [ $(($(now_ms) - t0)) -gt 20000 ] && fail "the open dialog did not close within 20 s"
+    sleep 0.02
+  done
 }
 
 # Starts program $1 in case $2 (a clef, "opened" or "vmpk") and prints its reading.
@@ -65,10 +85,11 @@ measure() {
   pid=$!
   window=$(window_named "$title")
   wait_until_ms "$t0" "$READ_AFTER_MS"
-  if [ "$case" = opened ]; then
-    open_score "$window"
-    wait_until_ms "$(now_ms)" "$READ_AFTER_OPEN_MS"
-  fi
+  case $case in
+    opened) open_score "$window" ;;
+    dialog) cancel_dialog "$window" ;;
+  esac
+  case $case in opened | dialog) wait_until_ms "$(now_ms)" "$READ_AFTER_OPEN_MS" ;; esac
   reading "$pid"
   kill "$pid"
   wait "$pid" 2>/dev/null || true

@@ -19,12 +19,6 @@ void press(int key, Qt::KeyboardModifiers modifiers = {}) { QTest::keyClick(wind
 
 bool checked(int commandId) { return platform::toolbarState(commandId) == 5; }
 
-const QMenu* submenu(const QMenu& menu, const QString& title) {
-  for (const QAction* a : menu.actions())
-    if (a->menu() && a->text() == title) return a->menu();
-  return nullptr;
-}
-
 }  // namespace
 
 class KeyboardOnlyTest : public QObject {

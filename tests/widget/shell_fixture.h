@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -49,6 +50,13 @@ class StartedProgram {
   QTemporaryDir workingDirectory;
   QString previousDirectory;
 };
+
+// The submenu of `menu` whose item reads `title`, or null.
+inline const QMenu* submenu(const QMenu& menu, const QString& title) {
+  for (const QAction* a : menu.actions())
+    if (a->menu() && a->text() == title) return a->menu();
+  return nullptr;
+}
 
 // Calls `answer` with the modal dialog (or the pop-up menu) once it is shown,
 // from inside its nested event loop: the way a user answers it.

@@ -38,12 +38,6 @@ std::vector<uint8_t> writtenPitches() {
   return pitches;
 }
 
-const QMenu* submenu(const QMenu& menu, const QString& title) {
-  for (const QAction* a : menu.actions())
-    if (a->menu() && a->text() == title) return a->menu();
-  return nullptr;
-}
-
 }  // namespace
 
 class StaffCursorKeysTest : public QObject {
